@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QProgressBar>
+
+// A progress meter that shows its percentage as text and fills in one colour.
+class TOvcMeter : public QProgressBar {
+    Q_OBJECT
+    Q_PROPERTY(int Percent READ value WRITE setPercent)
+    Q_PROPERTY(QColor UsedColor READ usedColor WRITE setUsedColor)
+    Q_PROPERTY(QString Hint READ toolTip WRITE setToolTip)
+public:
+    explicit TOvcMeter(const QString& name, QWidget* parent = nullptr);
+
+    void setPercent(int percent) { setValue(percent); }
+    QColor usedColor() const { return used_; }
+    void setUsedColor(const QColor& color);
+
+private:
+    QColor used_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QToolButton>
+
+// A two-state button. Buttons with the same non-zero GroupIndex under one parent
+// act as a group: pressing one puts the others up; with AllowAllUp the down one
+// can be clicked up again.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+    Q_PROPERTY(QString Hint READ toolTip WRITE setToolTip)
+    Q_PROPERTY(int Tag MEMBER Tag)
+    Q_PROPERTY(bool Down READ isDown WRITE setDown)
+public:
+    TSpeedButton(const QString& name, QWidget* parent, const QString& caption, int groupIndex, bool allowAllUp);
+
+    bool isDown() const { return isChecked(); }
+    void setDown(bool down);
+
+    int GroupIndex = 0;
+    bool AllowAllUp = false;
+    int Tag = 0;
+
+protected:
+    void nextCheckState() override;
+};

@@ -1,0 +1,31 @@
+#include "tstatusbar.h"
+
+#include <QLabel>
+
+TStatusBar::TStatusBar(const QString& name, QWidget* parent, const QVector<int>& panelWidths)
+    : QStatusBar(parent) {
+    setObjectName(name);
+    setSizeGripEnabled(false);
+    for (int i = 0; i < panelWidths.size(); ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("%1Panel%2").arg(name).arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setTextFormat(Qt::PlainText);
+        const bool last = i == panelWidths.size() - 1;
+        if (last)
+            panel->setMinimumWidth(panelWidths[i]);
+        else
+            panel->setFixedWidth(panelWidths[i]);
+        addWidget(panel, last ? 1 : 0);
+        panels_.append(panel);
+    }
+}
+
+QString TStatusBar::panelText(int index) const {
+    return index >= 0 && index < panels_.size() ? panels_[index]->text() : QString();
+}
+
+void TStatusBar::setPanelText(int index, const QString& text) {
+    if (index >= 0 && index < panels_.size())
+        panels_[index]->setText(text);
+}

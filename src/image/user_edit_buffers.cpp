@@ -1,0 +1,57 @@
+#include "user_edit_buffers.h"
+
+namespace {
+constexpr char16_t kBackspace = 8;
+
+bool isDeleteKey(QChar key) { return key == u'.' || key.unicode() == kBackspace; }
+} // namespace
+
+void UserEditBuffers::tblUserCodeEnter(const QString& editorText) {
+    codeEditText_.clear();
+    for (QChar c : editorText) {
+        if (c >= u'0' && c <= u'9' && codeEditText_.size() < MaxCodeDigits)
+            codeEditText_.append(c);
+    }
+}
+
+bool UserEditBuffers::tblUserCodeKeyPress(QChar key) {
+    if (isDeleteKey(key)) {
+        if (codeEditText_.isEmpty())
+            return false;
+        codeEditText_.chop(1);
+        return true;
+    }
+    if (key >= u'0' && key <= u'9') {
+        if (codeEditText_.size() >= MaxCodeDigits)
+            return false;
+        codeEditText_.append(key);
+        return true;
+    }
+    return false;
+}
+
+UserEditBuffers::EnterResult UserEditBuffers::tblUserCodeKeyDown() {
+    if (codeEditText_.size() == 1) {
+        codeEditText_.clear();
+        return EnterResult::Stay;
+    }
+    return EnterResult::EndAndSave;
+}
+
+void UserEditBuffers::tblDescriptionEnter(const QString& editorText) {
+    descriptionEditText_ = editorText.left(MaxDescription);
+}
+
+bool UserEditBuffers::tblDescriptionKeyPress(QChar key) {
+    if (isDeleteKey(key)) {
+        if (descriptionEditText_.isEmpty())
+            return false;
+        descriptionEditText_.chop(1);
+        return true;
+    }
+    // A character beyond the 79th is not stored; that is refused like a seventh digit.
+    if (descriptionEditText_.size() >= MaxDescription)
+        return false;
+    descriptionEditText_.append(key);
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "controller_image.h"
+
+#include <QAbstractTableModel>
+
+class AnsiCodec;
+
+// The users grid over the controller image: one row per slot, nothing cached.
+// Reads are the grid's display requests, setData is its save request.
+class UsersTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        Slot,
+        UserValid,
+        Door1,
+        Door2,
+        UserCode,
+        ValidDevice,
+        DeviceType,
+        DeviceCode,
+        Description,
+        ColumnCount
+    };
+
+    UsersTableModel(ControllerImage& image, const AnsiCodec& codec, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static bool isCheckColumn(int column);
+    // Device columns are filled by the controller only.
+    static bool isEditableColumn(int column);
+    static int columnWidth(int column);
+
+    // The image changed underneath (upload, load, New).
+    void refresh();
+
+    QString descriptionText(int row) const;
+
+private:
+    bool checkState(int row, int column) const;
+
+    ControllerImage& image_;
+    const AnsiCodec& codec_;
+};

@@ -1,0 +1,121 @@
+#include "system_log.h"
+
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "raw_deflate.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+constexpr QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kReadWrite = kReadOnly | QFile::WriteOwner | QFile::WriteUser;
+
+// The locale's long time format, without the time zone Qt adds to it.
+QString longTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    format.replace(zone, QString());
+    return format.trimmed();
+}
+
+} // namespace
+
+SystemLog::SystemLog(const MessageTable& messages, MessagePresenter& presenter, const AnsiCodec& codec,
+                     Clock clock, const QLocale& locale)
+    : messages_(messages), presenter_(presenter), codec_(codec), clock_(std::move(clock)),
+      dateFormat_(locale.dateFormat(QLocale::ShortFormat)), timeFormat_(longTimeFormat(locale)),
+      locale_(locale) {}
+
+QString SystemLog::formatLine(const QDateTime& when, const QString& text) const {
+    return locale_.toString(when.date(), dateFormat_) + u' ' + locale_.toString(when.time(), timeFormat_) +
+           QStringLiteral(" - ") + text;
+}
+
+QStringList SystemLog::splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString SystemLog::joinLines(const QStringList& lines) {
+    qsizetype total = 0;
+    for (const QString& line : lines)
+        total += line.size() + 2;
+    QString text;
+    text.reserve(total);
+    for (const QString& line : lines) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void SystemLog::LoadLog(QStringList& lines) const {
+    lines.clear();
+    QFile file(path_);
+    if (!file.exists()) {
+        // A missing log is created empty.
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray stream = file.readAll();
+    file.close();
+    if (stream.isEmpty())
+        return;
+    // Whatever was decoded before an error stays; trailing bytes after the stream are ignored.
+    const RawDeflate::Inflated inflated = RawDeflate::inflate(stream, MaxLoadBytes);
+    lines = splitLines(codec_.decode(inflated.data));
+}
+
+void SystemLog::AppendLog(const QString& text) {
+    softLimit_ = LimitChars;
+    hardLimit_ = LimitChars;
+    LoadLog(lines_);
+    lines_.prepend(formatLine(clock_(), text));
+
+    if (logLength_ < softLimit_) {
+        approaching_ = false;
+    } else {
+        approaching_ = true;
+        if (logLength_ >= hardLimit_ && lines_.size() > 1)
+            lines_.removeLast(); // at most the one oldest line per append
+    }
+
+    const QString all = joinLines(lines_);
+    QFile::setPermissions(path_, kReadWrite);
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(path_ + QStringLiteral(": ") + file.errorString());
+    const QByteArray stream = RawDeflate::deflate(codec_.encode(all));
+    if (file.write(stream) != stream.size() || !file.commit())
+        throw FileError(path_ + QStringLiteral(": ") + file.errorString());
+
+    logLength_ = all.size();
+    QFile::setPermissions(path_, kReadOnly);
+
+    if (approaching_ && !warned_) {
+        warned_ = true;
+        presenter_.ShowMessageBox(messages_.MessageText(129), messages_.MessageText(35),
+                                  MessagePresenter::StyleWarning);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <functional>
+
+class AnsiCodec;
+class MessagePresenter;
+class MessageTable;
+
+// The compressed audit log: one raw deflate stream of CR LF lines, newest first,
+// read-only between writes. Every append rewrites the whole file.
+class SystemLog {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr qsizetype LimitChars = 2024000;
+    // Inflating stops here; a larger stream is damaged and loads what fits.
+    static constexpr qsizetype MaxLoadBytes = 8 * LimitChars;
+
+    SystemLog(const MessageTable& messages, MessagePresenter& presenter, const AnsiCodec& codec,
+              Clock clock = &QDateTime::currentDateTime, const QLocale& locale = QLocale::system());
+
+    void setPath(const QString& path) { path_ = path; }
+    const QString& path() const { return path_; }
+
+    // Replaces `lines` with the log's lines; a missing file is created empty,
+    // a damaged one yields what could be decoded.
+    void LoadLog(QStringList& lines) const;
+    // Adds one time-stamped line as the first line and rewrites the file.
+    // Throws FileError when the file cannot be written.
+    void AppendLog(const QString& text);
+
+    QString formatLine(const QDateTime& when, const QString& text) const;
+
+    // The window's list: after every append it holds exactly the file's text.
+    const QStringList& lines() const { return lines_; }
+    QStringList& lines() { return lines_; }
+
+    qsizetype LogLength() const { return logLength_; }
+    bool approaching() const { return approaching_; }
+    bool warned() const { return warned_; }
+    qsizetype logSoftLimit() const { return softLimit_; }
+    qsizetype logHardLimit() const { return hardLimit_; }
+
+    static QStringList splitLines(const QString& text);
+    static QString joinLines(const QStringList& lines);
+
+private:
+    const MessageTable& messages_;
+    MessagePresenter& presenter_;
+    const AnsiCodec& codec_;
+    Clock clock_;
+    QString dateFormat_;
+    QString timeFormat_;
+    QLocale locale_;
+    QString path_;
+    QStringList lines_;
+    qsizetype logLength_ = 0;
+    qsizetype softLimit_ = 0;
+    qsizetype hardLimit_ = 0;
+    bool approaching_ = false;
+    bool warned_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "user_edit_buffers.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class BufferedCellEditor;
+class QCheckBox;
+class TOvcTable;
+
+// Cell editors and drawing of the users grid. Typed text goes through the edit
+// buffers; however an edit ends, what was typed is saved.
+class DeviceTableDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DeviceTableDelegate(TOvcTable* table);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    const UserEditBuffers& buffers() const { return buffers_; }
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    void tblUserCodeKeyPress(BufferedCellEditor* editor, QChar key);
+    void tblUserCodeKeyDown(BufferedCellEditor* editor);
+    void tblDescriptionKeyPress(BufferedCellEditor* editor, QChar key);
+    void tblDescriptionKeyDown(BufferedCellEditor* editor);
+    // Ends the edit with saving and makes the next row current.
+    void endEditAndMoveDown(BufferedCellEditor* editor);
+    void startCheckEdit(const QModelIndex& index);
+
+    TOvcTable* table_;
+    mutable UserEditBuffers buffers_;
+    mutable QPointer<QCheckBox> checkEditor_;
+};

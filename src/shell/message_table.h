@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <stdexcept>
+
+// A message number outside the table; the caller's error handling sees it.
+class MessageIndexError : public std::out_of_range {
+public:
+    explicit MessageIndexError(int number);
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// The numbered, translatable texts every run-time message comes from.
+class MessageTable {
+public:
+    static constexpr int BuiltinCount = 336;
+
+    MessageTable();
+
+    // The current text of row `number`; nothing cached, so a replaced table is seen at once.
+    QString MessageText(int number) const;
+
+    const QStringList& items() const { return texts_; }
+    // A restored or edited table replaces the whole list.
+    void setItems(const QStringList& texts) { texts_ = texts; }
+
+    static const QStringList& builtinTexts();
+
+private:
+    QStringList texts_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Names every file of the program is derived from.
+struct ProgramPaths {
+    QString ProgramName;   // the executable's base name in upper case
+    QString ProgramFolder; // its folder, ending with '/'
+
+    static ProgramPaths fromExecutable(const QString& executablePath);
+    QString logFile() const { return ProgramFolder + ProgramName + QStringLiteral(".LOG"); }
+};
