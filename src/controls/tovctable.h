@@ -19,5 +19,6 @@ signals:
     void beeped();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 };

@@ -29,7 +29,10 @@ std::unique_ptr<CodePageTable> buildTable(int codePage) {
         size_t inLeft = 1;
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        // Some converters hold a base letter back for a combining mark: flush it.
+        if (r != static_cast<size_t>(-1))
+            r = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         char16_t unit = static_cast<char16_t>(b); // undefined bytes keep their value, so they round-trip
         if (r != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
             unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |

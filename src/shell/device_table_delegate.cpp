@@ -12,7 +12,10 @@
 
 using Col = UsersTableModel::Column;
 
-DeviceTableDelegate::DeviceTableDelegate(TOvcTable* table) : QStyledItemDelegate(table), table_(table) {}
+DeviceTableDelegate::DeviceTableDelegate(TOvcTable* table) : QStyledItemDelegate(table), table_(table) {
+    // Check cells react to the press itself, however soon after another edit it comes.
+    table_->viewport()->installEventFilter(this);
+}
 
 QWidget* DeviceTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
@@ -136,12 +139,7 @@ bool DeviceTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
                                (index.flags() & Qt::ItemIsEditable);
     if (editableCheck) {
         // One click or the space bar ticks or unticks; leaving the cell saves.
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            startCheckEdit(index);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
             return true;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
             startCheckEdit(index);
@@ -152,6 +150,16 @@ bool DeviceTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
 }
 
 bool DeviceTableDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (object == table_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = table_->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            UsersTableModel::isCheckColumn(index.column()) && (index.flags() & Qt::ItemIsEditable)) {
+            startCheckEdit(index);
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (auto* line = qobject_cast<BufferedCellEditor*>(object)) {

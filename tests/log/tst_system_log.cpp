@@ -1,0 +1,205 @@
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "raw_deflate.h"
+#include "system_log.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingPresenter : public MessagePresenter {
+public:
+    struct Shown {
+        QString text, caption;
+        uint8_t style;
+    };
+    QList<Shown> shown;
+    int ShowMessageBox(const QString& text, const QString& caption, uint8_t style) override {
+        shown.append({text, caption, style});
+        return ResultOk;
+    }
+};
+
+const QLocale kDayFirst(QLocale::English, QLocale::UnitedKingdom);
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+} // namespace
+
+class TestSystemLog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MessageTable messages_;
+    RecordingPresenter presenter_;
+    QDateTime now_;
+    std::unique_ptr<SystemLog> log_;
+
+    QString path() const { return dir_.filePath(QStringLiteral("VX3.LOG")); }
+
+    std::unique_ptr<SystemLog> newRun() {
+        auto log = std::make_unique<SystemLog>(
+            messages_, presenter_, AnsiCodec::standard(), [this] { return now_; }, kDayFirst);
+        log->setPath(path());
+        return log;
+    }
+
+    QString inflated() {
+        return AnsiCodec::standard().decode(RawDeflate::inflate(readFile(path()), 1 << 26).data);
+    }
+
+private slots:
+    void init() {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(path());
+        presenter_.shown.clear();
+        now_ = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 30));
+        log_ = newRun();
+    }
+
+    void firstAppendCreatesAReadOnlyFile() {
+        log_->AppendLog(QStringLiteral("[SYSTEM] Logged In"));
+        QVERIFY(QFile::exists(path()));
+        QCOMPARE(inflated(), QStringLiteral("13/12/2026 10:15:30 - [SYSTEM] Logged In\r\n"));
+        QVERIFY(!(QFile::permissions(path()) & QFile::WriteOwner)); // mode bits: root may write anyway
+        QCOMPARE(log_->lines(), QStringList{QStringLiteral("13/12/2026 10:15:30 - [SYSTEM] Logged In")});
+        QCOMPARE(log_->LogLength(), qsizetype(42));
+    }
+
+    void newestLineComesFirst() {
+        log_->AppendLog(QStringLiteral("first"));
+        now_ = now_.addSecs(61);
+        log_->AppendLog(QStringLiteral(u"Caf\u00E9 second"));
+        const QString expected = QStringLiteral(u"13/12/2026 10:16:31 - Caf\u00E9 second\r\n"
+                                                "13/12/2026 10:15:30 - first\r\n");
+        QCOMPARE(inflated(), expected);
+        QStringList loaded;
+        newRun()->LoadLog(loaded);
+        QCOMPARE(loaded, log_->lines());
+        QCOMPARE(loaded.first(), QStringLiteral(u"13/12/2026 10:16:31 - Caf\u00E9 second"));
+    }
+
+    void anotherDecoderReadsWhatWeWrite() {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 not installed");
+        log_->AppendLog(QStringLiteral("one"));
+        log_->AppendLog(QStringLiteral("two"));
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import sys,zlib; sys.stdout.buffer.write(zlib.decompress("
+                                        "open(sys.argv[1],'rb').read(), -15))"),
+                         path()});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(),
+                 QByteArray("13/12/2026 10:15:30 - two\r\n13/12/2026 10:15:30 - one\r\n"));
+    }
+
+    void readsAnotherEncodersStreamWithTrailingBytes() {
+        QVERIFY(QFile::copy(QStringLiteral(VX3_TEST_DATA "/other-encoder.LOG"), path()));
+        QStringList lines;
+        log_->LoadLog(lines);
+        QCOMPARE(lines, (QStringList{QStringLiteral("02/01/2026 09:00:01 - Configuration File (SITE.CYV) Loaded"),
+                                     QStringLiteral("01/01/2026 08:00:00 - [SYSTEM] Logged In")}));
+    }
+
+    void missingFileLoadsEmptyAndIsCreated() {
+        QStringList lines{QStringLiteral("stale")};
+        log_->LoadLog(lines);
+        QVERIFY(lines.isEmpty());
+        QVERIFY(QFile::exists(path()));
+        QCOMPARE(QFile(path()).size(), qint64(0));
+    }
+
+    void damagedLogLoadsWhatItCanAndGoesOn() {
+        QByteArray text;
+        for (int i = 0; i < 3000; ++i)
+            text += "01/01/2026 08:00:00 - line " + QByteArray::number(i) + "\r\n";
+        const QByteArray stream = RawDeflate::deflate(text);
+        writeFile(path(), stream.left(stream.size() / 2));
+        QStringList lines;
+        log_->LoadLog(lines);
+        QVERIFY(lines.size() > 10 && lines.size() < 3000);
+        QCOMPARE(lines.first(), QStringLiteral("01/01/2026 08:00:00 - line 0"));
+
+        log_->AppendLog(QStringLiteral("after damage"));
+        QCOMPARE(log_->lines().first(), QStringLiteral("13/12/2026 10:15:30 - after damage"));
+        QStringList reread;
+        newRun()->LoadLog(reread);
+        QCOMPARE(reread, log_->lines());
+
+        writeFile(path(), QByteArray("not a deflate stream at all"));
+        log_->AppendLog(QStringLiteral("after garbage"));
+        QCOMPARE(log_->lines().size(), 1);
+    }
+
+    void limitsWarnOnceAndDropOneOldLinePerAppend() {
+        // A log just past the limit: 46,000 lines of 44 characters plus CR LF.
+        QStringList old;
+        for (int i = 0; i < 46000; ++i)
+            old << QStringLiteral("01/01/2026 08:00:00 - entry number %1").arg(i, 8, 10, QChar(u'0'));
+        const QString oldText = SystemLog::joinLines(old);
+        QVERIFY(oldText.size() >= SystemLog::LimitChars);
+        writeFile(path(), RawDeflate::deflate(oldText.toLatin1()));
+
+        log_->AppendLog(QStringLiteral("a")); // first of the run: measured length is still 0
+        QCOMPARE(log_->lines().size(), 46001);
+        QVERIFY(presenter_.shown.isEmpty());
+        QVERIFY(!log_->approaching());
+        QCOMPARE(log_->logSoftLimit(), SystemLog::LimitChars);
+        QCOMPARE(log_->logHardLimit(), SystemLog::LimitChars);
+
+        log_->AppendLog(QStringLiteral("b"));
+        QCOMPARE(log_->lines().size(), 46001);
+        QVERIFY(log_->approaching());
+        QCOMPARE(log_->lines().last(), old.at(45998)); // the oldest went
+        QCOMPARE(presenter_.shown.size(), 1);
+        QCOMPARE(presenter_.shown[0].text, messages_.MessageText(129));
+        QCOMPARE(presenter_.shown[0].caption, QStringLiteral("Warning!!"));
+        QCOMPARE(presenter_.shown[0].style, uint8_t(0x30));
+
+        log_->AppendLog(QStringLiteral("c"));
+        QCOMPARE(log_->lines().size(), 46001);
+        QCOMPARE(presenter_.shown.size(), 1);
+        QCOMPARE(log_->lines().mid(0, 3),
+                 (QStringList{"13/12/2026 10:15:30 - c", "13/12/2026 10:15:30 - b", "13/12/2026 10:15:30 - a"}));
+
+        // A new run warns again, once, from its second append.
+        auto next = newRun();
+        next->AppendLog(QStringLiteral("d"));
+        next->AppendLog(QStringLiteral("e"));
+        QCOMPARE(presenter_.shown.size(), 2);
+    }
+
+    void shortLogClearsTheApproachingFlag() {
+        log_->AppendLog(QStringLiteral("x"));
+        log_->AppendLog(QStringLiteral("y"));
+        QVERIFY(!log_->approaching());
+        QVERIFY(presenter_.shown.isEmpty());
+    }
+
+    void writeFailureReachesTheCaller() {
+        log_->setPath(dir_.filePath(QStringLiteral("no/such/folder/VX3.LOG")));
+        QVERIFY_THROWS_EXCEPTION(FileError, log_->AppendLog(QStringLiteral("lost")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemLog)
+#include "tst_system_log.moc"

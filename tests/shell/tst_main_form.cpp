@@ -1,0 +1,359 @@
+#include "buffered_cell_editor.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "tcheckbox.h"
+#include "tmain_form.h"
+#include "tovcpicturefield.h"
+#include "tovctable.h"
+#include "tpagecontrol.h"
+#include "ttabsheet.h"
+#include "tradiogroup.h"
+#include "tspeedbutton.h"
+#include "users_table_model.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using CI = ControllerImage;
+using M = UsersTableModel;
+
+namespace {
+
+class NoBoxes : public MessagePresenter {
+public:
+    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
+};
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+
+    MessageTable messages_;
+    NoBoxes boxes_;
+    std::unique_ptr<TMainForm> form_;
+
+    TOvcTable* table() { return form_->DeviceTable; }
+    QModelIndex cell(int row, int column) { return form_->usersModel()->index(row, column); }
+
+    // Opens the editor of a cell as a person does: click the cell (unless it is
+    // current already, where a click would start a delayed edit), press F2.
+    BufferedCellEditor* editCell(int row, int column) {
+        if (table()->currentIndex() != cell(row, column))
+            clickCell(row, column);
+        QTest::keyClick(table(), Qt::Key_F2);
+        BufferedCellEditor* editor = openEditor();
+        if (editor)
+            editor->setFocus();
+        return editor;
+    }
+
+    // The open editor; closed ones may linger until deleted.
+    BufferedCellEditor* openEditor() {
+        for (auto* e : table()->viewport()->findChildren<BufferedCellEditor*>())
+            if (e->isVisible() && !e->finished)
+                return e;
+        return nullptr;
+    }
+
+    void clickCell(int row, int column) {
+        const QModelIndex index = cell(row, column);
+        table()->scrollTo(index);
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(index).center());
+    }
+
+    // Keys as a person types them: '<' Backspace, '\n' Enter.
+    static void type(QWidget* editor, const QString& keys) {
+        for (QChar k : keys) {
+            if (k == u'<')
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            else if (k == u'\n')
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                QTest::keyClick(editor, k.toLatin1());
+        }
+    }
+
+    QString code(int row) { return UnpackDigits(form_->image().row(row).subspan(CI::UserCode, 6)); }
+
+private slots:
+    void init() {
+        form_ = std::make_unique<TMainForm>(messages_, boxes_);
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup() { form_.reset(); }
+
+    void startsWithAResetImageOnBothPages() {
+        QCOMPARE(form_->image(), ControllerImage());
+        QCOMPARE(table()->model()->rowCount(), 500);
+        QCOMPARE(table()->currentIndex(), cell(0, M::UserValid));
+        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
+        QCOMPARE(form_->edtDOT_RL2->text(), QStringLiteral("10"));
+        for (TCheckBox* b : {form_->cbReader11, form_->cbReader21, form_->cbReader31, form_->cbReader41})
+            QVERIFY(b->isChecked());
+        for (TCheckBox* b : {form_->cbReader12, form_->cbReader22, form_->cbReader32, form_->cbReader42})
+            QVERIFY(!b->isChecked());
+        QCOMPARE(form_->rgUserMode->itemIndex(), 0);
+        QCOMPARE(form_->edtInstaller->text(), QStringLiteral("0000"));
+        QCOMPARE(form_->edtMaster->text(), QString());
+        QVERIFY(!form_->edtDOTL_RL1->isVisible());
+        QVERIFY(!form_->btnDownload->isEnabled());
+        QVERIFY(!form_->imageValid);
+    }
+
+    void userCodeTyping_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("seventh digit beeps") << "1234567\n" << "123456" << 1;
+        QTest::newRow("one digit then Enter") << "5\n" << "" << 1;
+        QTest::newRow("backspace") << "12<3\n" << "13" << 0;
+        QTest::newRow("letter beeps") << "4a5\n" << "45" << 1;
+        QTest::newRow("dot deletes") << "789.\n" << "78" << 0;
+    }
+    void userCodeTyping() {
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        QFETCH(int, beeps);
+        QSignalSpy beeped(table(), &TOvcTable::beeped);
+        BufferedCellEditor* editor = editCell(4, M::UserCode);
+        QVERIFY(editor);
+        type(editor, keys);
+        QCOMPARE(code(4), stored);
+        QCOMPARE(beeped.size(), beeps);
+        QCOMPARE(table()->currentIndex(), cell(5, M::UserCode)); // the next slot, same column
+        QVERIFY(!openEditor());
+    }
+
+    void editorShowsWhatWillBeStored() {
+        BufferedCellEditor* editor = editCell(0, M::UserCode);
+        type(editor, QStringLiteral("12x3"));
+        QCOMPARE(editor->text(), QStringLiteral("123"));
+    }
+
+    void movingAwayOrEscapeStillSaves() {
+        BufferedCellEditor* editor = editCell(2, M::Description);
+        type(editor, QStringLiteral("Gate"));
+        clickCell(7, M::Door1);
+        QCOMPARE(form_->usersModel()->descriptionText(2), QStringLiteral("Gate"));
+
+        editor = editCell(3, M::UserCode);
+        type(editor, QStringLiteral("987"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(code(3), QStringLiteral("987"));
+    }
+
+    void descriptionTyping() {
+        QSignalSpy beeped(table(), &TOvcTable::beeped);
+        BufferedCellEditor* editor = editCell(0, M::Description);
+        type(editor, QStringLiteral("Back door.s\n"));
+        QCOMPARE(form_->usersModel()->descriptionText(0), QStringLiteral("Back doos"));
+        QCOMPARE(table()->currentIndex(), cell(1, M::Description));
+
+        editor = editCell(1, M::Description);
+        QVERIFY(editor);
+        type(editor, QString(79, u'w'));
+        QCOMPARE(editor->text(), QString(79, u'w'));
+        QCOMPARE(beeped.size(), 0);
+        type(editor, QStringLiteral("vv\n"));
+        QCOMPARE(beeped.size(), 2);
+        QCOMPARE(form_->usersModel()->descriptionText(1), QString(79, u'w'));
+        QCOMPARE(form_->image().row(1)[CI::Description + 79], uint8_t(0));
+    }
+
+    void enterOnTheLastSlotStaysThere() {
+        BufferedCellEditor* editor = editCell(499, M::UserCode);
+        type(editor, QStringLiteral("42\n"));
+        QCOMPARE(code(499), QStringLiteral("42"));
+        QCOMPARE(table()->currentIndex(), cell(499, M::UserCode));
+    }
+
+    void checkBoxesTickAndUntick() {
+        clickCell(2, M::UserValid);
+        clickCell(2, M::Description); // leaving the cell ends the edit
+        QCOMPARE(form_->image().row(2)[CI::UserValid], uint8_t(0x55));
+        clickCell(2, M::UserValid);
+        clickCell(9, M::UserValid);
+        QCOMPARE(form_->image().row(2)[CI::UserValid], uint8_t(0xFF));
+
+        form_->image().row(6)[CI::DoorRights] = 0x04;
+        form_->usersModel()->refresh();
+        clickCell(6, M::Door2);
+        clickCell(6, M::Door1);
+        clickCell(0, M::UserCode);
+        QCOMPARE(form_->image().row(6)[CI::DoorRights], uint8_t(0x07));
+    }
+
+    void aTickTheOperatorNeverTouchedStays() {
+        form_->image().row(8)[CI::UserValid] = 0x55;
+        form_->image().row(8)[CI::DoorRights] = 0x03;
+        form_->usersModel()->refresh();
+        // Door 1 clicked twice: ticked again, and door 2 and validity were never touched.
+        clickCell(8, M::Door1);
+        auto* box = table()->viewport()->findChild<QCheckBox*>();
+        QVERIFY(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        clickCell(8, M::Description);
+        QCOMPARE(form_->image().row(8)[CI::DoorRights], uint8_t(0x03));
+        QCOMPARE(form_->image().row(8)[CI::UserValid], uint8_t(0x55));
+    }
+
+    void deviceColumnsCannotBeEdited() {
+        auto r = form_->image().row(0);
+        r[CI::DeviceValid] = 0x55;
+        r[CI::DeviceType] = 2;
+        form_->usersModel()->refresh();
+        const ControllerImage before = form_->image();
+        clickCell(0, M::Slot);
+        QCOMPARE(table()->currentIndex(), cell(0, M::UserValid)); // the locked column is never current
+        for (int c : {int(M::ValidDevice), int(M::DeviceType), int(M::DeviceCode)}) {
+            clickCell(0, c);
+            QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(cell(0, c)).center());
+            QTest::keyClick(table(), Qt::Key_Space);
+            QTest::keyClicks(table(), QStringLiteral("12"));
+        }
+        for (auto* box : table()->viewport()->findChildren<QCheckBox*>())
+            QVERIFY(!box->isVisible());
+        QCOMPARE(form_->image(), before);
+    }
+
+    void tableEditsLeaveOtherBytesAlone() {
+        for (int i = 0; i < CI::Size; ++i)
+            form_->image().bytes()[size_t(i)] = uint8_t(i * 31 + 7);
+        form_->usersModel()->refresh();
+        const ControllerImage before = form_->image();
+        type(editCell(10, M::UserCode), QStringLiteral("2468\n"));
+        type(editCell(11, M::Description), QStringLiteral("Lift\n"));
+        clickCell(12, M::Door2);
+        clickCell(12, M::UserValid);
+        clickCell(13, M::UserCode);
+        QVERIFY(form_->usersModel()->descriptionText(11).endsWith(QStringLiteral("Lift")) ||
+                form_->usersModel()->descriptionText(11).size() == 79);
+        for (int i = 0; i < CI::Size; ++i) {
+            const int row = i / CI::RowSize;
+            const int off = i % CI::RowSize;
+            const bool touched = (i < CI::SettingsOffset) &&
+                                 ((row == 10 && off >= CI::UserCode && off < CI::UserCode + 6) ||
+                                  (row == 11 && off >= CI::Description) ||
+                                  (row == 12 && (off == CI::DoorRights || off == CI::UserValid)));
+            if (!touched)
+                QVERIFY2(form_->image().bytes()[size_t(i)] == before.bytes()[size_t(i)],
+                         qPrintable(QStringLiteral("byte %1").arg(i)));
+        }
+    }
+
+    void codeFieldsFilterKeys() {
+        TOvcPictureField* master = form_->edtMaster;
+        QSignalSpy beeped(master, &TOvcPictureField::beeped);
+        master->setFocus();
+        master->clear();
+        QTest::keyClicks(master, QStringLiteral("12a 3.456"));
+        QCOMPARE(master->text(), QStringLiteral("123456"));
+        QCOMPARE(beeped.size(), 2); // the letter and the blank; the dot is silent
+        form_->PageToImage();
+        const auto s = form_->image().settings();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::MasterCode), 4),
+                 QByteArray("\x01\x02\x03\x04", 4));
+
+        QTest::keyClick(master, Qt::Key_Backspace); // the field's own delete still works
+        QCOMPARE(master->text(), QStringLiteral("12345"));
+        master->selectAll();
+        QTest::keyClick(master, Qt::Key_Delete);
+        form_->PageToImage();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::MasterCode), 4), QByteArray(4, char(0xFF)));
+
+        TOvcPictureField* installer = form_->edtInstaller;
+        installer->selectAll();
+        QTest::keyClicks(installer, QStringLiteral("7"));
+        form_->PageToImage();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::InstallerCode), 4),
+                 QByteArray("\x07\x00\x00\x00", 4));
+    }
+
+    void doorTimesStayInRange() {
+        TOvcPictureField* field = form_->edtDOT_RL1;
+        QSignalSpy beeped(field, &TOvcPictureField::beeped);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("256"));
+        QCOMPARE(field->text(), QStringLiteral("25"));
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QCOMPARE(beeped.size(), 2);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("1000"));
+        QCOMPARE(field->text(), QStringLiteral("100"));
+        form_->PageToImage();
+        QCOMPARE(form_->image().settings()[CI::DoorOpenTimeRL1], uint8_t(100));
+    }
+
+    void pageCarriesHiddenAndUnshownBytes() {
+        auto s = form_->image().settings();
+        for (int i = 0; i < CI::SettingsSize; ++i)
+            s[size_t(i)] = uint8_t(i + 100);
+        s[CI::UserMode] = 0xFF;
+        s[CI::ProxReadersRL1] = 0x03;
+        s[CI::ProxReadersRL2] = 0x0C;
+        s[CI::Rl1Inverted] = 1;
+        s[CI::Rl2Inverted] = 0;
+        for (int k = 0; k < 4; ++k) {
+            s[size_t(CI::InstallerCode + k)] = uint8_t(k);
+            s[size_t(CI::MasterCode + k)] = uint8_t(k + 5);
+        }
+        const ControllerImage before = form_->image();
+        form_->ImageToPage();
+        QCOMPARE(form_->rgUserMode->itemIndex(), -1);
+        QCOMPARE(form_->edtDOTL_RL1->asInteger(), 102);
+        form_->PageToImage();
+        QCOMPARE(form_->image(), before);
+    }
+
+    void userModeClicksReachTheImage() {
+        form_->rgUserMode->setItemIndex(3);
+        form_->PageToImage();
+        QCOMPARE(form_->image().settings()[CI::UserMode], uint8_t(3));
+        form_->image().settings()[CI::UserMode] = 9;
+        form_->ImageToPage();
+        QCOMPARE(form_->rgUserMode->itemIndex(), 3);
+    }
+
+    void newResetsImageAndPage() {
+        form_->image().row(0)[CI::UserValid] = 0x55;
+        form_->imageValid = true;
+        form_->edtDOT_RL1->setText(QStringLiteral("99"));
+        QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("btnNew")), Qt::LeftButton);
+        QCOMPARE(form_->image(), ControllerImage());
+        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
+        QVERIFY(!form_->imageValid);
+        QVERIFY(!form_->btnDownload->isEnabled());
+    }
+
+    void speedButtonsActAsAGroup() {
+        for (auto* b : {form_->btnUpload, form_->btnDownload, form_->btnDefault})
+            b->setEnabled(true);
+        QTest::mouseClick(form_->btnUpload, Qt::LeftButton);
+        QVERIFY(form_->btnUpload->isDown());
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
+        QVERIFY(form_->btnDefault->isDown());
+        QVERIFY(!form_->btnUpload->isDown());
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
+        QVERIFY(!form_->btnDefault->isDown()); // all up is allowed
+    }
+
+    // With VX3_SCREENSHOT_DIR set, saves pictures of both pages (for the README).
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("VX3_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("VX3_SCREENSHOT_DIR not set");
+        form_->setWindowTitle(QStringLiteral("VX3"));
+        QVERIFY(form_->grab().save(dir + QStringLiteral("/main-window-users.png")));
+        form_->Page->setCurrentWidget(form_->TabConfig);
+        QVERIFY(form_->grab().save(dir + QStringLiteral("/main-window-config.png")));
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_main_form.moc"

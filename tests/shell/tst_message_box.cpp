@@ -1,0 +1,140 @@
+#include "message_table.h"
+#include "tbutton.h"
+#include "tfrm_message_box.h"
+#include "tmemo.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs `act` on the box once it is up, while ShowMessageBox waits in its modal loop.
+void whenShown(std::function<void(TfrmMessageBox*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* box = qobject_cast<TfrmMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        act(box);
+    });
+}
+
+QStringList visibleCaptions(TfrmMessageBox* box) {
+    QStringList out;
+    for (TButton* b : {box->btnYes, box->btnYes1, box->btnNo, box->btnNo1, box->btnCancel, box->btnOK})
+        if (b->isVisible())
+            out << QStringLiteral("%1@%2").arg(b->text()).arg(b->x());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestMessageBox : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonsReturnTheirResults_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes") << 3 << "btnYes" << 6;
+        QTest::newRow("no is like OK") << 3 << "btnNo" << 1;
+        QTest::newRow("cancel") << 3 << "btnCancel" << 2;
+        QTest::newRow("close box") << 3 << "" << 2;
+        QTest::newRow("ok") << 0x10 << "btnOK" << 1;
+        QTest::newRow("pair yes") << 0x34 << "btnYes1" << 6;
+        QTest::newRow("pair no") << 4 << "btnNo1" << 1;
+        QTest::newRow("retry of retry-cancel") << 5 << "btnYes" << 6;
+    }
+    void buttonsReturnTheirResults() {
+        QFETCH(int, style);
+        QFETCH(QString, press);
+        QFETCH(int, result);
+        MessageTable table;
+        TfrmMessageBox box(table);
+        whenShown([press](TfrmMessageBox* b) {
+            if (press.isEmpty())
+                b->close();
+            else
+                QTest::mouseClick(b->findChild<TButton*>(press), Qt::LeftButton);
+        });
+        QCOMPARE(box.ShowMessageBox(QStringLiteral("Text"), QStringLiteral("Query"), uint8_t(style)), result);
+    }
+
+    void showsTextCaptionAndOnlyTheLayoutsButtons() {
+        MessageTable table;
+        TfrmMessageBox box(table);
+        QStringList first, second;
+        QString caption;
+        QStringList lines;
+        whenShown([&](TfrmMessageBox* b) {
+            first = visibleCaptions(b);
+            caption = b->windowTitle();
+            lines = b->memMessage->lines();
+            b->btnYes->click();
+        });
+        box.ShowMessageBox(QStringLiteral("one\n\ntwo"), QStringLiteral("Warning!!"), 3);
+        whenShown([&](TfrmMessageBox* b) {
+            second = visibleCaptions(b);
+            b->btnNo1->click();
+        });
+        box.ShowMessageBox(QStringLiteral("again"), QStringLiteral("Query"), 4);
+        QCOMPARE(caption, QStringLiteral("Warning!!"));
+        QCOMPARE(lines, (QStringList{"one", "", "two"}));
+        QCOMPARE(first, (QStringList{"Cancel@265", "No@160", "Yes@55"}));
+        QCOMPARE(second, (QStringList{"No@218", "Yes@113"}));
+    }
+
+    void unknownLayoutSaysOops() {
+        MessageTable table;
+        TfrmMessageBox box(table);
+        QString text, caption;
+        QStringList buttons;
+        whenShown([&](TfrmMessageBox* b) {
+            text = b->memMessage->toPlainText();
+            caption = b->windowTitle();
+            buttons = visibleCaptions(b);
+            b->btnOK->click();
+        });
+        QCOMPARE(box.ShowMessageBox(QStringLiteral("Real question"), QStringLiteral("Query"), 1), 0);
+        QCOMPARE(text, QStringLiteral("Response Type"));
+        QCOMPARE(caption, QStringLiteral("OOPS!!"));
+        QCOMPARE(buttons, (QStringList{"OK@160"}));
+    }
+
+    void translatedButtonCaptionsAreUsedAtOnce() {
+        MessageTable table;
+        TfrmMessageBox box(table);
+        QStringList items = table.items();
+        items[141] = QStringLiteral("Ja");
+        items[142] = QStringLiteral("Nein");
+        table.setItems(items);
+        QStringList buttons;
+        whenShown([&](TfrmMessageBox* b) {
+            buttons = visibleCaptions(b);
+            b->btnYes1->click();
+        });
+        box.ShowMessageBox(QStringLiteral("?"), QStringLiteral("Query"), 4);
+        QCOMPARE(buttons, (QStringList{"Ja@113", "Nein@218"}));
+    }
+
+    void takesTheMainWindowsColour() {
+        MessageTable table;
+        TfrmMessageBox box(table);
+        QWidget main;
+        QPalette p = main.palette();
+        p.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+        main.setPalette(p);
+        box.setColourSource(&main);
+        QColor seen;
+        whenShown([&](TfrmMessageBox* b) {
+            seen = b->palette().color(QPalette::Window);
+            b->btnOK->click();
+        });
+        box.ShowMessageBox(QStringLiteral("x"), QStringLiteral("y"), 0);
+        QCOMPARE(seen, QColor(0x12, 0x34, 0x56));
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_message_box.moc"
