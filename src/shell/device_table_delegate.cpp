@@ -14,7 +14,8 @@ using Col = UsersTableModel::Column;
 
 DeviceTableDelegate::DeviceTableDelegate(TOvcTable* table) : QStyledItemDelegate(table), table_(table) {
     // Check cells react to the press itself, however soon after another edit it comes.
-    table_->viewport()->installEventFilter(this);
+    viewport_ = table_->viewport();
+    viewport_->installEventFilter(this);
 }
 
 QWidget* DeviceTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -150,7 +151,7 @@ bool DeviceTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
 }
 
 bool DeviceTableDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (object == table_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && object == viewport_) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QModelIndex index = table_->indexAt(mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton && index.isValid() &&

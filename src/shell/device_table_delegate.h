@@ -41,6 +41,7 @@ private:
     void startCheckEdit(const QModelIndex& index);
 
     TOvcTable* table_;
+    QWidget* viewport_; // kept so events during the table's destruction never call into it
     mutable UserEditBuffers buffers_;
     mutable QPointer<QCheckBox> checkEditor_;
 };

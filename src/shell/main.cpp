@@ -11,7 +11,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(paths.ProgramName);
 
     MessageTable messages;
-    TMainForm mainForm(messages, *new TfrmMessageBox(messages));
+    TfrmMessageBox messageBox(messages);
+    TMainForm mainForm(messages, messageBox);
+    messageBox.setColourSource(&mainForm);
     mainForm.setWindowTitle(paths.ProgramName);
     mainForm.show();
     return app.exec();

@@ -256,7 +256,9 @@ void TMainForm::buildConfigPage() {
     cbRL2Inverted = new TCheckBox(QStringLiteral("cbRL2Inverted"), TabConfig, QStringLiteral("RL2 Inverted"));
     times->addWidget(cbRL1Inverted, r++, 0, 1, 3);
     times->addWidget(cbRL2Inverted, r++, 0, 1, 3);
-    times->setRowStretch(r, 1);
+    times->setRowMinimumHeight(r++, 16);
+    const int codesRow = r;
+    times->setRowStretch(codesRow + 2, 1);
     page->addLayout(times, 0, 0, 2, 1);
 
     auto readerGroup = [this](const char* name, const char* caption, int relay, TCheckBox** boxes[4]) {
@@ -284,7 +286,7 @@ void TMainForm::buildConfigPage() {
     auto codeField = [this](const char* name) {
         auto* f = new TOvcPictureField(QString::fromLatin1(name), TabConfig, TOvcPictureField::DataType::String,
                                        QString(SettingsPage::CodeFieldLength, u'X'));
-        f->setFixedWidth(130);
+        f->setFixedWidth(120);
         f->OnKeyPress = [this, f](QChar& key) { edtInstallerKeyPress(f, key); };
         return f;
     };
@@ -292,14 +294,11 @@ void TMainForm::buildConfigPage() {
     edtMaster = codeField("edtMaster");
     Label12 = label("Label12", "Installer Code");
     Label13 = label("Label13", "Master Code");
-    auto* codes = new QGridLayout;
-    codes->addWidget(Label12, 0, 0);
-    codes->addWidget(edtInstaller, 0, 1);
-    codes->addWidget(Label13, 1, 0);
-    codes->addWidget(edtMaster, 1, 1);
-    codes->setColumnStretch(2, 1);
-    page->addLayout(codes, 2, 0, 1, 3);
-    page->setRowStretch(3, 1);
+    times->addWidget(Label12, codesRow, 0);
+    times->addWidget(edtInstaller, codesRow, 1, 1, 2);
+    times->addWidget(Label13, codesRow + 1, 0);
+    times->addWidget(edtMaster, codesRow + 1, 1, 1, 2);
+    page->setRowStretch(2, 1);
     page->setColumnStretch(3, 1);
 }
 
