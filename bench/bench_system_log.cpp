@@ -52,6 +52,7 @@ int main(int argc, char* argv[]) {
     std::sort(ms.begin(), ms.end());
     std::printf("log text %lld chars, file %lld bytes, %d appends\n", static_cast<long long>(log.LogLength()),
                 static_cast<long long>(QFile(path).size()), appends);
-    std::printf("append: min %.1f ms, median %.1f ms, max %.1f ms\n", ms.front(), ms[ms.size() / 2], ms.back());
+    std::printf("append: min %.1f ms, median %.1f ms, max %.1f ms\n", ms.front(), ms[ms.size() / 2],
+                ms.back());
     return 0;
 }

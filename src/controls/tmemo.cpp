@@ -11,4 +11,6 @@ QStringList TMemo::lines() const {
     return out;
 }
 
-void TMemo::setLines(const QStringList& lines) { setPlainText(lines.join(u'\n')); }
+void TMemo::setLines(const QStringList& lines) {
+    setPlainText(lines.join(u'\n'));
+}

@@ -13,7 +13,8 @@ TOvcMeter::TOvcMeter(const QString& name, QWidget* parent) : QProgressBar(parent
 void TOvcMeter::setUsedColor(const QColor& color) {
     used_ = color;
     // Empty part in the button face, filled part in the chosen colour.
-    setStyleSheet(QStringLiteral("QProgressBar { background: palette(button); border: 1px solid palette(mid); }"
-                                 "QProgressBar::chunk { background: %1; }")
-                      .arg(color.name()));
+    setStyleSheet(
+        QStringLiteral("QProgressBar { background: palette(button); border: 1px solid palette(mid); }"
+                       "QProgressBar::chunk { background: %1; }")
+            .arg(color.name()));
 }

@@ -16,7 +16,8 @@ private:
     TOvcPictureField* field_;
 };
 
-TOvcPictureField::TOvcPictureField(const QString& name, QWidget* parent, DataType type, const QString& pictureMask)
+TOvcPictureField::TOvcPictureField(const QString& name, QWidget* parent, DataType type,
+                                   const QString& pictureMask)
     : QLineEdit(parent), type_(type), mask_(pictureMask) {
     setObjectName(name);
     setMaxLength(int(mask_.size()));
@@ -30,9 +31,13 @@ void TOvcPictureField::setRange(int low, int high) {
     updateColours();
 }
 
-int TOvcPictureField::asInteger() const { return text().trimmed().toInt(); }
+int TOvcPictureField::asInteger() const {
+    return text().trimmed().toInt();
+}
 
-void TOvcPictureField::setAsInteger(int value) { setText(QString::number(value)); }
+void TOvcPictureField::setAsInteger(int value) {
+    setText(QString::number(value));
+}
 
 bool TOvcPictureField::isValid() const {
     if (!accepts(text()))

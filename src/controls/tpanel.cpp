@@ -13,7 +13,9 @@ void TPanel::setCaption(const QString& caption) {
     update();
 }
 
-QColor TPanel::color() const { return palette().color(QPalette::Window); }
+QColor TPanel::color() const {
+    return palette().color(QPalette::Window);
+}
 
 void TPanel::setColor(const QColor& color) {
     QPalette p = palette();

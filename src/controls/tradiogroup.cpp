@@ -26,9 +26,13 @@ void TRadioGroup::setItems(const QStringList& items) {
     setItemIndex(keep);
 }
 
-int TRadioGroup::itemIndex() const { return group_->checkedId(); }
+int TRadioGroup::itemIndex() const {
+    return group_->checkedId();
+}
 
-QRadioButton* TRadioGroup::button(int index) const { return qobject_cast<QRadioButton*>(group_->button(index)); }
+QRadioButton* TRadioGroup::button(int index) const {
+    return qobject_cast<QRadioButton*>(group_->button(index));
+}
 
 void TRadioGroup::setItemIndex(int index) {
     index = std::clamp(index, -1, int(items_.size()) - 1);

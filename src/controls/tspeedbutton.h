@@ -12,7 +12,8 @@ class TSpeedButton : public QToolButton {
     Q_PROPERTY(int Tag MEMBER Tag)
     Q_PROPERTY(bool Down READ isDown WRITE setDown)
 public:
-    TSpeedButton(const QString& name, QWidget* parent, const QString& caption, int groupIndex, bool allowAllUp);
+    TSpeedButton(const QString& name, QWidget* parent, const QString& caption, int groupIndex,
+                 bool allowAllUp);
 
     bool isDown() const { return isChecked(); }
     void setDown(bool down);

@@ -90,7 +90,9 @@ QString AnsiCodec::decode(const char* bytes, qsizetype length) const {
     return out;
 }
 
-QString AnsiCodec::decode(const QByteArray& bytes) const { return decode(bytes.constData(), bytes.size()); }
+QString AnsiCodec::decode(const QByteArray& bytes) const {
+    return decode(bytes.constData(), bytes.size());
+}
 
 bool AnsiCodec::isSupported(int codePage) {
     const QByteArray name = "WINDOWS-" + QByteArray::number(codePage);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-ControllerImage::ControllerImage() { ResetImage(); }
+ControllerImage::ControllerImage() {
+    ResetImage();
+}
 
 void ControllerImage::ResetImage() {
     for (int i = 0; i < UserCount; ++i) {

@@ -13,7 +13,7 @@ class ControllerImage {
 public:
     static constexpr int UserCount = 500;
     static constexpr int RowSize = 95;
-    static constexpr int RecordSize = 15; // the part of a row the controller holds
+    static constexpr int RecordSize = 15;                      // the part of a row the controller holds
     static constexpr int SettingsOffset = UserCount * RowSize; // 47,500
     static constexpr int SettingsSize = 145;
     static constexpr int Size = SettingsOffset + SettingsSize; // 47,645

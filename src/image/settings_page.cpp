@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-int SettingsPage::clampUserMode(int index) { return std::clamp(index, -1, UserModeCount - 1); }
+int SettingsPage::clampUserMode(int index) {
+    return std::clamp(index, -1, UserModeCount - 1);
+}
 
 SettingsPage::KeyVerdict SettingsPage::edtInstallerKeyPress(QChar key) {
     if (key >= u'0' && key <= u'9')

@@ -11,17 +11,17 @@ struct SettingsPage {
     static constexpr int CodeFieldLength = 15;
     static constexpr int UserModeCount = 4;
 
-    int doorOpenTimeRL1 = 0;   // edtDOT_RL1
-    int doorOpenTimeRL2 = 0;   // edtDOT_RL2
+    int doorOpenTimeRL1 = 0;    // edtDOT_RL1
+    int doorOpenTimeRL2 = 0;    // edtDOT_RL2
     int doorOpenTooLongIN1 = 0; // edtDOTL_RL1 (hidden)
-    int doorAlarmTimeRL2 = 0;  // edtAlarmTimer (hidden)
+    int doorAlarmTimeRL2 = 0;   // edtAlarmTimer (hidden)
     bool rl1Inverted = false;
     bool rl2Inverted = false;
     std::array<bool, 4> readersRL1{}; // cbReader11 .. cbReader41
     std::array<bool, 4> readersRL2{}; // cbReader12 .. cbReader42
-    int userMode = -1;         // rgUserMode item index, -1 = none selected
-    QString installer;         // edtInstaller text
-    QString master;            // edtMaster text
+    int userMode = -1;                // rgUserMode item index, -1 = none selected
+    QString installer;                // edtInstaller text
+    QString master;                   // edtMaster text
 
     // A radio group keeps its index within -1 .. count-1.
     static int clampUserMode(int index);

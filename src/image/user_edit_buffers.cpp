@@ -3,7 +3,9 @@
 namespace {
 constexpr char16_t kBackspace = 8;
 
-bool isDeleteKey(QChar key) { return key == u'.' || key.unicode() == kBackspace; }
+bool isDeleteKey(QChar key) {
+    return key == u'.' || key.unicode() == kBackspace;
+}
 } // namespace
 
 void UserEditBuffers::tblUserCodeEnter(const QString& editorText) {

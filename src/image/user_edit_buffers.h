@@ -7,8 +7,8 @@
 class UserEditBuffers {
 public:
     enum class EnterResult {
-        Stay,        // beep, the buffer was emptied, editing goes on
-        EndAndSave,  // end editing with saving, next row
+        Stay,       // beep, the buffer was emptied, editing goes on
+        EndAndSave, // end editing with saving, next row
     };
 
     // Focus enters the editor: the buffer starts from the cell's text.

@@ -15,7 +15,9 @@ int UsersTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ControllerImage::UserCount;
 }
 
-int UsersTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int UsersTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 bool UsersTableModel::isCheckColumn(int column) {
     return column == UserValid || column == Door1 || column == Door2 || column == ValidDevice;
@@ -109,8 +111,8 @@ bool UsersTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (role != Qt::EditRole && role != Qt::CheckStateRole)
         return false;
     auto r = image_.row(index.row());
-    const bool ticked = value.typeId() == QMetaType::Bool ? value.toBool()
-                                                          : value.toInt() == int(Qt::Checked);
+    const bool ticked =
+        value.typeId() == QMetaType::Bool ? value.toBool() : value.toInt() == int(Qt::Checked);
     switch (index.column()) {
     case UserValid:
         // Unticking writes 0xFF, never the 0x00 of a reset row.
@@ -162,8 +164,8 @@ QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)
         return section + 1;
-    static const char* const headings[ColumnCount] = {"Slot",       "User Valid",  "Door 1",
-                                                      "Door 2",     "User Code",   "Valid Device",
+    static const char* const headings[ColumnCount] = {"Slot",        "User Valid",  "Door 1",
+                                                      "Door 2",      "User Code",   "Valid Device",
                                                       "Device Type", "Device Code", "Description"};
     if (section < 0 || section >= ColumnCount)
         return {};

@@ -15,6 +15,7 @@ QByteArray EncodeFrame(uint8_t command, uint16_t address, uint8_t lengthByte, st
     frame.append(char(address & 0xFF));
     frame.append(char(lengthByte));
     frame.append(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
-    frame.append(char(FrameChecksum(reinterpret_cast<const uint8_t*>(frame.constData()), uint16_t(frame.size()))));
+    frame.append(
+        char(FrameChecksum(reinterpret_cast<const uint8_t*>(frame.constData()), uint16_t(frame.size()))));
     return frame;
 }

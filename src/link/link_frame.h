@@ -26,4 +26,5 @@ inline uint8_t FrameChecksum(std::span<const uint8_t> bytes) {
 
 // The n + 5 bytes to send. A read request passes its wanted count as the
 // length byte and no data.
-QByteArray EncodeFrame(uint8_t command, uint16_t address, uint8_t lengthByte, std::span<const uint8_t> data = {});
+QByteArray EncodeFrame(uint8_t command, uint16_t address, uint8_t lengthByte,
+                       std::span<const uint8_t> data = {});

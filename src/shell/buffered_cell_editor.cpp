@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 
 namespace {
-bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 } // namespace
 
 BufferedCellEditor::BufferedCellEditor(const QString& name, QWidget* parent) : QLineEdit(parent) {
@@ -36,7 +38,8 @@ void BufferedCellEditor::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const QString typed = event->text();
-    if (typed.isEmpty() || !typed[0].isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (typed.isEmpty() || !typed[0].isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return; // no other editing: the buffer is the truth
     if (OnKeyPress)
         for (QChar c : typed)
@@ -51,4 +54,6 @@ void BufferedCellEditor::keyReleaseEvent(QKeyEvent* event) {
         OnEnter();
 }
 
-void BufferedCellEditor::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void BufferedCellEditor::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}

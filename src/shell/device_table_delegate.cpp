@@ -68,7 +68,8 @@ void DeviceTableDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
     }
 }
 
-void DeviceTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void DeviceTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
     if (auto* box = qobject_cast<QCheckBox*>(editor)) {
         model->setData(index, box->isChecked(), Qt::EditRole);
         return;
@@ -134,10 +135,10 @@ void DeviceTableDelegate::startCheckEdit(const QModelIndex& index) {
     }
 }
 
-bool DeviceTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) {
-    const bool editableCheck = UsersTableModel::isCheckColumn(index.column()) &&
-                               (index.flags() & Qt::ItemIsEditable);
+bool DeviceTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const bool editableCheck =
+        UsersTableModel::isCheckColumn(index.column()) && (index.flags() & Qt::ItemIsEditable);
     if (editableCheck) {
         // One click or the space bar ticks or unticks; leaving the cell saves.
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
@@ -204,7 +205,9 @@ void DeviceTableDelegate::tblDescriptionKeyPress(BufferedCellEditor* editor, QCh
     editor->setText(buffers_.descriptionEditText());
 }
 
-void DeviceTableDelegate::tblDescriptionKeyDown(BufferedCellEditor* editor) { endEditAndMoveDown(editor); }
+void DeviceTableDelegate::tblDescriptionKeyDown(BufferedCellEditor* editor) {
+    endEditAndMoveDown(editor);
+}
 
 void DeviceTableDelegate::endEditAndMoveDown(BufferedCellEditor* editor) {
     const QModelIndex current = table_->currentIndex();

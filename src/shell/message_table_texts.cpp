@@ -4,342 +4,342 @@
 
 const QStringList& MessageTable::builtinTexts() {
     static const QStringList texts = {
-        QStringLiteral("untitled"), // 0
-        QStringLiteral("Error"), // 1
-        QStringLiteral("Login or Password Incorrect"), // 2
-        QStringLiteral("Passwords do not match!!"), // 3
-        QStringLiteral("Configuration Report"), // 4
-        QStringLiteral("Page(s) Printed"), // 5
-        QStringLiteral("Formatting Print line"), // 6
-        QStringLiteral("Enabled"), // 7
-        QStringLiteral("Disabled"), // 8
-        QStringLiteral("9"), // 9
-        QStringLiteral("Build"), // 10
-        QStringLiteral("No Version Information"), // 11
-        QStringLiteral("Invalid Filename"), // 12
-        QStringLiteral("13"), // 13
-        QStringLiteral("Offline"), // 14
-        QStringLiteral("Start"), // 15
-        QStringLiteral("Stop"), // 16
-        QStringLiteral("Dial"), // 17
-        QStringLiteral("Hangup"), // 18
-        QStringLiteral("Online"), // 19
-        QStringLiteral("Connecting..."), // 20
-        QStringLiteral("Please Enter a Phone Number"), // 21
-        QStringLiteral("Panel Version not supported!!"), // 22
-        QStringLiteral("Not in Monitor Mode"), // 23
-        QStringLiteral("Off-Line"), // 24
-        QStringLiteral("Disconnected"), // 25
-        QStringLiteral("Connected"), // 26
-        QStringLiteral("Are you sure you want to overwrite the current values?"), // 27
-        QStringLiteral("Query"), // 28
-        QStringLiteral("Login"), // 29
-        QStringLiteral("New Login Accepted"), // 30
-        QStringLiteral("Maximum Login Names Exceeded!!"), // 31
-        QStringLiteral("Added User"), // 32
-        QStringLiteral("Deleted User"), // 33
-        QStringLiteral("Login Defaults Loaded!!"), // 34
-        QStringLiteral("Warning!!"), // 35
-        QStringLiteral("%s with File %s"), // 36
-        QStringLiteral("Do you want to SAVE the existing data first?"), // 37
-        QStringLiteral("Saved"), // 38
-        QStringLiteral("Could not locate the file"), // 39
-        QStringLiteral("File Not Found!!"), // 40
-        QStringLiteral("Loaded"), // 41
+        QStringLiteral("untitled"),                                                          // 0
+        QStringLiteral("Error"),                                                             // 1
+        QStringLiteral("Login or Password Incorrect"),                                       // 2
+        QStringLiteral("Passwords do not match!!"),                                          // 3
+        QStringLiteral("Configuration Report"),                                              // 4
+        QStringLiteral("Page(s) Printed"),                                                   // 5
+        QStringLiteral("Formatting Print line"),                                             // 6
+        QStringLiteral("Enabled"),                                                           // 7
+        QStringLiteral("Disabled"),                                                          // 8
+        QStringLiteral("9"),                                                                 // 9
+        QStringLiteral("Build"),                                                             // 10
+        QStringLiteral("No Version Information"),                                            // 11
+        QStringLiteral("Invalid Filename"),                                                  // 12
+        QStringLiteral("13"),                                                                // 13
+        QStringLiteral("Offline"),                                                           // 14
+        QStringLiteral("Start"),                                                             // 15
+        QStringLiteral("Stop"),                                                              // 16
+        QStringLiteral("Dial"),                                                              // 17
+        QStringLiteral("Hangup"),                                                            // 18
+        QStringLiteral("Online"),                                                            // 19
+        QStringLiteral("Connecting..."),                                                     // 20
+        QStringLiteral("Please Enter a Phone Number"),                                       // 21
+        QStringLiteral("Panel Version not supported!!"),                                     // 22
+        QStringLiteral("Not in Monitor Mode"),                                               // 23
+        QStringLiteral("Off-Line"),                                                          // 24
+        QStringLiteral("Disconnected"),                                                      // 25
+        QStringLiteral("Connected"),                                                         // 26
+        QStringLiteral("Are you sure you want to overwrite the current values?"),            // 27
+        QStringLiteral("Query"),                                                             // 28
+        QStringLiteral("Login"),                                                             // 29
+        QStringLiteral("New Login Accepted"),                                                // 30
+        QStringLiteral("Maximum Login Names Exceeded!!"),                                    // 31
+        QStringLiteral("Added User"),                                                        // 32
+        QStringLiteral("Deleted User"),                                                      // 33
+        QStringLiteral("Login Defaults Loaded!!"),                                           // 34
+        QStringLiteral("Warning!!"),                                                         // 35
+        QStringLiteral("%s with File %s"),                                                   // 36
+        QStringLiteral("Do you want to SAVE the existing data first?"),                      // 37
+        QStringLiteral("Saved"),                                                             // 38
+        QStringLiteral("Could not locate the file"),                                         // 39
+        QStringLiteral("File Not Found!!"),                                                  // 40
+        QStringLiteral("Loaded"),                                                            // 41
         QStringLiteral("The Data File is NOT Compatible With this Version of the Program!"), // 42
-        QStringLiteral("Incorrect Data Version"), // 43
-        QStringLiteral("Data Initialised"), // 44
-        QStringLiteral("You have logged on successfully."), // 45
-        QStringLiteral("Configuration Files"), // 46
-        QStringLiteral("Event Files"), // 47
-        QStringLiteral("Panel Events"), // 48
-        QStringLiteral("Events"), // 49
-        QStringLiteral("Language Loaded"), // 50
-        QStringLiteral("Port Defaults Loaded"), // 51
-        QStringLiteral("Modem Defaults Loaded"), // 52
-        QStringLiteral("Dialer Defaults Loaded"), // 53
-        QStringLiteral("Initializing - Please Wait"), // 54
-        QStringLiteral("Loading..."), // 55
-        QStringLiteral("Battery Voltage"), // 56
-        QStringLiteral("Modem Information"), // 57
-        QStringLiteral("Translation Active - Click Done Again"), // 58
-        QStringLiteral("Waiting for Call"), // 59
-        QStringLiteral("Initialised"), // 60
-        QStringLiteral("Modem Initialise Error"), // 61
-        QStringLiteral("Seconds Remaining"), // 62
-        QStringLiteral("Dis"), // 63
-        QStringLiteral("Arm"), // 64
-        QStringLiteral("Stay"), // 65
-        QStringLiteral("Enter Value"), // 66
-        QStringLiteral("67 - (was) Print Selection"), // 67
-        QStringLiteral("Loading Captions"), // 68
-        QStringLiteral("Decompressing Files"), // 69
-        QStringLiteral("Loading Languages"), // 70
-        QStringLiteral("New System File Created"), // 71
-        QStringLiteral("Restart the Program"), // 72
-        QStringLiteral("Creating New INI Files..."), // 73
-        QStringLiteral("Loading Configuration Files.."), // 74
-        QStringLiteral("Opening Communiations Port.."), // 75
-        QStringLiteral("Setting Dialler Options.."), // 76
-        QStringLiteral("Configuring Modem.."), // 77
-        QStringLiteral("Initializing Modem.."), // 78
-        QStringLiteral("Modem Command Timeout"), // 79
-        QStringLiteral("Error(s)"), // 80
-        QStringLiteral("LCD Data Loaded"), // 81
-        QStringLiteral("Active"), // 82
-        QStringLiteral("Inactive"), // 83
-        QStringLiteral("LCD Data Sent"), // 84
-        QStringLiteral("Connect Speed"), // 85
-        QStringLiteral("Page"), // 86
-        QStringLiteral("Are you sure you want to overwrite the current LCD values?"), // 87
-        QStringLiteral("Value out of Range!!"), // 88
-        QStringLiteral("Excessive Errors - Aborting"), // 89
-        QStringLiteral("The CF File is NOT Compatible With this Version of the Program!"), // 90
-        QStringLiteral("User %d may not be a Radio User"), // 91
-        QStringLiteral("Stopping..."), // 92
-        QStringLiteral("Disable Translation first"), // 93
-        QStringLiteral("User Code size must be between 4 and 6 digits"), // 94
-        QStringLiteral("Installer Code size must be between 4 and 6 digits"), // 95
-        QStringLiteral("User Code size must be less than or equal to 6 digits"), // 96
-        QStringLiteral("Modem Parameters Modified"), // 97
-        QStringLiteral("Logged In"), // 98
-        QStringLiteral("Program Exit"), // 99
-        QStringLiteral("Translation Updated"), // 100
-        QStringLiteral("Comms Started"), // 101
-        QStringLiteral("Comms Ended"), // 102
-        QStringLiteral("Dialled"), // 103
-        QStringLiteral("104"), // 104
-        QStringLiteral("Are you sure you want to delete the Log?"), // 105
-        QStringLiteral("Panel EEPROM Modified"), // 106
-        QStringLiteral("LCD Data Modified"), // 107
-        QStringLiteral("Zone %d Bypassed by PC"), // 108
-        QStringLiteral("Zone %d Bypass Restored by PC"), // 109
-        QStringLiteral("Panel EEPROM Retrieved"), // 110
-        QStringLiteral("Configuration File (%s) Loaded"), // 111
-        QStringLiteral("Configuration File (%s) Saved"), // 112
-        QStringLiteral("Configuration File (%s) Imported"), // 113
-        QStringLiteral("Configuration File (%s) Exported"), // 114
-        QStringLiteral("Configuration File (%s) Deleted"), // 115
-        QStringLiteral("Events Retrieved by PC"), // 116
-        QStringLiteral("Event File (%s) Loaded"), // 117
-        QStringLiteral("Event File (%s) Saved"), // 118
-        QStringLiteral("Security Code changed at PC"), // 119
-        QStringLiteral("Wait For Call Enabled"), // 120
-        QStringLiteral("Logged Out"), // 121
-        QStringLiteral("Active TimeZones"), // 122
-        QStringLiteral("Modem via COM"), // 123
-        QStringLiteral("Direct via COM"), // 124
-        QStringLiteral("Panel Version"), // 125
-        QStringLiteral("Data"), // 126
-        QStringLiteral("Installer"), // 127
-        QStringLiteral("User"), // 128
-        QStringLiteral("System Log Approaching Limit - Export or Print and Clear Log"), // 129
-        QStringLiteral("System Log Full - Export or Print and Clear Log"), // 130
-        QStringLiteral("CallBack Requested"), // 131
-        QStringLiteral("Wait For Call Disabled"), // 132
-        QStringLiteral("Wait For Call Enabled"), // 133
-        QStringLiteral("134"), // 134
-        QStringLiteral("Event File (%s) Imported"), // 135
-        QStringLiteral("Event File (%s) Exported"), // 136
-        QStringLiteral("Event File (%s) Deleted"), // 137
-        QStringLiteral("Waiting for Modem to Hangup..."), // 138
-        QStringLiteral("System Logfile Cleared by"), // 139
-        QStringLiteral("Defaulted"), // 140
-        QStringLiteral("Yes"), // 141
-        QStringLiteral("No"), // 142
-        QStringLiteral("Cancel"), // 143
-        QStringLiteral("OK"), // 144
-        QStringLiteral("Abort"), // 145
-        QStringLiteral("Retry"), // 146
-        QStringLiteral("Ignore"), // 147
-        QStringLiteral("Modem Not Responding"), // 148
-        QStringLiteral("Initialise the Modem"), // 149
-        QStringLiteral("Fax Defeat Enabled"), // 150
-        QStringLiteral("Fax Defeat Disabled"), // 151
-        QStringLiteral("Connect Failed"), // 152
-        QStringLiteral("Line Speed"), // 153
-        QStringLiteral("Modem is Connected"), // 154
-        QStringLiteral("155"), // 155
-        QStringLiteral("Defeating Fax.."), // 156
-        QStringLiteral("Block"), // 157
-        QStringLiteral("RB64R Selected"), // 158
-        QStringLiteral("RB64 Selected"), // 159
-        QStringLiteral("Printing..."), // 160
-        QStringLiteral("Are you SURE you want to Clear the System Log?"), // 161
-        QStringLiteral("Panel EEPROM Modified"), // 162
-        QStringLiteral("Invalid Login"), // 163
-        QStringLiteral("Update Denied"), // 164
-        QStringLiteral("Modem Initialised"), // 165
-        QStringLiteral("Seconds.."), // 166
-        QStringLiteral("Vorantic"), // 167
-        QStringLiteral("Access Group"), // 168
-        QStringLiteral("Zone Group"), // 169
-        QStringLiteral("Scenario"), // 170
-        QStringLiteral("Area"), // 171
-        QStringLiteral("Zone"), // 172
-        QStringLiteral("Output"), // 173
-        QStringLiteral("Keypad"), // 174
-        QStringLiteral("Phone Number"), // 175
-        QStringLiteral("New Login (%s) Created"), // 176
-        QStringLiteral("Login (%s) Modified"), // 177
-        QStringLiteral("Login (%s) Deleted"), // 178
-        QStringLiteral("Are you SURE you want to Clear the Events?"), // 179
-        QStringLiteral("Keypad Activity"), // 180
-        QStringLiteral("Real Time Monitoring"), // 181
-        QStringLiteral("Updating Existing Login!!"), // 182
-        QStringLiteral("183"), // 183
-        QStringLiteral("Update Not permitted"), // 184
-        QStringLiteral("System Log"), // 185
-        QStringLiteral("System Log (%s) Exported"), // 186
-        QStringLiteral("187"), // 187
-        QStringLiteral("New Defaults Saved"), // 188
-        QStringLiteral("Default"), // 189
-        QStringLiteral("Are you SURE you want to Delete"), // 190
-        QStringLiteral("Invalid Radio User (%d) - Changed to a Keypad User"), // 191
-        QStringLiteral("OK"), // 192
-        QStringLiteral("Yes"), // 193
-        QStringLiteral("No"), // 194
-        QStringLiteral("Cancel"), // 195
-        QStringLiteral("Retry"), // 196
-        QStringLiteral("Abort"), // 197
-        QStringLiteral("Ignore"), // 198
-        QStringLiteral("199 <<----------------- Marker"), // 199
-        QStringLiteral("Callback Requested"), // 200
-        QStringLiteral("Disable Translation"), // 201
-        QStringLiteral("Done"), // 202
-        QStringLiteral("Wait For Call Requested"), // 203
-        QStringLiteral("Wait For Call Disabled"), // 204
-        QStringLiteral("Connect Failed"), // 205
-        QStringLiteral("Config"), // 206
-        QStringLiteral("Password Protected"), // 207
-        QStringLiteral("Defeating Fax..."), // 208
-        QStringLiteral("209"), // 209
-        QStringLiteral("Defaults Loaded"), // 210
-        QStringLiteral("CF File Not Found!"), // 211
-        QStringLiteral("System Log Cleared by"), // 212
-        QStringLiteral("Translation is enabled - Wait for Windows to process INI files"), // 213
-        QStringLiteral("Password Maintenance"), // 214
-        QStringLiteral("On"), // 215
-        QStringLiteral("Off"), // 216
-        QStringLiteral("Disconnecting..."), // 217
-        QStringLiteral("218"), // 218
-        QStringLiteral("219 <---- Next 15 strings are set in concrete --------"), // 219
-        QStringLiteral("None Assigned"), // 220
-        QStringLiteral("Burglary"), // 221
-        QStringLiteral("Un-typed Alarm"), // 222
-        QStringLiteral("Hold-up"), // 223
-        QStringLiteral("Fire"), // 224
-        QStringLiteral("Medical"), // 225
-        QStringLiteral("Panic"), // 226
-        QStringLiteral("Emergency"), // 227
-        QStringLiteral("Gas"), // 228
-        QStringLiteral("Sprinkler"), // 229
-        QStringLiteral("Water"), // 230
-        QStringLiteral("Heat"), // 231
-        QStringLiteral("Freeze"), // 232
-        QStringLiteral("Equipment"), // 233
-        QStringLiteral("Equipment Tamper"), // 234
-        QStringLiteral("235 <--- Marker -------"), // 235
-        QStringLiteral("Armed"), // 236
-        QStringLiteral("Disarmed"), // 237
-        QStringLiteral("Stay Mode"), // 238
-        QStringLiteral("Exit Timing"), // 239
-        QStringLiteral("RB64X 1 Voltage"), // 240
-        QStringLiteral("RB64X 2 Voltage"), // 241
-        QStringLiteral("Realtime - Inputs"), // 242
-        QStringLiteral("Inputs"), // 243
-        QStringLiteral("Bypass"), // 244
-        QStringLiteral("Bypassed"), // 245
-        QStringLiteral("Entry Timing"), // 246
-        QStringLiteral("Alarm"), // 247
-        QStringLiteral("Zone %d Bypassed by PC"), // 248
-        QStringLiteral("Zone %d Bypass Restored by PC"), // 249
-        QStringLiteral("Realtime - Tampers"), // 250
-        QStringLiteral("Fault"), // 251
-        QStringLiteral("Tampers"), // 252
-        QStringLiteral("Time Zone"), // 253
-        QStringLiteral("254"), // 254
-        QStringLiteral("Version Error - Is this a New File??"), // 255
-        QStringLiteral("Invalid File Format"), // 256
-        QStringLiteral("Invalid File Extension - File not Saved"), // 257
-        QStringLiteral("Vacant"), // 258
-        QStringLiteral("259 <----- Marker -----"), // 259
-        QStringLiteral("Change Own Password"), // 260
-        QStringLiteral("Create New Password"), // 261
-        QStringLiteral("Edit Existing Password"), // 262
-        QStringLiteral("There must be an entry for the login name!!"), // 263
-        QStringLiteral("Invalid Login..."), // 264
-        QStringLiteral("There must be an entry for the passwords."), // 265
-        QStringLiteral("Invalid Password..."), // 266
-        QStringLiteral("The two password entries must be the same."), // 267
-        QStringLiteral("Invalid Compare..."), // 268
-        QStringLiteral("There is no match for the login name!!"), // 269
-        QStringLiteral("Non Matching Login..."), // 270
-        QStringLiteral("Are you sure you want to DELETE this login ?"), // 271
-        QStringLiteral("Checking..."), // 272
-        QStringLiteral("Login Name Exists"), // 273
-        QStringLiteral("Access Denied"), // 274
-        QStringLiteral("Users"), // 275
-        QStringLiteral("Outputs"), // 276
-        QStringLiteral("Areas"), // 277
-        QStringLiteral("Keypads"), // 278
-        QStringLiteral("Keyswitches"), // 279
-        QStringLiteral("Zones"), // 280
-        QStringLiteral("Time Zones"), // 281
-        QStringLiteral("Dialler"), // 282
-        QStringLiteral("Telephone Numbers"), // 283
-        QStringLiteral("Miscellaneous"), // 284
-        QStringLiteral("4 Plus 2 Codes"), // 285
-        QStringLiteral("GSM"), // 286
+        QStringLiteral("Incorrect Data Version"),                                            // 43
+        QStringLiteral("Data Initialised"),                                                  // 44
+        QStringLiteral("You have logged on successfully."),                                  // 45
+        QStringLiteral("Configuration Files"),                                               // 46
+        QStringLiteral("Event Files"),                                                       // 47
+        QStringLiteral("Panel Events"),                                                      // 48
+        QStringLiteral("Events"),                                                            // 49
+        QStringLiteral("Language Loaded"),                                                   // 50
+        QStringLiteral("Port Defaults Loaded"),                                              // 51
+        QStringLiteral("Modem Defaults Loaded"),                                             // 52
+        QStringLiteral("Dialer Defaults Loaded"),                                            // 53
+        QStringLiteral("Initializing - Please Wait"),                                        // 54
+        QStringLiteral("Loading..."),                                                        // 55
+        QStringLiteral("Battery Voltage"),                                                   // 56
+        QStringLiteral("Modem Information"),                                                 // 57
+        QStringLiteral("Translation Active - Click Done Again"),                             // 58
+        QStringLiteral("Waiting for Call"),                                                  // 59
+        QStringLiteral("Initialised"),                                                       // 60
+        QStringLiteral("Modem Initialise Error"),                                            // 61
+        QStringLiteral("Seconds Remaining"),                                                 // 62
+        QStringLiteral("Dis"),                                                               // 63
+        QStringLiteral("Arm"),                                                               // 64
+        QStringLiteral("Stay"),                                                              // 65
+        QStringLiteral("Enter Value"),                                                       // 66
+        QStringLiteral("67 - (was) Print Selection"),                                        // 67
+        QStringLiteral("Loading Captions"),                                                  // 68
+        QStringLiteral("Decompressing Files"),                                               // 69
+        QStringLiteral("Loading Languages"),                                                 // 70
+        QStringLiteral("New System File Created"),                                           // 71
+        QStringLiteral("Restart the Program"),                                               // 72
+        QStringLiteral("Creating New INI Files..."),                                         // 73
+        QStringLiteral("Loading Configuration Files.."),                                     // 74
+        QStringLiteral("Opening Communiations Port.."),                                      // 75
+        QStringLiteral("Setting Dialler Options.."),                                         // 76
+        QStringLiteral("Configuring Modem.."),                                               // 77
+        QStringLiteral("Initializing Modem.."),                                              // 78
+        QStringLiteral("Modem Command Timeout"),                                             // 79
+        QStringLiteral("Error(s)"),                                                          // 80
+        QStringLiteral("LCD Data Loaded"),                                                   // 81
+        QStringLiteral("Active"),                                                            // 82
+        QStringLiteral("Inactive"),                                                          // 83
+        QStringLiteral("LCD Data Sent"),                                                     // 84
+        QStringLiteral("Connect Speed"),                                                     // 85
+        QStringLiteral("Page"),                                                              // 86
+        QStringLiteral("Are you sure you want to overwrite the current LCD values?"),        // 87
+        QStringLiteral("Value out of Range!!"),                                              // 88
+        QStringLiteral("Excessive Errors - Aborting"),                                       // 89
+        QStringLiteral("The CF File is NOT Compatible With this Version of the Program!"),   // 90
+        QStringLiteral("User %d may not be a Radio User"),                                   // 91
+        QStringLiteral("Stopping..."),                                                       // 92
+        QStringLiteral("Disable Translation first"),                                         // 93
+        QStringLiteral("User Code size must be between 4 and 6 digits"),                     // 94
+        QStringLiteral("Installer Code size must be between 4 and 6 digits"),                // 95
+        QStringLiteral("User Code size must be less than or equal to 6 digits"),             // 96
+        QStringLiteral("Modem Parameters Modified"),                                         // 97
+        QStringLiteral("Logged In"),                                                         // 98
+        QStringLiteral("Program Exit"),                                                      // 99
+        QStringLiteral("Translation Updated"),                                               // 100
+        QStringLiteral("Comms Started"),                                                     // 101
+        QStringLiteral("Comms Ended"),                                                       // 102
+        QStringLiteral("Dialled"),                                                           // 103
+        QStringLiteral("104"),                                                               // 104
+        QStringLiteral("Are you sure you want to delete the Log?"),                          // 105
+        QStringLiteral("Panel EEPROM Modified"),                                             // 106
+        QStringLiteral("LCD Data Modified"),                                                 // 107
+        QStringLiteral("Zone %d Bypassed by PC"),                                            // 108
+        QStringLiteral("Zone %d Bypass Restored by PC"),                                     // 109
+        QStringLiteral("Panel EEPROM Retrieved"),                                            // 110
+        QStringLiteral("Configuration File (%s) Loaded"),                                    // 111
+        QStringLiteral("Configuration File (%s) Saved"),                                     // 112
+        QStringLiteral("Configuration File (%s) Imported"),                                  // 113
+        QStringLiteral("Configuration File (%s) Exported"),                                  // 114
+        QStringLiteral("Configuration File (%s) Deleted"),                                   // 115
+        QStringLiteral("Events Retrieved by PC"),                                            // 116
+        QStringLiteral("Event File (%s) Loaded"),                                            // 117
+        QStringLiteral("Event File (%s) Saved"),                                             // 118
+        QStringLiteral("Security Code changed at PC"),                                       // 119
+        QStringLiteral("Wait For Call Enabled"),                                             // 120
+        QStringLiteral("Logged Out"),                                                        // 121
+        QStringLiteral("Active TimeZones"),                                                  // 122
+        QStringLiteral("Modem via COM"),                                                     // 123
+        QStringLiteral("Direct via COM"),                                                    // 124
+        QStringLiteral("Panel Version"),                                                     // 125
+        QStringLiteral("Data"),                                                              // 126
+        QStringLiteral("Installer"),                                                         // 127
+        QStringLiteral("User"),                                                              // 128
+        QStringLiteral("System Log Approaching Limit - Export or Print and Clear Log"),      // 129
+        QStringLiteral("System Log Full - Export or Print and Clear Log"),                   // 130
+        QStringLiteral("CallBack Requested"),                                                // 131
+        QStringLiteral("Wait For Call Disabled"),                                            // 132
+        QStringLiteral("Wait For Call Enabled"),                                             // 133
+        QStringLiteral("134"),                                                               // 134
+        QStringLiteral("Event File (%s) Imported"),                                          // 135
+        QStringLiteral("Event File (%s) Exported"),                                          // 136
+        QStringLiteral("Event File (%s) Deleted"),                                           // 137
+        QStringLiteral("Waiting for Modem to Hangup..."),                                    // 138
+        QStringLiteral("System Logfile Cleared by"),                                         // 139
+        QStringLiteral("Defaulted"),                                                         // 140
+        QStringLiteral("Yes"),                                                               // 141
+        QStringLiteral("No"),                                                                // 142
+        QStringLiteral("Cancel"),                                                            // 143
+        QStringLiteral("OK"),                                                                // 144
+        QStringLiteral("Abort"),                                                             // 145
+        QStringLiteral("Retry"),                                                             // 146
+        QStringLiteral("Ignore"),                                                            // 147
+        QStringLiteral("Modem Not Responding"),                                              // 148
+        QStringLiteral("Initialise the Modem"),                                              // 149
+        QStringLiteral("Fax Defeat Enabled"),                                                // 150
+        QStringLiteral("Fax Defeat Disabled"),                                               // 151
+        QStringLiteral("Connect Failed"),                                                    // 152
+        QStringLiteral("Line Speed"),                                                        // 153
+        QStringLiteral("Modem is Connected"),                                                // 154
+        QStringLiteral("155"),                                                               // 155
+        QStringLiteral("Defeating Fax.."),                                                   // 156
+        QStringLiteral("Block"),                                                             // 157
+        QStringLiteral("RB64R Selected"),                                                    // 158
+        QStringLiteral("RB64 Selected"),                                                     // 159
+        QStringLiteral("Printing..."),                                                       // 160
+        QStringLiteral("Are you SURE you want to Clear the System Log?"),                    // 161
+        QStringLiteral("Panel EEPROM Modified"),                                             // 162
+        QStringLiteral("Invalid Login"),                                                     // 163
+        QStringLiteral("Update Denied"),                                                     // 164
+        QStringLiteral("Modem Initialised"),                                                 // 165
+        QStringLiteral("Seconds.."),                                                         // 166
+        QStringLiteral("Vorantic"),                                                          // 167
+        QStringLiteral("Access Group"),                                                      // 168
+        QStringLiteral("Zone Group"),                                                        // 169
+        QStringLiteral("Scenario"),                                                          // 170
+        QStringLiteral("Area"),                                                              // 171
+        QStringLiteral("Zone"),                                                              // 172
+        QStringLiteral("Output"),                                                            // 173
+        QStringLiteral("Keypad"),                                                            // 174
+        QStringLiteral("Phone Number"),                                                      // 175
+        QStringLiteral("New Login (%s) Created"),                                            // 176
+        QStringLiteral("Login (%s) Modified"),                                               // 177
+        QStringLiteral("Login (%s) Deleted"),                                                // 178
+        QStringLiteral("Are you SURE you want to Clear the Events?"),                        // 179
+        QStringLiteral("Keypad Activity"),                                                   // 180
+        QStringLiteral("Real Time Monitoring"),                                              // 181
+        QStringLiteral("Updating Existing Login!!"),                                         // 182
+        QStringLiteral("183"),                                                               // 183
+        QStringLiteral("Update Not permitted"),                                              // 184
+        QStringLiteral("System Log"),                                                        // 185
+        QStringLiteral("System Log (%s) Exported"),                                          // 186
+        QStringLiteral("187"),                                                               // 187
+        QStringLiteral("New Defaults Saved"),                                                // 188
+        QStringLiteral("Default"),                                                           // 189
+        QStringLiteral("Are you SURE you want to Delete"),                                   // 190
+        QStringLiteral("Invalid Radio User (%d) - Changed to a Keypad User"),                // 191
+        QStringLiteral("OK"),                                                                // 192
+        QStringLiteral("Yes"),                                                               // 193
+        QStringLiteral("No"),                                                                // 194
+        QStringLiteral("Cancel"),                                                            // 195
+        QStringLiteral("Retry"),                                                             // 196
+        QStringLiteral("Abort"),                                                             // 197
+        QStringLiteral("Ignore"),                                                            // 198
+        QStringLiteral("199 <<----------------- Marker"),                                    // 199
+        QStringLiteral("Callback Requested"),                                                // 200
+        QStringLiteral("Disable Translation"),                                               // 201
+        QStringLiteral("Done"),                                                              // 202
+        QStringLiteral("Wait For Call Requested"),                                           // 203
+        QStringLiteral("Wait For Call Disabled"),                                            // 204
+        QStringLiteral("Connect Failed"),                                                    // 205
+        QStringLiteral("Config"),                                                            // 206
+        QStringLiteral("Password Protected"),                                                // 207
+        QStringLiteral("Defeating Fax..."),                                                  // 208
+        QStringLiteral("209"),                                                               // 209
+        QStringLiteral("Defaults Loaded"),                                                   // 210
+        QStringLiteral("CF File Not Found!"),                                                // 211
+        QStringLiteral("System Log Cleared by"),                                             // 212
+        QStringLiteral("Translation is enabled - Wait for Windows to process INI files"),    // 213
+        QStringLiteral("Password Maintenance"),                                              // 214
+        QStringLiteral("On"),                                                                // 215
+        QStringLiteral("Off"),                                                               // 216
+        QStringLiteral("Disconnecting..."),                                                  // 217
+        QStringLiteral("218"),                                                               // 218
+        QStringLiteral("219 <---- Next 15 strings are set in concrete --------"),            // 219
+        QStringLiteral("None Assigned"),                                                     // 220
+        QStringLiteral("Burglary"),                                                          // 221
+        QStringLiteral("Un-typed Alarm"),                                                    // 222
+        QStringLiteral("Hold-up"),                                                           // 223
+        QStringLiteral("Fire"),                                                              // 224
+        QStringLiteral("Medical"),                                                           // 225
+        QStringLiteral("Panic"),                                                             // 226
+        QStringLiteral("Emergency"),                                                         // 227
+        QStringLiteral("Gas"),                                                               // 228
+        QStringLiteral("Sprinkler"),                                                         // 229
+        QStringLiteral("Water"),                                                             // 230
+        QStringLiteral("Heat"),                                                              // 231
+        QStringLiteral("Freeze"),                                                            // 232
+        QStringLiteral("Equipment"),                                                         // 233
+        QStringLiteral("Equipment Tamper"),                                                  // 234
+        QStringLiteral("235 <--- Marker -------"),                                           // 235
+        QStringLiteral("Armed"),                                                             // 236
+        QStringLiteral("Disarmed"),                                                          // 237
+        QStringLiteral("Stay Mode"),                                                         // 238
+        QStringLiteral("Exit Timing"),                                                       // 239
+        QStringLiteral("RB64X 1 Voltage"),                                                   // 240
+        QStringLiteral("RB64X 2 Voltage"),                                                   // 241
+        QStringLiteral("Realtime - Inputs"),                                                 // 242
+        QStringLiteral("Inputs"),                                                            // 243
+        QStringLiteral("Bypass"),                                                            // 244
+        QStringLiteral("Bypassed"),                                                          // 245
+        QStringLiteral("Entry Timing"),                                                      // 246
+        QStringLiteral("Alarm"),                                                             // 247
+        QStringLiteral("Zone %d Bypassed by PC"),                                            // 248
+        QStringLiteral("Zone %d Bypass Restored by PC"),                                     // 249
+        QStringLiteral("Realtime - Tampers"),                                                // 250
+        QStringLiteral("Fault"),                                                             // 251
+        QStringLiteral("Tampers"),                                                           // 252
+        QStringLiteral("Time Zone"),                                                         // 253
+        QStringLiteral("254"),                                                               // 254
+        QStringLiteral("Version Error - Is this a New File??"),                              // 255
+        QStringLiteral("Invalid File Format"),                                               // 256
+        QStringLiteral("Invalid File Extension - File not Saved"),                           // 257
+        QStringLiteral("Vacant"),                                                            // 258
+        QStringLiteral("259 <----- Marker -----"),                                           // 259
+        QStringLiteral("Change Own Password"),                                               // 260
+        QStringLiteral("Create New Password"),                                               // 261
+        QStringLiteral("Edit Existing Password"),                                            // 262
+        QStringLiteral("There must be an entry for the login name!!"),                       // 263
+        QStringLiteral("Invalid Login..."),                                                  // 264
+        QStringLiteral("There must be an entry for the passwords."),                         // 265
+        QStringLiteral("Invalid Password..."),                                               // 266
+        QStringLiteral("The two password entries must be the same."),                        // 267
+        QStringLiteral("Invalid Compare..."),                                                // 268
+        QStringLiteral("There is no match for the login name!!"),                            // 269
+        QStringLiteral("Non Matching Login..."),                                             // 270
+        QStringLiteral("Are you sure you want to DELETE this login ?"),                      // 271
+        QStringLiteral("Checking..."),                                                       // 272
+        QStringLiteral("Login Name Exists"),                                                 // 273
+        QStringLiteral("Access Denied"),                                                     // 274
+        QStringLiteral("Users"),                                                             // 275
+        QStringLiteral("Outputs"),                                                           // 276
+        QStringLiteral("Areas"),                                                             // 277
+        QStringLiteral("Keypads"),                                                           // 278
+        QStringLiteral("Keyswitches"),                                                       // 279
+        QStringLiteral("Zones"),                                                             // 280
+        QStringLiteral("Time Zones"),                                                        // 281
+        QStringLiteral("Dialler"),                                                           // 282
+        QStringLiteral("Telephone Numbers"),                                                 // 283
+        QStringLiteral("Miscellaneous"),                                                     // 284
+        QStringLiteral("4 Plus 2 Codes"),                                                    // 285
+        QStringLiteral("GSM"),                                                               // 286
         QStringLiteral("Configured COM Port not found - USB?? Install and Restart Program"), // 287
-        QStringLiteral("None"), // 288
-        QStringLiteral("Sync Clock to update DLS settings"), // 289
-        QStringLiteral("Expanders (if any) will be updated AFTER you stop comms."), // 290
-        QStringLiteral("DLS values on Panel do not match PC"), // 291
-        QStringLiteral("Divert Options"), // 292
-        QStringLiteral("Modem Table Full (%d)"), // 293
-        QStringLiteral("Cannot Create Folder -"), // 294
-        QStringLiteral("This Operating System is no longer Supported"), // 295
-        QStringLiteral("Bits"), // 296
-        QStringLiteral("Flags"), // 297
-        QStringLiteral("Clock"), // 298
-        QStringLiteral("Radio Code"), // 299
-        QStringLiteral("Modem not initialized."), // 300
-        QStringLiteral("Idle and ready."), // 301
-        QStringLiteral("Starting initialize process."), // 302
-        QStringLiteral("Autoanswer mode..no rings received."), // 303
-        QStringLiteral("Autoanswer mode..waiting for Nth ring."), // 304
-        QStringLiteral("Answering call..waiting for connect."), // 305
-        QStringLiteral("Dialing call..waiting for connect."), // 306
-        QStringLiteral("Connect in progress..waiting for optional data."), // 307
-        QStringLiteral("Connected"), // 308
-        QStringLiteral("Starting hangup process"), // 309
-        QStringLiteral("Starting cancel process"), // 310
-        QStringLiteral("Are you SURE you want to clear the event buffer"), // 311
-        QStringLiteral("Just Checking..."), // 312
-        QStringLiteral("Pendant"), // 313
-        QStringLiteral("Seconds"), // 314
-        QStringLiteral("Minutes"), // 315
-        QStringLiteral("Locked Out"), // 316
-        QStringLiteral("Not Used"), // 317
-        QStringLiteral("318"), // 318
-        QStringLiteral("319"), // 319
-        QStringLiteral("RB8"), // 320
-        QStringLiteral("RB16"), // 321
-        QStringLiteral("RB16S"), // 322
-        QStringLiteral("RB64"), // 323
-        QStringLiteral("RB64R"), // 324
-        QStringLiteral("TOLVAN"), // 325
-        QStringLiteral("Current Logged in User"), // 326
-        QStringLiteral("EEPROM Defaulted"), // 327
-        QStringLiteral("Pendant Code"), // 328
-        QStringLiteral("329"), // 329
-        QStringLiteral("330"), // 330
-        QStringLiteral("already exists."), // 331
-        QStringLiteral("Do you want to replace it?"), // 332
-        QStringLiteral("Date"), // 333
-        QStringLiteral(""), // 334
-        QStringLiteral(" "), // 335
+        QStringLiteral("None"),                                                              // 288
+        QStringLiteral("Sync Clock to update DLS settings"),                                 // 289
+        QStringLiteral("Expanders (if any) will be updated AFTER you stop comms."),          // 290
+        QStringLiteral("DLS values on Panel do not match PC"),                               // 291
+        QStringLiteral("Divert Options"),                                                    // 292
+        QStringLiteral("Modem Table Full (%d)"),                                             // 293
+        QStringLiteral("Cannot Create Folder -"),                                            // 294
+        QStringLiteral("This Operating System is no longer Supported"),                      // 295
+        QStringLiteral("Bits"),                                                              // 296
+        QStringLiteral("Flags"),                                                             // 297
+        QStringLiteral("Clock"),                                                             // 298
+        QStringLiteral("Radio Code"),                                                        // 299
+        QStringLiteral("Modem not initialized."),                                            // 300
+        QStringLiteral("Idle and ready."),                                                   // 301
+        QStringLiteral("Starting initialize process."),                                      // 302
+        QStringLiteral("Autoanswer mode..no rings received."),                               // 303
+        QStringLiteral("Autoanswer mode..waiting for Nth ring."),                            // 304
+        QStringLiteral("Answering call..waiting for connect."),                              // 305
+        QStringLiteral("Dialing call..waiting for connect."),                                // 306
+        QStringLiteral("Connect in progress..waiting for optional data."),                   // 307
+        QStringLiteral("Connected"),                                                         // 308
+        QStringLiteral("Starting hangup process"),                                           // 309
+        QStringLiteral("Starting cancel process"),                                           // 310
+        QStringLiteral("Are you SURE you want to clear the event buffer"),                   // 311
+        QStringLiteral("Just Checking..."),                                                  // 312
+        QStringLiteral("Pendant"),                                                           // 313
+        QStringLiteral("Seconds"),                                                           // 314
+        QStringLiteral("Minutes"),                                                           // 315
+        QStringLiteral("Locked Out"),                                                        // 316
+        QStringLiteral("Not Used"),                                                          // 317
+        QStringLiteral("318"),                                                               // 318
+        QStringLiteral("319"),                                                               // 319
+        QStringLiteral("RB8"),                                                               // 320
+        QStringLiteral("RB16"),                                                              // 321
+        QStringLiteral("RB16S"),                                                             // 322
+        QStringLiteral("RB64"),                                                              // 323
+        QStringLiteral("RB64R"),                                                             // 324
+        QStringLiteral("TOLVAN"),                                                            // 325
+        QStringLiteral("Current Logged in User"),                                            // 326
+        QStringLiteral("EEPROM Defaulted"),                                                  // 327
+        QStringLiteral("Pendant Code"),                                                      // 328
+        QStringLiteral("329"),                                                               // 329
+        QStringLiteral("330"),                                                               // 330
+        QStringLiteral("already exists."),                                                   // 331
+        QStringLiteral("Do you want to replace it?"),                                        // 332
+        QStringLiteral("Date"),                                                              // 333
+        QStringLiteral(""),                                                                  // 334
+        QStringLiteral(" "),                                                                 // 335
     };
     return texts;
 }

@@ -46,8 +46,9 @@ TfrmMessageBox::TfrmMessageBox(const MessageTable& messages, QWidget* parent)
     btnYes1 = makeButton("btnYes1", 113);
     btnNo1 = makeButton("btnNo1", 218);
     const std::pair<TButton*, MessageBoxLayout::Button> results[] = {
-        {btnYes, MessageBoxLayout::Yes}, {btnNo, MessageBoxLayout::No},   {btnCancel, MessageBoxLayout::Cancel},
-        {btnOK, MessageBoxLayout::OK},   {btnYes1, MessageBoxLayout::Yes1}, {btnNo1, MessageBoxLayout::No1}};
+        {btnYes, MessageBoxLayout::Yes},       {btnNo, MessageBoxLayout::No},
+        {btnCancel, MessageBoxLayout::Cancel}, {btnOK, MessageBoxLayout::OK},
+        {btnYes1, MessageBoxLayout::Yes1},     {btnNo1, MessageBoxLayout::No1}};
     for (const auto& [button, which] : results) {
         const int result = MessageBoxLayout::result(which);
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
@@ -74,7 +75,9 @@ TButton* TfrmMessageBox::buttonFor(int which) const {
     }
 }
 
-void TfrmMessageBox::reject() { done(MessagePresenter::ResultCancel); }
+void TfrmMessageBox::reject() {
+    done(MessagePresenter::ResultCancel);
+}
 
 int TfrmMessageBox::ShowMessageBox(const QString& text, const QString& caption, uint8_t style) {
     const MessageBoxLayout layout = MessageBoxLayout::forStyle(style);

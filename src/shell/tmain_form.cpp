@@ -146,7 +146,8 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
         w->setVisible(visible);
         column->addWidget(w);
     };
-    btnWaitForCall = new TSpeedButton(QStringLiteral("btnWaitForCall"), Panel1, QStringLiteral("WaitForCall"), 0, false);
+    btnWaitForCall =
+        new TSpeedButton(QStringLiteral("btnWaitForCall"), Panel1, QStringLiteral("WaitForCall"), 0, false);
     add(btnWaitForCall, false, false);
     btnCallback = new TButton(QStringLiteral("btnCallback"), Panel1, QStringLiteral("Callback"));
     add(btnCallback, false, false);
@@ -159,7 +160,8 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
     btnUpload = new TSpeedButton(QStringLiteral("btnUpload"), Panel1, QStringLiteral("VX3 >> PC"), 1, true);
     btnUpload->setToolTip(QStringLiteral("Load Configuration from Controller"));
     add(btnUpload, false);
-    btnDownload = new TSpeedButton(QStringLiteral("btnDownload"), Panel1, QStringLiteral("PC >> VX3"), 1, true);
+    btnDownload =
+        new TSpeedButton(QStringLiteral("btnDownload"), Panel1, QStringLiteral("PC >> VX3"), 1, true);
     btnDownload->setToolTip(QStringLiteral("Send Configuration to Controller"));
     add(btnDownload, false);
     btnLoad = new TBitBtn(QStringLiteral("btnLoad"), Panel1, QStringLiteral("Load"));
@@ -247,8 +249,8 @@ void TMainForm::buildConfigPage() {
         ++r;
     }
     // Bytes 2 and 3 travel through fields nobody sees or edits.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{edtDOTL_RL1, edtAlarmTimer, Label10, Label11, Label6,
-                                                           Label7}) {
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{edtDOTL_RL1, edtAlarmTimer, Label10, Label11, Label6, Label7}) {
         hidden->setVisible(false);
         hidden->setEnabled(false);
     }
@@ -284,8 +286,9 @@ void TMainForm::buildConfigPage() {
     page->addWidget(rgUserMode, 1, 1, 1, 2);
 
     auto codeField = [this](const char* name) {
-        auto* f = new TOvcPictureField(QString::fromLatin1(name), TabConfig, TOvcPictureField::DataType::String,
-                                       QString(SettingsPage::CodeFieldLength, u'X'));
+        auto* f =
+            new TOvcPictureField(QString::fromLatin1(name), TabConfig, TOvcPictureField::DataType::String,
+                                 QString(SettingsPage::CodeFieldLength, u'X'));
         f->setFixedWidth(120);
         f->OnKeyPress = [this, f](QChar& key) { edtInstallerKeyPress(f, key); };
         return f;

@@ -9,7 +9,8 @@ private slots:
         QTest::addColumn<int>("codePage");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1252 euro and accents") << 1252 << QByteArray("\x80 \xE9\xFC") << QStringLiteral(u"\u20AC \u00E9\u00FC");
+        QTest::newRow("1252 euro and accents")
+            << 1252 << QByteArray("\x80 \xE9\xFC") << QStringLiteral(u"\u20AC \u00E9\u00FC");
         QTest::newRow("1253 greek") << 1253 << QByteArray("\xC1\xE2") << QStringLiteral(u"\u0391\u03B2");
         QTest::newRow("1251 cyrillic") << 1251 << QByteArray("\xC0\xFF") << QStringLiteral(u"\u0410\u044F");
         QTest::newRow("1255 hebrew") << 1255 << QByteArray("\xE0") << QStringLiteral(u"\u05D0");

@@ -37,7 +37,8 @@ private slots:
 
     void garbageIsCorruptOrTruncated() {
         const auto result = RawDeflate::inflate(QByteArray("\xff\xff\xff\xff\xff\xff", 6), 1024);
-        QVERIFY(result.status == RawDeflate::Status::Corrupt || result.status == RawDeflate::Status::Truncated);
+        QVERIFY(result.status == RawDeflate::Status::Corrupt ||
+                result.status == RawDeflate::Status::Truncated);
         QCOMPARE(RawDeflate::inflate(QByteArray(), 1024).status, RawDeflate::Status::Truncated);
     }
 };

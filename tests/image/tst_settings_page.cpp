@@ -94,15 +94,19 @@ private slots:
         QTest::addColumn<QString>("masterText");
         QTest::addColumn<QByteArray>("installer");
         QTest::addColumn<QByteArray>("master");
-        QTest::newRow("short installer pads with zeros") << "12" << "12" << QByteArray("\x01\x02\x00\x00", 4)
-                                                         << QByteArray("\x01\x02\xFF\xFF", 4);
-        QTest::newRow("six digits keep four") << "123456" << "123456" << QByteArray("\x01\x02\x03\x04", 4)
-                                              << QByteArray("\x01\x02\x03\x04", 4);
-        QTest::newRow("empty fields") << "" << "" << QByteArray(4, '\0') << QByteArray(4, char(0xFF));
-        QTest::newRow("master cut at first blank") << "1 3" << "1 34" << QByteArray("\x01\x00\x03\x00", 4)
-                                                   << QByteArray("\x01\xFF\xFF\xFF", 4);
-        QTest::newRow("full fifteen positions") << QString(15, u' ') << QString(15, u' ') << QByteArray(4, '\0')
-                                                << QByteArray(4, char(0xFF));
+        QTest::newRow("short installer pads with zeros")
+            << "12"
+            << "12" << QByteArray("\x01\x02\x00\x00", 4) << QByteArray("\x01\x02\xFF\xFF", 4);
+        QTest::newRow("six digits keep four")
+            << "123456"
+            << "123456" << QByteArray("\x01\x02\x03\x04", 4) << QByteArray("\x01\x02\x03\x04", 4);
+        QTest::newRow("empty fields") << ""
+                                      << "" << QByteArray(4, '\0') << QByteArray(4, char(0xFF));
+        QTest::newRow("master cut at first blank")
+            << "1 3"
+            << "1 34" << QByteArray("\x01\x00\x03\x00", 4) << QByteArray("\x01\xFF\xFF\xFF", 4);
+        QTest::newRow("full fifteen positions")
+            << QString(15, u' ') << QString(15, u' ') << QByteArray(4, '\0') << QByteArray(4, char(0xFF));
     }
     void codes() {
         QFETCH(QString, installerText);

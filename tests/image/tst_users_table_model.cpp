@@ -133,7 +133,8 @@ private slots:
         };
         for (int i = 0; i < CI::Size; ++i)
             if (!changed(i))
-                QVERIFY2(image.bytes()[size_t(i)] == before.bytes()[size_t(i)], qPrintable(QString::number(i)));
+                QVERIFY2(image.bytes()[size_t(i)] == before.bytes()[size_t(i)],
+                         qPrintable(QString::number(i)));
     }
 
     void descriptionIsTerminatedAndKeepsTheTail() {
@@ -161,12 +162,30 @@ private slots:
         QTest::addColumn<QString>("keys"); // '<' is Backspace, '\n' is Enter
         QTest::addColumn<QString>("buffer");
         QTest::addColumn<QString>("beeps"); // one character per key: '!' beeped
-        QTest::newRow("seventh digit beeps") << "" << "1234567" << "123456" << "......!";
-        QTest::newRow("backspace") << "" << "12<3" << "13" << "....";
-        QTest::newRow("dot deletes") << "55" << "." << "5" << ".";
-        QTest::newRow("delete from empty") << "" << "<." << "" << "!!";
-        QTest::newRow("letter and blank") << "9" << "a 8" << "98" << "!!.";
-        QTest::newRow("editor text is the start") << "42" << "1" << "421" << ".";
+        QTest::newRow("seventh digit beeps") << ""
+                                             << "1234567"
+                                             << "123456"
+                                             << "......!";
+        QTest::newRow("backspace") << ""
+                                   << "12<3"
+                                   << "13"
+                                   << "....";
+        QTest::newRow("dot deletes") << "55"
+                                     << "."
+                                     << "5"
+                                     << ".";
+        QTest::newRow("delete from empty") << ""
+                                           << "<."
+                                           << ""
+                                           << "!!";
+        QTest::newRow("letter and blank") << "9"
+                                          << "a 8"
+                                          << "98"
+                                          << "!!.";
+        QTest::newRow("editor text is the start") << "42"
+                                                  << "1"
+                                                  << "421"
+                                                  << ".";
     }
     void userCodeTyping() {
         QFETCH(QString, start);

@@ -7,7 +7,9 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 struct Fed {
     int completedAt = -1; // byte index (1-based) at which a frame completed
@@ -57,7 +59,8 @@ private slots:
             data[i] = uint8_t(i * 37 + 1);
         const QByteArray frame = EncodeFrame(LinkFrame::CommandWrite, 7500, 15, data);
         QCOMPARE(frame.size(), 20);
-        QCOMPARE(FrameChecksum(reinterpret_cast<const uint8_t*>(frame.constData()), uint16_t(frame.size())), 0);
+        QCOMPARE(FrameChecksum(reinterpret_cast<const uint8_t*>(frame.constData()), uint16_t(frame.size())),
+                 0);
         QCOMPARE(uint8_t(frame[1]), uint8_t(7500 >> 8));
         QCOMPARE(uint8_t(frame[2]), uint8_t(7500 & 0xFF));
         QCOMPARE(FrameChecksum(nullptr, 0), 0);

@@ -116,8 +116,9 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(VX3_TEST_DATA "/other-encoder.LOG"), path()));
         QStringList lines;
         log_->LoadLog(lines);
-        QCOMPARE(lines, (QStringList{QStringLiteral("02/01/2026 09:00:01 - Configuration File (SITE.CYV) Loaded"),
-                                     QStringLiteral("01/01/2026 08:00:00 - [SYSTEM] Logged In")}));
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("02/01/2026 09:00:01 - Configuration File (SITE.CYV) Loaded"),
+                              QStringLiteral("01/01/2026 08:00:00 - [SYSTEM] Logged In")}));
     }
 
     void missingFileLoadsEmptyAndIsCreated() {
@@ -178,8 +179,8 @@ private slots:
         log_->AppendLog(QStringLiteral("c"));
         QCOMPARE(log_->lines().size(), 46001);
         QCOMPARE(presenter_.shown.size(), 1);
-        QCOMPARE(log_->lines().mid(0, 3),
-                 (QStringList{"13/12/2026 10:15:30 - c", "13/12/2026 10:15:30 - b", "13/12/2026 10:15:30 - a"}));
+        QCOMPARE(log_->lines().mid(0, 3), (QStringList{"13/12/2026 10:15:30 - c", "13/12/2026 10:15:30 - b",
+                                                       "13/12/2026 10:15:30 - a"}));
 
         // A new run warns again, once, from its second append.
         auto next = newRun();

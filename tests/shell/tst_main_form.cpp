@@ -6,9 +6,9 @@
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
-#include "ttabsheet.h"
 #include "tradiogroup.h"
 #include "tspeedbutton.h"
+#include "ttabsheet.h"
 #include "users_table_model.h"
 
 #include <QApplication>
@@ -109,11 +109,16 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("seventh digit beeps") << "1234567\n" << "123456" << 1;
-        QTest::newRow("one digit then Enter") << "5\n" << "" << 1;
-        QTest::newRow("backspace") << "12<3\n" << "13" << 0;
-        QTest::newRow("letter beeps") << "4a5\n" << "45" << 1;
-        QTest::newRow("dot deletes") << "789.\n" << "78" << 0;
+        QTest::newRow("seventh digit beeps") << "1234567\n"
+                                             << "123456" << 1;
+        QTest::newRow("one digit then Enter") << "5\n"
+                                              << "" << 1;
+        QTest::newRow("backspace") << "12<3\n"
+                                   << "13" << 0;
+        QTest::newRow("letter beeps") << "4a5\n"
+                                      << "45" << 1;
+        QTest::newRow("dot deletes") << "789.\n"
+                                     << "78" << 0;
     }
     void userCodeTyping() {
         QFETCH(QString, keys);
@@ -212,7 +217,8 @@ private slots:
         QCOMPARE(table()->currentIndex(), cell(0, M::UserValid)); // the locked column is never current
         for (int c : {int(M::ValidDevice), int(M::DeviceType), int(M::DeviceCode)}) {
             clickCell(0, c);
-            QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(cell(0, c)).center());
+            QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {},
+                               table()->visualRect(cell(0, c)).center());
             QTest::keyClick(table(), Qt::Key_Space);
             QTest::keyClicks(table(), QStringLiteral("12"));
         }
@@ -236,10 +242,10 @@ private slots:
         for (int i = 0; i < CI::Size; ++i) {
             const int row = i / CI::RowSize;
             const int off = i % CI::RowSize;
-            const bool touched = (i < CI::SettingsOffset) &&
-                                 ((row == 10 && off >= CI::UserCode && off < CI::UserCode + 6) ||
-                                  (row == 11 && off >= CI::Description) ||
-                                  (row == 12 && (off == CI::DoorRights || off == CI::UserValid)));
+            const bool touched =
+                (i < CI::SettingsOffset) && ((row == 10 && off >= CI::UserCode && off < CI::UserCode + 6) ||
+                                             (row == 11 && off >= CI::Description) ||
+                                             (row == 12 && (off == CI::DoorRights || off == CI::UserValid)));
             if (!touched)
                 QVERIFY2(form_->image().bytes()[size_t(i)] == before.bytes()[size_t(i)],
                          qPrintable(QStringLiteral("byte %1").arg(i)));
@@ -264,7 +270,8 @@ private slots:
         master->selectAll();
         QTest::keyClick(master, Qt::Key_Delete);
         form_->PageToImage();
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::MasterCode), 4), QByteArray(4, char(0xFF)));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::MasterCode), 4),
+                 QByteArray(4, char(0xFF)));
 
         TOvcPictureField* installer = form_->edtInstaller;
         installer->selectAll();

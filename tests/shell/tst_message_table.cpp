@@ -68,14 +68,14 @@ private slots:
         QTest::newRow("0 OK") << 0 << QList<int>{B::OK} << QList<int>{144} << QList<int>{1};
         QTest::newRow("0x10 error is OK") << 0x10 << QList<int>{B::OK} << QList<int>{144} << QList<int>{1};
         QTest::newRow("0x30 warning is OK") << 0x30 << QList<int>{B::OK} << QList<int>{144} << QList<int>{1};
-        QTest::newRow("2 abort retry ignore") << 2 << QList<int>{B::Yes, B::No, B::Cancel}
-                                              << QList<int>{145, 146, 147} << QList<int>{6, 1, 2};
-        QTest::newRow("3 yes no cancel") << 3 << QList<int>{B::Yes, B::No, B::Cancel} << QList<int>{141, 142, 143}
-                                         << QList<int>{6, 1, 2};
-        QTest::newRow("0x34 yes no pair") << 0x34 << QList<int>{B::Yes1, B::No1} << QList<int>{141, 142}
-                                          << QList<int>{6, 1};
-        QTest::newRow("5 retry cancel") << 5 << QList<int>{B::Yes, B::Cancel} << QList<int>{146, 143}
-                                        << QList<int>{6, 2};
+        QTest::newRow("2 abort retry ignore")
+            << 2 << QList<int>{B::Yes, B::No, B::Cancel} << QList<int>{145, 146, 147} << QList<int>{6, 1, 2};
+        QTest::newRow("3 yes no cancel")
+            << 3 << QList<int>{B::Yes, B::No, B::Cancel} << QList<int>{141, 142, 143} << QList<int>{6, 1, 2};
+        QTest::newRow("0x34 yes no pair")
+            << 0x34 << QList<int>{B::Yes1, B::No1} << QList<int>{141, 142} << QList<int>{6, 1};
+        QTest::newRow("5 retry cancel")
+            << 5 << QList<int>{B::Yes, B::Cancel} << QList<int>{146, 143} << QList<int>{6, 2};
     }
     void layouts() {
         QFETCH(int, style);
