@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <cstdint>
+
+// What the link needs of a serial port: settings that take effect at the next
+// open, block writes, byte reads with a data event, carrier detect, DTR, a trace,
+// and one-shot timer triggers counted in ticks. All events arrive on the thread
+// that owns the port.
+class LinkPort : public QObject {
+    Q_OBJECT
+public:
+    struct Settings {
+        int portNumber = 0;
+        int baud = 38400;
+        int parity = 0;
+        int dataBits = 8;
+        int stopBits = 1;
+        bool autoOpen = false;
+        bool tapiMode = false;
+    };
+
+    using QObject::QObject;
+
+    const Settings& settings() const { return settings_; }
+    void setSettings(const Settings& settings) { settings_ = settings; }
+    // Copies every setting of another port (the source dialog's scratch port).
+    void assignSettings(const LinkPort& other) { settings_ = other.settings_; }
+
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // True when port n can be opened now; port 0 never can.
+    virtual bool isPortAvailable(int n) const = 0;
+    virtual QString deviceName() const = 0;
+
+    virtual int addTimerTrigger() = 0;
+    virtual void removeTimerTrigger(int handle) = 0;
+    // One-shot; arming again replaces the pending expiry. Fails when the port is closed.
+    virtual bool setTimerTrigger(int handle, int ticks, bool on) = 0;
+
+    virtual bool write(const QByteArray& block) = 0;
+    virtual int bytesWaiting() const = 0;
+    virtual uint8_t readByte() = 0;
+    // A device that cannot report its modem lines counts as carrier present.
+    virtual bool carrierDetect() = 0;
+    virtual void setDTR(bool on) = 0;
+    virtual void setTracing(bool on) = 0;
+
+signals:
+    void triggerAvail(int count);
+    void triggerTimer(int handle);
+    // For the activity lights.
+    void sent();
+    void received();
+
+private:
+    Settings settings_;
+};

@@ -1,0 +1,63 @@
+#include "port_table.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <algorithm>
+
+namespace {
+QString key(int number) { return QStringLiteral("PortTable/COM%1").arg(number); }
+} // namespace
+
+PortTable::PortTable(QSettings& settings) : settings_(settings) {}
+
+QString PortTable::devicePath(int number) const {
+    if (number < 1 || number > MaxPort)
+        return {};
+    return settings_.value(key(number)).toString();
+}
+
+void PortTable::setDevicePath(int number, const QString& path) {
+    if (number < 1 || number > MaxPort)
+        return;
+    settings_.setValue(key(number), path);
+    settings_.sync();
+}
+
+QStringList PortTable::systemPorts() {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
+    // USB adapters first, then built-in ports, each in natural order.
+    QCollator collator;
+    collator.setNumericMode(true);
+    auto rank = [](const QString& p) { return p.contains(QLatin1String("USB")) || p.contains(QLatin1String("ACM")) ? 0 : 1; };
+    std::sort(ports.begin(), ports.end(), [&](const QString& a, const QString& b) {
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return collator.compare(a, b) < 0;
+    });
+    return ports;
+}
+
+void PortTable::initialiseFromSystem() {
+    settings_.beginGroup(QStringLiteral("PortTable"));
+    const bool empty = settings_.childKeys().isEmpty();
+    settings_.endGroup();
+    if (!empty)
+        return;
+    const QStringList ports = systemPorts();
+    for (int i = 0; i < MaxPort; ++i)
+        settings_.setValue(key(i + 1), i < ports.size() ? ports[i] : QString());
+    settings_.sync();
+}
+
+int PortTable::firstFreeNumber() const {
+    for (int n = 1; n <= MaxPort; ++n) {
+        const QString path = devicePath(n);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return n;
+    }
+    return 0;
+}

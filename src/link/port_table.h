@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+// Maps port numbers 1-16 ("COM1" .. "COM16") to device paths, kept in the
+// per-user settings under [PortTable]. Filled from the system's ports on first
+// use and stable afterwards; an installer may edit it by hand.
+class PortTable {
+public:
+    static constexpr int MaxPort = 16;
+
+    explicit PortTable(QSettings& settings);
+
+    QString devicePath(int number) const;
+    void setDevicePath(int number, const QString& path);
+    // First use only: number the ports the system lists, in a stable order.
+    void initialiseFromSystem();
+    // A number whose entry is empty or names no existing device; 0 if none.
+    int firstFreeNumber() const;
+
+    static QStringList systemPorts();
+
+private:
+    QSettings& settings_;
+};

@@ -1,0 +1,138 @@
+#include "serial_port_adapter.h"
+
+#include "port_table.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimer>
+
+SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject* parent)
+    : LinkPort(parent), ports_(ports), tickMs_(tickMs) {
+    connect(&serial_, &QSerialPort::readyRead, this, [this] {
+        const int n = int(serial_.bytesAvailable());
+        if (n > 0)
+            emit triggerAvail(n);
+    });
+}
+
+SerialPortAdapter::~SerialPortAdapter() { close(); }
+
+bool SerialPortAdapter::open() {
+    close();
+    const QString path = ports_.devicePath(settings().portNumber);
+    if (path.isEmpty())
+        return false;
+    serial_.setPortName(path);
+    if (!serial_.open(QIODevice::ReadWrite))
+        return false;
+    serial_.setBaudRate(settings().baud);
+    serial_.setDataBits(QSerialPort::Data8);
+    serial_.setParity(QSerialPort::NoParity);
+    serial_.setStopBits(QSerialPort::OneStop);
+    serial_.setFlowControl(QSerialPort::NoFlowControl);
+    modemLinesUnsupported_ = false;
+    return true;
+}
+
+void SerialPortAdapter::close() {
+    for (QTimer* t : std::as_const(triggers_))
+        t->stop();
+    if (serial_.isOpen())
+        serial_.close();
+}
+
+bool SerialPortAdapter::isOpen() const { return serial_.isOpen(); }
+
+bool SerialPortAdapter::isPortAvailable(int n) const {
+    const QString path = ports_.devicePath(n);
+    if (n < 1 || path.isEmpty())
+        return false;
+    if (serial_.isOpen() && serial_.portName() == path)
+        return true;
+    QSerialPort probe(path);
+    if (!probe.open(QIODevice::ReadWrite))
+        return false;
+    probe.close();
+    return true;
+}
+
+int SerialPortAdapter::addTimerTrigger() {
+    const int handle = nextHandle_++;
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, this, [this, handle] { emit triggerTimer(handle); });
+    triggers_.insert(handle, timer);
+    return handle;
+}
+
+void SerialPortAdapter::removeTimerTrigger(int handle) {
+    if (QTimer* t = triggers_.take(handle))
+        delete t;
+}
+
+bool SerialPortAdapter::setTimerTrigger(int handle, int ticks, bool on) {
+    QTimer* t = triggers_.value(handle);
+    if (!t || !serial_.isOpen())
+        return false;
+    if (on)
+        t->start(ticks * tickMs_);
+    else
+        t->stop();
+    return true;
+}
+
+bool SerialPortAdapter::write(const QByteArray& block) {
+    if (!serial_.isOpen())
+        return false;
+    trace("TX", block);
+    emit sent();
+    return serial_.write(block) == block.size();
+}
+
+int SerialPortAdapter::bytesWaiting() const { return int(serial_.bytesAvailable()); }
+
+uint8_t SerialPortAdapter::readByte() {
+    char c = 0;
+    if (!serial_.getChar(&c))
+        return 0;
+    if (tracing_)
+        trace("RX", QByteArray(1, c));
+    emit received();
+    return uint8_t(c);
+}
+
+bool SerialPortAdapter::carrierDetect() {
+    if (modemLinesUnsupported_ || !serial_.isOpen())
+        return true;
+    const QSerialPort::PinoutSignals pins = serial_.pinoutSignals();
+    if (serial_.error() == QSerialPort::UnsupportedOperationError) {
+        // Pseudo-terminals and some USB adapters cannot report modem lines.
+        serial_.clearError();
+        modemLinesUnsupported_ = true;
+        return true;
+    }
+    if (serial_.error() != QSerialPort::NoError) {
+        serial_.clearError();
+        return true;
+    }
+    return pins.testFlag(QSerialPort::DataCarrierDetectSignal);
+}
+
+void SerialPortAdapter::setDTR(bool on) {
+    if (serial_.isOpen() && !serial_.setDataTerminalReady(on))
+        serial_.clearError();
+}
+
+void SerialPortAdapter::setTracing(bool on) { tracing_ = on; }
+
+void SerialPortAdapter::trace(const char* direction, const QByteArray& bytes) {
+    if (!tracing_)
+        return;
+    QFile file(traceFile_);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")).toLatin1() +
+                            direction + ' ' + bytes.toHex(' ').toUpper() + '\n';
+    file.write(line);
+}

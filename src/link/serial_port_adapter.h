@@ -1,0 +1,54 @@
+#pragma once
+
+#include "link_port.h"
+
+#include <QMap>
+#include <QSerialPort>
+
+class PortTable;
+class QTimer;
+
+// The link port over a real serial device (or a pseudo-terminal), found through
+// the port table. Timer triggers count ticks of tickMs milliseconds.
+class SerialPortAdapter : public LinkPort {
+    Q_OBJECT
+public:
+    static constexpr int DefaultTickMs = 55;
+
+    SerialPortAdapter(const PortTable& ports, int tickMs = DefaultTickMs, QObject* parent = nullptr);
+    ~SerialPortAdapter() override;
+
+    bool open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool isPortAvailable(int n) const override;
+    QString deviceName() const override { return serial_.portName(); }
+
+    int addTimerTrigger() override;
+    void removeTimerTrigger(int handle) override;
+    bool setTimerTrigger(int handle, int ticks, bool on) override;
+
+    bool write(const QByteArray& block) override;
+    int bytesWaiting() const override;
+    uint8_t readByte() override;
+    bool carrierDetect() override;
+    void setDTR(bool on) override;
+    void setTracing(bool on) override;
+    bool tracing() const { return tracing_; }
+
+    // The trace goes to this file while tracing is on ("APRO.TRC" in the current folder).
+    void setTraceFile(const QString& path) { traceFile_ = path; }
+    QString errorText() const { return serial_.errorString(); }
+
+private:
+    void trace(const char* direction, const QByteArray& bytes);
+
+    const PortTable& ports_;
+    int tickMs_;
+    QSerialPort serial_;
+    QMap<int, QTimer*> triggers_;
+    int nextHandle_ = 1;
+    bool modemLinesUnsupported_ = false;
+    bool tracing_ = false;
+    QString traceFile_ = QStringLiteral("APRO.TRC");
+};
