@@ -167,6 +167,7 @@ void TransferEngine::PollTick() {
 void TransferEngine::send() {
     if (!port_)
         return;
+    answered_ = false;
     port_->write(EncodeFrame(outgoing_.command, outgoing_.address, outgoing_.lengthByte,
                              std::span<const uint8_t>(outgoing_.data.data(), size_t(outgoing_.count))));
 }
@@ -188,19 +189,18 @@ void TransferEngine::ComPortTriggerAvail(int count) {
 }
 
 bool TransferEngine::acceptReplyAddress() {
-    // A reply that arrives after its request was repeated would otherwise be
-    // taken as the answer to the next request. Only a controller that echoes
-    // request addresses lets us tell.
+    // A reply that arrives after its request was repeated (or a duplicate) would
+    // otherwise be taken as the answer to the next request. Only a controller
+    // that echoes request addresses lets us tell: then one reply with the
+    // request's address is taken per frame sent.
     const uint16_t address = receiver_.address();
-    switch (echo_) {
-    case Echo::Unknown:
+    if (echo_ == Echo::Unknown)
         echo_ = address == outgoing_.address ? Echo::Yes : Echo::No;
+    if (echo_ == Echo::No)
         return true;
-    case Echo::Yes:
-        return address == outgoing_.address;
-    case Echo::No:
-        return true;
-    }
+    if (answered_ || address != outgoing_.address)
+        return false;
+    answered_ = true;
     return true;
 }
 

@@ -97,4 +97,5 @@ private:
     FrameReceiver receiver_;
     Outgoing outgoing_;
     Echo echo_ = Echo::Unknown;
+    bool answered_ = false; // the frame sent last has had its reply
 };
