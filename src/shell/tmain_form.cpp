@@ -1,8 +1,18 @@
 #include "tmain_form.h"
 
 #include "ansi_codec.h"
+#include "app_error.h"
 #include "device_table_delegate.h"
+#include "link_port.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "permissions.h"
 #include "settings_page.h"
+#include "tedit.h"
+#include "tfrm_about.h"
+#include "tfrm_com_prt_opt.h"
+#include "tmenuitem.h"
+#include "transfer_engine.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
@@ -20,8 +30,14 @@
 #include "ttabsheet.h"
 #include "users_table_model.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,9 +55,14 @@ void setTextColour(QWidget* w, const QColor& colour) {
 
 } // namespace
 
-TMainForm::TMainForm(const MessageTable& messages, MessagePresenter& presenter, QWidget* parent)
-    : QMainWindow(parent), messages_(messages), presenter_(presenter) {
+TMainForm::TMainForm(const Services& services, QWidget* parent)
+    : QMainWindow(parent), messages_(services.messages), presenter_(services.presenter),
+      comPort_(services.comPort), permissions_(services.permissions), linkStore_(services.linkStore),
+      appendLog_(services.appendLog) {
     setObjectName(QStringLiteral("MainForm"));
+    showStandardError = [this](const QString& text) {
+        QMessageBox::critical(this, QApplication::applicationName(), text);
+    };
     setWindowTitle(QStringLiteral("YV41RX"));
     resize(885, 601);
 
@@ -71,6 +92,31 @@ TMainForm::TMainForm(const MessageTable& messages, MessagePresenter& presenter, 
     buildUsersPage();
     buildConfigPage();
     Page->setCurrentWidget(TabUsers);
+    buildMenu();
+
+    edtHintHidePause = new TEdit(QStringLiteral("edtHintHidePause"), TabConfig, QStringLiteral("edtHintHidePause"));
+    edtHintHidePause->hide();
+
+    frmComPrtOpt = new TfrmComPrtOpt(messages_, permissions_, this);
+    frmComPrtOpt->setColourSource(this);
+    frmAbout = new TfrmAbout(messages_, this);
+    frmAbout->setColourSource(this);
+    frmAbout->setProgram(QCoreApplication::applicationFilePath(),
+                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper());
+
+    engine_ = new TransferEngine(image_, *this, messages_, presenter_,
+                                 [this](const QString& line) {
+                                     if (appendLog_)
+                                         appendLog_(line);
+                                 },
+                                 this);
+    wireLink();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { engine_->Timer1Timer(); });
+    Timer1->start();
 
     btnNewClick();
 }
@@ -102,8 +148,7 @@ void TMainForm::buildTitleStrip(QWidget* parent) {
     tracing.setPixelSize(21);
     tracing.setItalic(true);
     lblTracing->setFont(tracing);
-    setTextColour(lblTracing, QColor(0x00, 0xFF, 0xFF));
-    lblTracing->hide();
+    setTextColour(lblTracing, QColor(0x00, 0xFF, 0xFF)); // shows until the first login settles tracing
 
     layout->addWidget(lblFaxDefeat);
     layout->addWidget(Label3, 1);
@@ -152,7 +197,7 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
     btnCallback = new TButton(QStringLiteral("btnCallback"), Panel1, QStringLiteral("Callback"));
     add(btnCallback, false, false);
     btnStart = new TButton(QStringLiteral("btnStart"), Panel1, QStringLiteral("Start"));
-    add(btnStart, false); // the link commands arrive with the serial link
+    add(btnStart, true);
     btnStop = new TButton(QStringLiteral("btnStop"), Panel1, QStringLiteral("Stop"));
     add(btnStop, false);
     btnExit = new TBitBtn(QStringLiteral("btnExit"), Panel1, QStringLiteral("Exit"));
@@ -166,10 +211,10 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
     add(btnDownload, false);
     btnLoad = new TBitBtn(QStringLiteral("btnLoad"), Panel1, QStringLiteral("Load"));
     btnLoad->setToolTip(QStringLiteral("Load Config from Disk"));
-    add(btnLoad, false); // configuration files come later
+    add(btnLoad, true);
     btnSave = new TBitBtn(QStringLiteral("btnSave"), Panel1, QStringLiteral("Save"));
     btnSave->setToolTip(QStringLiteral("Save Config to Disk"));
-    add(btnSave, false);
+    add(btnSave, true);
     btnPrint = new TBitBtn(QStringLiteral("btnPrint"), Panel1, QStringLiteral("Print"));
     add(btnPrint, false, false);
     btnNew = new TButton(QStringLiteral("btnNew"), Panel1, QStringLiteral("New"));
@@ -184,6 +229,72 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
 
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
+    connect(btnStart, &QPushButton::clicked, this, &TMainForm::btnStartClick);
+    connect(btnStop, &QPushButton::clicked, this, &TMainForm::btnStopClick);
+    connect(btnUpload, &QToolButton::clicked, this, &TMainForm::btnUploadClick);
+    connect(btnDownload, &QToolButton::clicked, this, &TMainForm::btnDownloadClick);
+    connect(btnDefault, &QToolButton::clicked, this, &TMainForm::btnDefaultClick);
+}
+
+void TMainForm::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto top = [this, bar](const char* name, const char* caption) {
+        auto* item = new TMenuItem(QString::fromLatin1(name), QString::fromLatin1(caption), this);
+        item->subMenu();
+        bar->addAction(item);
+        return item;
+    };
+    File1 = top("File1", "&File");
+    Load1 = File1->addItem(QStringLiteral("Load1"), QStringLiteral("&Load"));
+    Save1 = File1->addItem(QStringLiteral("Save1"), QStringLiteral("&Save"));
+    Print1 = File1->addItem(QStringLiteral("Print1"), QStringLiteral("&Print"));
+    Print1->setVisible(false);
+    PrinterSetup = File1->addItem(QStringLiteral("PrinterSetup"), QStringLiteral("Printer Set&up"));
+    PrinterSetup->setVisible(false);
+    File1->addSeparator(QStringLiteral("N4"));
+    FaxDefeat = File1->addItem(QStringLiteral("FaxDefeat"), QStringLiteral("Fax Defeat"));
+    FaxDefeat->setVisible(false);
+    HintHidePause = File1->addItem(QStringLiteral("HintHidePause"), QStringLiteral("Hint Hide Pause"));
+    Default = HintHidePause->addItem(QStringLiteral("Default"), QStringLiteral("Default"), 0);
+    N3Seconds = HintHidePause->addItem(QStringLiteral("N3Seconds"), QStringLiteral("3 Seconds"), 3000);
+    N5Seconds = HintHidePause->addItem(QStringLiteral("N5Seconds"), QStringLiteral("5 Seconds"), 5000);
+    N10Seconds = HintHidePause->addItem(QStringLiteral("N10Seconds"), QStringLiteral("10 Seconds"), 10000);
+    for (TMenuItem* item : {Default, N3Seconds, N5Seconds})
+        item->setRadio(0);
+    N10Seconds->setRadio(1);
+    Default->Check(true);
+    for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
+        connect(item, &QAction::triggered, this, [this, item] { DefaultClick(item); });
+    File1->addSeparator(QStringLiteral("N1"));
+    ChngNames = File1->addItem(QStringLiteral("ChngNames"), QStringLiteral("Change Names"));
+    ChngNames->setVisible(false);
+    ChangeLogin1 = File1->addItem(QStringLiteral("ChangeLogin1"), QStringLiteral("Change Login"));
+    ChangePassword = File1->addItem(QStringLiteral("ChangePassword"), QStringLiteral("Change Password"));
+    PWCreateNew = ChangePassword->addItem(QStringLiteral("PWCreateNew"), QStringLiteral("Edit Own"), 0);
+    PWEditExisting = ChangePassword->addItem(QStringLiteral("PWEditExisting"), QStringLiteral("Create New Login"), 1);
+    DeleteLogin = ChangePassword->addItem(QStringLiteral("DeleteLogin"), QStringLiteral("Edit Existing Login"), 2);
+    TranslationOff = File1->addItem(QStringLiteral("TranslationOff"), QStringLiteral("Translation Off"));
+    TranslationOff->setVisible(false);
+    ForcedComms = File1->addItem(QStringLiteral("ForcedComms"), QStringLiteral("Forced Comms"));
+    ForcedComms->setVisible(false);
+    File1->addSeparator(QStringLiteral("N3"));
+    ViewSystemLog = File1->addItem(QStringLiteral("ViewSystemLog"), QStringLiteral("View System Log"));
+    DeleteSystemLog = File1->addItem(QStringLiteral("DeleteSystemLog"), QStringLiteral("Delete System Log"));
+    ExportSystemLog = File1->addItem(QStringLiteral("ExportSystemLog"), QStringLiteral("Export System Log"));
+    File1->addSeparator(QStringLiteral("N2"));
+    Exit1 = File1->addItem(QStringLiteral("Exit1"), QStringLiteral("E&xit"));
+    connect(Exit1, &QAction::triggered, btnExit, &QPushButton::click);
+
+    Language1 = top("Language1", "&Language");
+    Language1->setVisible(false);
+    Setup1 = top("Setup1", "Setup");
+    Con1 = Setup1->addItem(QStringLiteral("Con1"), QStringLiteral("Communications"));
+    Source1 = Con1->addItem(QStringLiteral("Source1"), QStringLiteral("Source"));
+    connect(Source1, &QAction::triggered, this, [this] { guarded([this] { Source1Click(); }); });
+    Help1 = top("Help1", "&Help");
+    About1 = Help1->addItem(QStringLiteral("About1"), QStringLiteral("&About"));
+    connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 }
 
 void TMainForm::buildUsersPage() {
@@ -360,9 +471,339 @@ void TMainForm::PageToImage() {
 }
 
 void TMainForm::btnNewClick() {
-    imageValid = false;
+    engine_->state.imageValid = false;
     btnDownload->setEnabled(false);
     image_.ResetImage();
     ImageToPage();
     usersModel_->refresh();
+}
+
+void TMainForm::guarded(const std::function<void()>& handler) {
+    // No exception may cross the event loop.
+    try {
+        handler();
+    } catch (const AppError& e) {
+        showStandardError(e.text());
+    } catch (const std::exception& e) {
+        showStandardError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TMainForm::wireLink() {
+    connect(&comPort_, &LinkPort::triggerTimer, this,
+            [this](int handle) { guarded([this, handle] { engine_->ComPortTriggerTimer(handle); }); });
+    connect(&comPort_, &LinkPort::triggerAvail, this,
+            [this](int count) { guarded([this, count] { engine_->ComPortTriggerAvail(count); }); });
+    // The activity lights: TX while sending, RX while receiving.
+    rxOff_ = new QTimer(this);
+    rxOff_->setSingleShot(true);
+    rxOff_->setInterval(100);
+    connect(rxOff_, &QTimer::timeout, this, [this] { ledRX->setLit(false); });
+    connect(&comPort_, &LinkPort::sent, this, [this] {
+        if (monitoring_)
+            ledTX->setLit(true);
+    });
+    connect(&comPort_, &LinkPort::received, this, [this] {
+        if (!monitoring_)
+            return;
+        ledRX->setLit(true);
+        rxOff_->start();
+    });
+}
+
+void TMainForm::setMonitoring(bool on) {
+    monitoring_ = on;
+    if (!on) {
+        ledTX->setLit(false);
+        ledRX->setLit(false);
+    }
+}
+
+bool TMainForm::tracing() const { return !lblTracing->isHidden(); }
+
+// --- controls the engine reads and sets ---
+
+bool TMainForm::isEnabled(Control control) const {
+    switch (control) {
+    case TransferControls::Start:
+        return btnStart->isEnabled();
+    case TransferControls::Stop:
+        return btnStop->isEnabled();
+    case TransferControls::Setup:
+        return Setup1->isEnabled();
+    case TransferControls::Upload:
+        return btnUpload->isEnabled();
+    case TransferControls::Download:
+        return btnDownload->isEnabled();
+    case TransferControls::Default:
+        return btnDefault->isEnabled();
+    case TransferControls::New:
+        return btnNew->isEnabled();
+    }
+    return false;
+}
+
+void TMainForm::setEnabled(Control control, bool enabled) {
+    switch (control) {
+    case TransferControls::Start:
+        btnStart->setEnabled(enabled);
+        break;
+    case TransferControls::Stop:
+        btnStop->setEnabled(enabled);
+        break;
+    case TransferControls::Setup:
+        Setup1->setEnabled(enabled);
+        break;
+    case TransferControls::Upload:
+        btnUpload->setEnabled(enabled);
+        break;
+    case TransferControls::Download:
+        btnDownload->setEnabled(enabled);
+        break;
+    case TransferControls::Default:
+        btnDefault->setEnabled(enabled);
+        break;
+    case TransferControls::New:
+        btnNew->setEnabled(enabled);
+        break;
+    }
+}
+
+bool TMainForm::isDown(Control control) const {
+    switch (control) {
+    case TransferControls::Upload:
+        return btnUpload->isDown();
+    case TransferControls::Download:
+        return btnDownload->isDown();
+    case TransferControls::Default:
+        return btnDefault->isDown();
+    default:
+        return false;
+    }
+}
+
+void TMainForm::setDown(Control control, bool down) {
+    switch (control) {
+    case TransferControls::Upload:
+        btnUpload->setDown(down);
+        break;
+    case TransferControls::Download:
+        btnDownload->setDown(down);
+        break;
+    case TransferControls::Default:
+        btnDefault->setDown(down);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::setProgress(int percent) { ProgressBar->setPercent(percent); }
+
+void TMainForm::setProgressColour(ProgressColour colour) {
+    ProgressBar->setUsedColor(colour == ProgressColour::Blue ? QColor(Qt::blue) : QColor(Qt::red));
+}
+
+void TMainForm::setLinkActive(bool active) {
+    Panel2->setColor(active ? QColor(0x00, 0x80, 0x80) : palette().color(QPalette::Button));
+}
+
+void TMainForm::setTxLight(bool lit) { ledTX->setLit(lit); }
+
+void TMainForm::clearStatusText() { StatusBar->setPanelText(2, QString()); }
+
+void TMainForm::redrawUsers() { usersModel_->refresh(); }
+
+// --- commands ---
+
+void TMainForm::btnStartClick() {
+    guarded([this] { engine_->btnStartClick(); });
+}
+
+void TMainForm::btnStopClick() {
+    guarded([this] { engine_->btnStopClick(); });
+}
+
+void TMainForm::btnUploadClick() {
+    guarded([this] { engine_->btnUploadClick(); });
+}
+
+void TMainForm::btnDownloadClick() {
+    guarded([this] { engine_->btnDownloadClick(); });
+}
+
+void TMainForm::btnDefaultClick() {
+    guarded([this] {
+        if (btnStart->isEnabled()) { // the link is not started
+            btnDefault->setDown(false);
+            return;
+        }
+        if (!btnDefault->isDown())
+            return; // clicked up: nothing else changes
+        const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
+                                                     MessagePresenter::StyleYesNo);
+        if (answer == MessagePresenter::ResultYes) {
+            engine_->state.defaultArmed = true;
+            if (appendLog_)
+                appendLog_(messages_.MessageText(327));
+        } else {
+            btnDefault->setDown(false);
+        }
+    });
+}
+
+void TMainForm::DefaultClick(TMenuItem* item) {
+    edtHintHidePause->setText(QString::number(item->Tag));
+    item->Check(true);
+    QApplication::instance()->setProperty("hintHidePause", edtHintHidePause->text().toInt());
+}
+
+void TMainForm::About1Click() { frmAbout->exec(); }
+
+void TMainForm::LoadCommsSettings() { linkSettings.LoadCommsSettings(linkStore_); }
+
+void TMainForm::CloseLinkPort() {
+    if (comPort_.isOpen()) {
+        if (pollTimer_ >= 0)
+            comPort_.removeTimerTrigger(pollTimer_);
+        pollTimer_ = -1;
+        comPort_.close();
+    }
+}
+
+void TMainForm::OpenLinkPort() {
+    CloseLinkPort();
+    LinkPort::Settings s = comPort_.settings();
+    s.portNumber = linkSettings.portNumber;
+    s.baud = linkSettings.baud;
+    s.parity = 0;
+    s.dataBits = 8;
+    s.stopBits = 1;
+    // Remembered rates are kept for the record; the line always runs at 38400.
+    linkSettings.baud = 38400;
+    s.baud = 38400;
+    comPort_.setSettings(s);
+    if (comPort_.isPortAvailable(linkSettings.portNumber) && comPort_.open()) {
+        StatusBar->setPanelText(0, linkSettings.portName + QStringLiteral(" N 8 1 ") + QString::number(linkSettings.baud));
+        setMonitoring(true);
+        pollTimer_ = comPort_.addTimerTrigger();
+        engine_->setPort(&comPort_, pollTimer_);
+        return;
+    }
+    engine_->setPort(&comPort_, -1);
+    if (tracing())
+        presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"), QStringLiteral("Error"),
+                                  MessagePresenter::StyleOk);
+    else
+        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1), MessagePresenter::StyleOk);
+}
+
+void TMainForm::Source1Click() {
+    comPort_.setDTR(true);
+    setMonitoring(false);
+    frmComPrtOpt->scratch = comPort_.settings();
+    frmComPrtOpt->chosenSource = linkSettings.source;
+    if (!frmComPrtOpt->RunSourceDialog(comPort_)) {
+        setMonitoring(true);
+        return;
+    }
+    CloseLinkPort();
+    comPort_.setSettings(frmComPrtOpt->scratch);
+    const LinkPort::Settings& s = comPort_.settings();
+    linkSettings.source = uint8_t(frmComPrtOpt->chosenSource);
+    linkSettings.portNumber = s.portNumber;
+    linkSettings.portName = QStringLiteral("COM") + QString::number(s.portNumber);
+    linkSettings.baud = s.baud;
+    linkSettings.parity = uint8_t(s.parity);
+    linkSettings.dataBits = s.dataBits;
+    linkSettings.stopBits = s.stopBits;
+    setMonitoring(true);
+    linkSettings.SaveCommsSettings(linkStore_);
+    btnWaitForCall->setEnabled(false);
+    btnCallback->setEnabled(false);
+    lblFaxDefeat->hide();
+    if (linkSettings.source != LinkSettings::None) {
+        btnStart->setEnabled(permissions_.has(1));
+        btnStop->setEnabled(permissions_.has(1));
+    } else {
+        btnStart->setEnabled(false);
+        btnCallback->setEnabled(false);
+        btnStop->setEnabled(false);
+    }
+    OpenLinkPort();
+}
+
+void TMainForm::ApplyPermissions() {
+    const auto f = [this](int n) { return permissions_.has(n); };
+    Print1->setEnabled(f(20));
+    PrinterSetup->setEnabled(f(20) || f(13));
+    ChngNames->setEnabled(f(9) || f(16));
+    ChangePassword->setEnabled(true);
+    for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
+        item->setEnabled(f(22));
+    Con1->setEnabled(f(23));
+    Language1->setVisible(f(24) || f(25));
+    TranslationOff->setVisible(f(24));
+    ForcedComms->setVisible(f(24));
+    btnLoad->setEnabled(f(17) || f(18));
+    btnNew->setEnabled(f(3) || f(18));
+    btnSave->setEnabled(f(18));
+    btnDefault->setEnabled(f(18));
+    btnPrint->setEnabled(Print1->isEnabled());
+    btnWaitForCall->setEnabled(f(1));
+    if (linkSettings.source != LinkSettings::None) {
+        btnStart->setEnabled(f(1));
+        btnStop->setEnabled(f(1));
+    }
+    StatusBar->setPanelText(2, messages_.MessageText(45));
+    ViewSystemLog->setEnabled(f(26));
+    DeleteSystemLog->setEnabled(f(27));
+    ExportSystemLog->setEnabled(f(27));
+}
+
+void TMainForm::ApplyLoginSettings() {
+    lblTracing->hide();
+    ForcedComms->setVisible(false);
+    comPort_.setTracing(false);
+    lblFaxDefeat->setVisible(FaxDefeat->isChecked());
+    const QFileInfo trace(QStringLiteral("trace"));
+    if (trace.exists() && trace.isFile()) {
+        lblTracing->show();
+        comPort_.setTracing(true);
+    }
+    const QFileInfo debug(QStringLiteral("debug"));
+    if (debug.exists() && debug.isFile())
+        ForcedComms->setVisible(true);
+    if (permissions_.has(24)) {
+        btnDownload->setEnabled(true);
+        btnUpload->setEnabled(true);
+        btnCallback->setEnabled(true);
+        btnWaitForCall->setEnabled(true);
+        lblFaxDefeat->show();
+        btnNew->setEnabled(true);
+    }
+}
+
+void TMainForm::startSession() {
+    ApplyPermissions();
+    if (edtHintHidePause->text() == QLatin1String("edtHintHidePause"))
+        edtHintHidePause->setText(QStringLiteral("2500"));
+    for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
+        if (QString::number(item->Tag) == edtHintHidePause->text()) {
+            item->Check(true);
+            break;
+        }
+    OpenLinkPort();
+    if (permissions_.has(1))
+        btnStart->setFocus();
+    btnCallback->setEnabled(false);
+    btnWaitForCall->setEnabled(false);
+    if (linkSettings.source == LinkSettings::Direct) {
+        btnStart->setEnabled(permissions_.has(1));
+        btnStop->setEnabled(permissions_.has(1));
+    }
+    ProgressBar->setPercent(0);
+    ApplyLoginSettings();
+    btnPrint->setEnabled(false);
+    btnNewClick();
 }

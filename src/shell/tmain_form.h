@@ -1,11 +1,23 @@
 #pragma once
 
 #include "controller_image.h"
+#include "link_settings.h"
+#include "transfer_controls.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class DeviceTableDelegate;
+class LinkPort;
 class MessagePresenter;
+class Permissions;
+class QSettings;
+class QTimer;
+class TEdit;
+class TMenuItem;
+class TfrmAbout;
+class TfrmComPrtOpt;
+class TransferEngine;
 class MessageTable;
 class TApdStatusLight;
 class TBitBtn;
@@ -25,24 +37,107 @@ class TTabSheet;
 class UsersTableModel;
 
 // The program's working window: title strip, button column, the users and
-// settings pages, progress meter and status bar. It owns the controller image.
-class TMainForm : public QMainWindow {
+// settings pages, progress meter and status bar. It owns the controller image
+// and runs the link through the transfer engine.
+class TMainForm : public QMainWindow, public TransferControls {
     Q_OBJECT
 public:
-    TMainForm(const MessageTable& messages, MessagePresenter& presenter, QWidget* parent = nullptr);
+    struct Services {
+        const MessageTable& messages;
+        MessagePresenter& presenter;
+        LinkPort& comPort;
+        const Permissions& permissions;
+        QSettings& linkStore; // the per-user link settings
+        std::function<void(const QString&)> appendLog;
+    };
+
+    explicit TMainForm(const Services& services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     ControllerImage& image() { return image_; }
     UsersTableModel* usersModel() const { return usersModel_; }
+    TransferEngine& engine() { return *engine_; }
 
     // Settings block -> page controls, and back.
-    void ImageToPage();
-    void PageToImage();
+    void ImageToPage() override;
+    void PageToImage() override;
 
-    // The New command: an empty image that may not be downloaded.
+    // Commands.
     void btnNewClick();
+    void btnDefaultClick();
+    void btnStartClick();
+    void btnStopClick();
+    void btnUploadClick();
+    void btnDownloadClick();
+    void DefaultClick(TMenuItem* item);
+    void Source1Click();
+    void About1Click();
 
-    bool imageValid = false;
+    // The link.
+    void LoadCommsSettings();
+    void OpenLinkPort();
+    void CloseLinkPort();
+    LinkSettings linkSettings;
+
+    // The session after a login: permissions, markers, the port, a fresh image.
+    void ApplyPermissions();
+    void ApplyLoginSettings();
+    void startSession();
+
+    // Errors that a command does not handle itself.
+    std::function<void(const QString&)> showStandardError;
+
+    bool unsavedChanges = false;
+    bool tracing() const;
+
+    // TransferControls
+    bool isEnabled(Control control) const override;
+    void setEnabled(Control control, bool enabled) override;
+    bool isDown(Control control) const override;
+    void setDown(Control control, bool down) override;
+    void setProgress(int percent) override;
+    void setProgressColour(ProgressColour colour) override;
+    void setLinkActive(bool active) override;
+    void setTxLight(bool lit) override;
+    void clearStatusText() override;
+    void redrawUsers() override;
+    void clearUnsavedChanges() override { unsavedChanges = false; }
+
+    // Menu
+    TMenuItem* File1;
+    TMenuItem* Load1;
+    TMenuItem* Save1;
+    TMenuItem* Print1;
+    TMenuItem* PrinterSetup;
+    TMenuItem* FaxDefeat;
+    TMenuItem* HintHidePause;
+    TMenuItem* Default;
+    TMenuItem* N3Seconds;
+    TMenuItem* N5Seconds;
+    TMenuItem* N10Seconds;
+    TMenuItem* ChngNames;
+    TMenuItem* ChangeLogin1;
+    TMenuItem* ChangePassword;
+    TMenuItem* PWCreateNew;
+    TMenuItem* PWEditExisting;
+    TMenuItem* DeleteLogin;
+    TMenuItem* TranslationOff;
+    TMenuItem* ForcedComms;
+    TMenuItem* ViewSystemLog;
+    TMenuItem* DeleteSystemLog;
+    TMenuItem* ExportSystemLog;
+    TMenuItem* Exit1;
+    TMenuItem* Language1;
+    TMenuItem* Setup1;
+    TMenuItem* Con1;
+    TMenuItem* Source1;
+    TMenuItem* Help1;
+    TMenuItem* About1;
+
+    TEdit* edtHintHidePause;
+    QTimer* Timer1;
+    TfrmComPrtOpt* frmComPrtOpt;
+    TfrmAbout* frmAbout;
 
     // Title strip
     TPanel* Panel3;
@@ -114,14 +209,27 @@ public:
     TStatusBar* StatusBar;
 
 private:
+    void buildMenu();
     void buildTitleStrip(QWidget* parent);
     void buildButtonColumn(QWidget* parent);
     void buildUsersPage();
     void buildConfigPage();
     void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
+    void wireLink();
+    // Runs a handler; an error it raises goes to the standard error display.
+    void guarded(const std::function<void()>& handler);
+    void setMonitoring(bool on);
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;
+    LinkPort& comPort_;
+    const Permissions& permissions_;
+    QSettings& linkStore_;
+    std::function<void(const QString&)> appendLog_;
+    TransferEngine* engine_ = nullptr;
+    int pollTimer_ = -1;
+    bool monitoring_ = false;
+    QTimer* rxOff_ = nullptr;
     ControllerImage image_;
     UsersTableModel* usersModel_ = nullptr;
     DeviceTableDelegate* deviceDelegate_ = nullptr;

@@ -1,4 +1,6 @@
+#include "../link/fake_link.h"
 #include "buffered_cell_editor.h"
+#include "permissions.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "tcheckbox.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using CI = ControllerImage;
@@ -33,6 +37,10 @@ class TestMainForm : public QObject {
 
     MessageTable messages_;
     NoBoxes boxes_;
+    FakeLinkPort port_;
+    SystemLoginPermissions permissions_;
+    QTemporaryDir dir_;
+    std::unique_ptr<QSettings> store_;
     std::unique_ptr<TMainForm> form_;
 
     TOvcTable* table() { return form_->DeviceTable; }
@@ -80,7 +88,8 @@ class TestMainForm : public QObject {
 
 private slots:
     void init() {
-        form_ = std::make_unique<TMainForm>(messages_, boxes_);
+        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        form_ = std::make_unique<TMainForm>(TMainForm::Services{messages_, boxes_, port_, permissions_, *store_, {}});
         form_->show();
         QApplication::setActiveWindow(form_.get());
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -102,7 +111,7 @@ private slots:
         QCOMPARE(form_->edtMaster->text(), QString());
         QVERIFY(!form_->edtDOTL_RL1->isVisible());
         QVERIFY(!form_->btnDownload->isEnabled());
-        QVERIFY(!form_->imageValid);
+        QVERIFY(!form_->engine().state.imageValid);
     }
 
     void userCodeTyping_data() {
@@ -329,25 +338,30 @@ private slots:
 
     void newResetsImageAndPage() {
         form_->image().row(0)[CI::UserValid] = 0x55;
-        form_->imageValid = true;
+        form_->engine().state.imageValid = true;
         form_->edtDOT_RL1->setText(QStringLiteral("99"));
         QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("btnNew")), Qt::LeftButton);
         QCOMPARE(form_->image(), ControllerImage());
         QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
-        QVERIFY(!form_->imageValid);
+        QVERIFY(!form_->engine().state.imageValid);
         QVERIFY(!form_->btnDownload->isEnabled());
     }
 
     void speedButtonsActAsAGroup() {
-        for (auto* b : {form_->btnUpload, form_->btnDownload, form_->btnDefault})
-            b->setEnabled(true);
-        QTest::mouseClick(form_->btnUpload, Qt::LeftButton);
-        QVERIFY(form_->btnUpload->isDown());
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
-        QVERIFY(form_->btnDefault->isDown());
-        QVERIFY(!form_->btnUpload->isDown());
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
-        QVERIFY(!form_->btnDefault->isDown()); // all up is allowed
+        QWidget column;
+        TSpeedButton up(QStringLiteral("up"), &column, QStringLiteral("Up"), 1, true);
+        TSpeedButton down(QStringLiteral("down"), &column, QStringLiteral("Down"), 1, true);
+        TSpeedButton other(QStringLiteral("other"), &column, QStringLiteral("Other"), 2, true);
+        column.show();
+        QTest::mouseClick(&other, Qt::LeftButton);
+        QTest::mouseClick(&up, Qt::LeftButton);
+        QVERIFY(up.isDown());
+        QTest::mouseClick(&down, Qt::LeftButton);
+        QVERIFY(down.isDown());
+        QVERIFY(!up.isDown());
+        QVERIFY(other.isDown()); // another group is left alone
+        QTest::mouseClick(&down, Qt::LeftButton);
+        QVERIFY(!down.isDown()); // all up is allowed
     }
 
     // With VX3_SCREENSHOT_DIR set, saves pictures of both pages (for the README).

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAction>
+
+class QMenu;
+
+// A menu item; one with children carries its own submenu. Radio items with the
+// same GroupIndex under one parent untick each other.
+class TMenuItem : public QAction {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ text WRITE setText)
+    Q_PROPERTY(QString Hint READ statusTip WRITE setStatusTip)
+    Q_PROPERTY(int Tag MEMBER Tag)
+    Q_PROPERTY(bool Checked READ isChecked WRITE Check)
+public:
+    TMenuItem(const QString& name, const QString& caption, QObject* parent);
+
+    // Turns this item into a submenu holder and returns the submenu.
+    QMenu* subMenu();
+    TMenuItem* addItem(const QString& name, const QString& caption, int tag = 0);
+    void addSeparator(const QString& name);
+
+    void setRadio(int groupIndex);
+    void Check(bool checked);
+
+    int Tag = 0;
+    int GroupIndex = 0;
+    bool RadioItem = false;
+
+private:
+    QMenu* menu_ = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "link_port.h"
+
+#include <QDialog>
+
+class MessageTable;
+class Permissions;
+class QComboBox;
+class TBitBtn;
+class TLabel;
+
+// "Communications Source": picks none, a modem port or a direct port. The
+// choice is held in the scratch settings until the caller takes it on Done.
+class TfrmComPrtOpt : public QDialog {
+    Q_OBJECT
+public:
+    TfrmComPrtOpt(const MessageTable& messages, const Permissions& permissions, QWidget* parent = nullptr);
+
+    // Lists the ports that can be opened now and shows the dialog; true on Done.
+    bool RunSourceDialog(const LinkPort& port);
+
+    void setColourSource(QWidget* source) { colourSource_ = source; }
+
+    LinkPort::Settings scratch; // the scratch port, never opened
+    int chosenSource = 0;
+
+    TLabel* Label1;
+    QComboBox* PortSel;
+    TBitBtn* DoneBtn;
+    TBitBtn* CancelBtn;
+    TLabel* Form;
+
+    void PortSelChange(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+
+    const MessageTable& messages_;
+    const Permissions& permissions_;
+    QWidget* colourSource_ = nullptr;
+};

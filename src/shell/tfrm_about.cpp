@@ -1,0 +1,61 @@
+#include "tfrm_about.h"
+
+#include "message_table.h"
+#include "tbitbtn.h"
+#include "tlabel.h"
+#include "version_info.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+TfrmAbout::TfrmAbout(const MessageTable& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(340, 210);
+
+    auto* layout = new QVBoxLayout(this);
+    HdngLab = new TLabel(QStringLiteral("HdngLab"), this);
+    QFont heading(QStringLiteral("Arial"));
+    heading.setPixelSize(24);
+    heading.setBold(true);
+    HdngLab->setFont(heading);
+    BldLab = new TLabel(QStringLiteral("BldLab"), this, QStringLiteral("Build"));
+    MakerLab = new TLabel(QStringLiteral("MakerLab"), this, QStringLiteral("Vorantic"));
+    ResLab = new TLabel(QStringLiteral("ResLab"), this, QStringLiteral("All rights reserved."));
+    for (TLabel* l : {HdngLab, BldLab, MakerLab, ResLab}) {
+        l->setAlignment(Qt::AlignCenter);
+        layout->addWidget(l);
+    }
+    auto* bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(bevel);
+    DoneBtn = new TBitBtn(QStringLiteral("DoneBtn"), this, QStringLiteral("Done"));
+    layout->addWidget(DoneBtn, 0, Qt::AlignHCenter);
+    connect(DoneBtn, &QPushButton::clicked, this, &QDialog::accept);
+    Form = new TLabel(QStringLiteral("Form"), this, QStringLiteral("About Vorantic"));
+    Form->hide();
+}
+
+void TfrmAbout::setProgram(const QString& executablePath, const QString& programName) {
+    executable_ = executablePath;
+    programName_ = programName;
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+    setWindowTitle(Form->text());
+    if (colourSource_) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, colourSource_->palette().color(QPalette::Window));
+        setPalette(p);
+    }
+    const auto info = VersionInfo::read(executable_);
+    if (info) {
+        BldLab->setText(messages_.MessageText(10) + u' ' + info->fileVersion);
+        HdngLab->setText(programName_ + u' ' + info->productVersion);
+    } else {
+        HdngLab->setText(messages_.MessageText(167));
+        BldLab->setText(messages_.MessageText(11));
+    }
+    QDialog::showEvent(event);
+}
