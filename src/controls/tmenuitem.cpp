@@ -30,6 +30,11 @@ void TMenuItem::addSeparator(const QString& name) {
     subMenu()->addAction(separator);
 }
 
+void TMenuItem::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    setEnabled(enabled);
+}
+
 void TMenuItem::setRadio(int groupIndex) {
     RadioItem = true;
     GroupIndex = groupIndex;

@@ -20,6 +20,11 @@ public:
     TMenuItem* addItem(const QString& name, const QString& caption, int tag = 0);
     void addSeparator(const QString& name);
 
+    // Whether the item may be used; kept apart from visibility, since Qt
+    // reports hidden actions as disabled.
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+
     void setRadio(int groupIndex);
     void Check(bool checked);
 
@@ -29,4 +34,5 @@ public:
 
 private:
     QMenu* menu_ = nullptr;
+    bool enabled_ = true;
 };

@@ -530,7 +530,7 @@ bool TMainForm::isEnabled(Control control) const {
     case TransferControls::Stop:
         return btnStop->isEnabled();
     case TransferControls::Setup:
-        return Setup1->isEnabled();
+        return Setup1->Enabled();
     case TransferControls::Upload:
         return btnUpload->isEnabled();
     case TransferControls::Download:
@@ -552,7 +552,7 @@ void TMainForm::setEnabled(Control control, bool enabled) {
         btnStop->setEnabled(enabled);
         break;
     case TransferControls::Setup:
-        Setup1->setEnabled(enabled);
+        Setup1->SetEnabled(enabled);
         break;
     case TransferControls::Upload:
         btnUpload->setEnabled(enabled);
@@ -735,13 +735,13 @@ void TMainForm::Source1Click() {
 
 void TMainForm::ApplyPermissions() {
     const auto f = [this](int n) { return permissions_.has(n); };
-    Print1->setEnabled(f(20));
-    PrinterSetup->setEnabled(f(20) || f(13));
-    ChngNames->setEnabled(f(9) || f(16));
-    ChangePassword->setEnabled(true);
+    Print1->SetEnabled(f(20));
+    PrinterSetup->SetEnabled(f(20) || f(13));
+    ChngNames->SetEnabled(f(9) || f(16));
+    ChangePassword->SetEnabled(true);
     for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
-        item->setEnabled(f(22));
-    Con1->setEnabled(f(23));
+        item->SetEnabled(f(22));
+    Con1->SetEnabled(f(23));
     Language1->setVisible(f(24) || f(25));
     TranslationOff->setVisible(f(24));
     ForcedComms->setVisible(f(24));
@@ -749,16 +749,16 @@ void TMainForm::ApplyPermissions() {
     btnNew->setEnabled(f(3) || f(18));
     btnSave->setEnabled(f(18));
     btnDefault->setEnabled(f(18));
-    btnPrint->setEnabled(Print1->isEnabled());
+    btnPrint->setEnabled(Print1->Enabled());
     btnWaitForCall->setEnabled(f(1));
     if (linkSettings.source != LinkSettings::None) {
         btnStart->setEnabled(f(1));
         btnStop->setEnabled(f(1));
     }
     StatusBar->setPanelText(2, messages_.MessageText(45));
-    ViewSystemLog->setEnabled(f(26));
-    DeleteSystemLog->setEnabled(f(27));
-    ExportSystemLog->setEnabled(f(27));
+    ViewSystemLog->SetEnabled(f(26));
+    DeleteSystemLog->SetEnabled(f(27));
+    ExportSystemLog->SetEnabled(f(27));
 }
 
 void TMainForm::ApplyLoginSettings() {

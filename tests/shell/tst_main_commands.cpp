@@ -1,0 +1,359 @@
+// The main window's commands and the state of its controls after each event.
+#include "../link/fake_link.h"
+#include "controller_image.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "permissions.h"
+#include "tbitbtn.h"
+#include "tbutton.h"
+#include "tovcmeter.h"
+#include "tfrm_about.h"
+#include "tfrm_com_prt_opt.h"
+#include "tlabel.h"
+#include "tmain_form.h"
+#include "tmenuitem.h"
+#include "tedit.h"
+#include "tspeedbutton.h"
+#include "tstatusbar.h"
+#include "version_info.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <set>
+
+namespace {
+
+class Flags : public Permissions {
+public:
+    std::set<int> flags;
+    bool has(int flag) const override { return flags.count(flag) != 0; }
+};
+
+class Answers : public MessagePresenter {
+public:
+    int answer = ResultYes;
+    QStringList shown;
+    int ShowMessageBox(const QString& text, const QString&, uint8_t) override {
+        shown << text;
+        return answer;
+    }
+};
+
+// The state of the seven controls of the table, as a compact string:
+// Start Stop Setup Upload Download Default New, each "1"/"0" for enabled,
+// with "v" after a button that is down.
+QString states(TMainForm& f) {
+    auto e = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    auto d = [](TSpeedButton* b) { return b->isDown() ? QStringLiteral("v") : QString(); };
+    return e(f.btnStart->isEnabled()) + e(f.btnStop->isEnabled()) + e(f.Setup1->Enabled()) + u' ' +
+           e(f.btnUpload->isEnabled()) + d(f.btnUpload) + e(f.btnDownload->isEnabled()) + d(f.btnDownload) +
+           e(f.btnDefault->isEnabled()) + d(f.btnDefault) + u' ' + e(f.btnNew->isEnabled());
+}
+
+// Runs `act` once the dialog is up (the dialog lets events run while it fills its list).
+void whenVisible(QWidget* dialog, std::function<void()> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, dialog, act] {
+        if (!dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act();
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+class TestMainCommands : public QObject {
+    Q_OBJECT
+
+    MessageTable messages_;
+    Answers answers_;
+    FakeLinkPort port_;
+    Flags permissions_;
+    QTemporaryDir dir_;
+    std::unique_ptr<QSettings> store_;
+    ControllerSimulator sim_{3};
+    QStringList logged_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<SimDriver> driver_;
+
+    void make(std::set<int> flags, int source = 2) {
+        permissions_.flags = std::move(flags);
+        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        store_->clear();
+        store_->setValue(QStringLiteral("PortDev"), source);
+        store_->setValue(QStringLiteral("PortID"), 3);
+        store_->setValue(QStringLiteral("ComPort"), QStringLiteral("COM3"));
+        port_.available = {1, 3};
+        port_.opened = false;
+        port_.written.clear();
+        port_.armedTicks = -1;
+        sim_ = ControllerSimulator(3);
+        logged_.clear();
+        answers_ = Answers();
+        form_ = std::make_unique<TMainForm>(
+            TMainForm::Services{messages_, answers_, port_, permissions_, *store_,
+                                [this](const QString& line) { logged_ << line; }});
+        form_->showStandardError = [this](const QString& text) { answers_.shown << QStringLiteral("ERROR ") + text; };
+        form_->LoadCommsSettings();
+        driver_ = std::make_unique<SimDriver>(SimDriver{port_, form_->engine(), sim_, {}, 0});
+    }
+
+    void start() {
+        QTest::mouseClick(form_->btnStart, Qt::LeftButton);
+        QVERIFY(driver_->step());
+    }
+
+private slots:
+    void cleanup() { form_.reset(); }
+
+    void designState() {
+        make({});
+        QCOMPARE(states(*form_), QStringLiteral("101 000 1"));
+        QVERIFY(!form_->btnPrint->isVisible());
+        QVERIFY(form_->btnWaitForCall->isHidden() && form_->btnCallback->isHidden());
+        QVERIFY(form_->Default->isChecked());
+    }
+
+    void loginRows_data() {
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no rights") << QList<int>{} << 2 << "001 000 0";
+        QTest::newRow("communications") << QList<int>{1} << 2 << "111 000 0";
+        QTest::newRow("communications, no source") << QList<int>{1} << 0 << "101 000 0";
+        QTest::newRow("change configuration") << QList<int>{18} << 2 << "001 001 1";
+        QTest::newRow("download from panel") << QList<int>{3} << 2 << "001 000 1";
+        QTest::newRow("translation opens transfers; New closes download") << QList<int>{24} << 2 << "001 100 1";
+    }
+    void loginRows() {
+        QFETCH(QList<int>, flags);
+        QFETCH(int, source);
+        QFETCH(QString, expected);
+        make(std::set<int>(flags.begin(), flags.end()), source);
+        form_->startSession();
+        QCOMPARE(states(*form_), expected);
+        QCOMPARE(form_->StatusBar->panelText(2), messages_.MessageText(45));
+        QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("2500"));
+    }
+
+    void menusFollowPermissions() {
+        make({20, 22, 23, 26});
+        form_->startSession();
+        QVERIFY(form_->Print1->Enabled() && !form_->btnPrint->isEnabled()); // the button goes off at the end
+        QVERIFY(form_->PrinterSetup->Enabled());
+        QVERIFY(form_->PWCreateNew->Enabled() && form_->PWEditExisting->Enabled() && form_->DeleteLogin->Enabled());
+        QVERIFY(form_->Con1->Enabled());
+        QVERIFY(form_->ViewSystemLog->Enabled());
+        QVERIFY(!form_->DeleteSystemLog->Enabled() && !form_->ExportSystemLog->Enabled());
+        QVERIFY(!form_->Language1->isVisible());
+        make({});
+        form_->startSession();
+        QVERIFY(!form_->PWCreateNew->Enabled() && !form_->PWEditExisting->Enabled() && !form_->DeleteLogin->Enabled());
+        QCOMPARE(form_->DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
+    }
+
+    void transferRows() {
+        make({1, 3, 18});
+        form_->startSession();
+        QCOMPARE(states(*form_), QStringLiteral("111 001 1"));
+        QCOMPARE(form_->StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
+
+        start();
+        QCOMPARE(states(*form_), QStringLiteral("010 101 1")); // no valid image: download stays off
+
+        QTest::mouseClick(form_->btnUpload, Qt::LeftButton); // upload begins
+        QCOMPARE(states(*form_), QStringLiteral("010 1v00 0"));
+        QCOMPARE(form_->ProgressBar->usedColor(), QColor(Qt::blue));
+        QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
+        QCOMPARE(states(*form_), QStringLiteral("010 111 1")); // upload complete
+        QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
+
+        answers_.answer = MessagePresenter::ResultNo;
+        QTest::mouseClick(form_->btnDownload, Qt::LeftButton); // declined
+        QCOMPARE(states(*form_), QStringLiteral("010 111 1"));
+
+        answers_.answer = MessagePresenter::ResultYes;
+        QTest::mouseClick(form_->btnDownload, Qt::LeftButton); // confirmed
+        QCOMPARE(states(*form_), QStringLiteral("010 01v0 0"));
+        QCOMPARE(form_->ProgressBar->usedColor(), QColor(Qt::red));
+        QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
+        QCOMPARE(states(*form_), QStringLiteral("010 010 1")); // complete on the poll tick
+        QCOMPARE(logged_.last(), QStringLiteral("Panel EEPROM Modified"));
+
+        QTest::mouseClick(form_->btnNew, Qt::LeftButton); // New
+        QCOMPARE(states(*form_), QStringLiteral("010 000 1"));
+
+        QTest::mouseClick(form_->btnStop, Qt::LeftButton); // Stop
+        QCOMPARE(states(*form_), QStringLiteral("101 000 1"));
+    }
+
+    void downloadCompletedByAnAcknowledgement() {
+        make({1, 18});
+        form_->startSession();
+        sim_.faults.echoAddress = false; // a controller that cannot be told apart from late replies
+        start();
+        form_->engine().state.imageValid = true;
+        form_->btnDownload->setEnabled(true);
+        QTest::mouseClick(form_->btnDownload, Qt::LeftButton);
+        QVERIFY(driver_->runUntil([&] { return form_->engine().state.settingsDone >= 145; }));
+        // A second acknowledgement before the next tick completes the download.
+        port_.deliver(QByteArray::fromHex("CC1D6B00BA"));
+        QCOMPARE(states(*form_), QStringLiteral("010 011 0"));
+        QCOMPARE(logged_.count(QStringLiteral("Panel EEPROM Modified")), 1);
+    }
+
+    void defaultCommand() {
+        make({1, 18});
+        form_->startSession();
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton); // stopped: stays up, asks nothing
+        QVERIFY(!form_->btnDefault->isDown());
+        QVERIFY(answers_.shown.isEmpty());
+
+        start();
+        answers_.answer = MessagePresenter::ResultNo;
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
+        QVERIFY(!form_->btnDefault->isDown());
+        QVERIFY(!form_->engine().state.defaultArmed);
+        QVERIFY(logged_.isEmpty());
+
+        answers_.answer = MessagePresenter::ResultYes;
+        sim_.faults.drop = 1.0;
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
+        QVERIFY(form_->btnDefault->isDown());
+        QVERIFY(form_->engine().state.defaultArmed);
+        QCOMPARE(logged_, QStringList{QStringLiteral("EEPROM Defaulted")}); // before any answer
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton); // clicked up: stays armed
+        QVERIFY(form_->engine().state.defaultArmed);
+        QVERIFY(driver_->step());
+        QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA")); // not down: no reset frame
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
+        sim_.faults.drop = 0;
+        QVERIFY(driver_->step());
+        QCOMPARE(port_.written.last(), QByteArray::fromHex("3300000033"));
+        QVERIFY(!form_->btnDefault->isDown()); // reset acknowledged
+        QCOMPARE(states(*form_), QStringLiteral("010 101 1"));
+    }
+
+    void startWithoutAPortShowsTheError() {
+        make({1});
+        port_.available = {};
+        form_->startSession();
+        // Tracing still shows at that point of the session, so the short text appears.
+        QCOMPARE(answers_.shown.first(), QStringLiteral("COM Port not found - USB? - RTFM!!!"));
+        QTest::mouseClick(form_->btnStart, Qt::LeftButton);
+        QVERIFY(answers_.shown.last().startsWith(QStringLiteral("ERROR ")));
+        QVERIFY(form_->btnStart->isEnabled());
+    }
+
+    void hintPauseMenu() {
+        make({});
+        form_->N10Seconds->trigger();
+        QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("10000"));
+        QVERIFY(form_->N10Seconds->isChecked());
+        QVERIFY(form_->Default->isChecked()); // another radio group
+        form_->N5Seconds->trigger();
+        QVERIFY(form_->N5Seconds->isChecked() && !form_->Default->isChecked() && form_->N10Seconds->isChecked());
+        form_->Default->trigger();
+        QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("0"));
+        QVERIFY(form_->Default->isChecked() && !form_->N5Seconds->isChecked());
+    }
+
+    void sourceDialog() {
+        make({1, 23});
+        form_->startSession();
+        QStringList listed;
+        whenVisible(form_->frmComPrtOpt, [&] {
+            TfrmComPrtOpt* dlg = form_->frmComPrtOpt;
+            for (int i = 0; i < dlg->PortSel->count(); ++i)
+                listed << dlg->PortSel->itemText(i);
+            dlg->PortSel->setCurrentIndex(4);
+            emit dlg->PortSel->activated(4);
+            QTest::mouseClick(dlg->DoneBtn, Qt::LeftButton);
+        });
+        form_->Source1Click();
+        QCOMPARE(listed, (QStringList{"None", "Modem via COM1", "Modem via COM3", "Direct via COM1", "Direct via COM3"}));
+        QSettings again(store_->fileName(), QSettings::IniFormat);
+        QCOMPARE(again.value(QStringLiteral("PortDev")).toInt(), 2);
+        QCOMPARE(again.value(QStringLiteral("ComPort")).toString(), QStringLiteral("COM3"));
+        QCOMPARE(again.value(QStringLiteral("PortID")).toInt(), 3);
+        QCOMPARE(again.value(QStringLiteral("YV41_BaudRate")).toInt(), 9600);
+        QCOMPARE(form_->StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
+        QCOMPARE(states(*form_).left(2), QStringLiteral("11"));
+        QVERIFY(port_.dtr);
+
+        // A modem entry without permission 30 counts as None.
+        whenVisible(form_->frmComPrtOpt, [&] {
+            TfrmComPrtOpt* dlg = form_->frmComPrtOpt;
+            dlg->PortSel->setCurrentIndex(1);
+            emit dlg->PortSel->activated(1);
+            QTest::mouseClick(dlg->DoneBtn, Qt::LeftButton);
+        });
+        answers_.shown.clear();
+        form_->Source1Click();
+        QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortDev")).toInt(), 0);
+        QCOMPARE(states(*form_).left(2), QStringLiteral("00"));
+        QCOMPARE(answers_.shown, QStringList{messages_.MessageText(287)}); // tracing is off by now
+
+        // Cancel changes nothing.
+        const QString before = QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString();
+        whenVisible(form_->frmComPrtOpt, [&] { QTest::mouseClick(form_->frmComPrtOpt->CancelBtn, Qt::LeftButton); });
+        form_->Source1Click();
+        QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString(), before);
+    }
+
+    void sourceDialogWithoutPorts() {
+        make({1});
+        port_.available = {};
+        QStringList listed;
+        whenVisible(form_->frmComPrtOpt, [&] {
+            for (int i = 0; i < form_->frmComPrtOpt->PortSel->count(); ++i)
+                listed << form_->frmComPrtOpt->PortSel->itemText(i);
+            QTest::mouseClick(form_->frmComPrtOpt->CancelBtn, Qt::LeftButton);
+        });
+        form_->Source1Click();
+        QCOMPARE(listed, QStringList{"None"});
+    }
+
+    void aboutBox() {
+        make({});
+        const auto info = VersionInfo::read(QStringLiteral(VX3_PROGRAM));
+        QVERIFY(info.has_value());
+        QCOMPARE(info->fileVersion, QStringLiteral("1.0.0.39"));
+        QCOMPARE(info->productVersion, QStringLiteral("1.0.0.0"));
+        QCOMPARE(info->companyName, QStringLiteral("Vorantic"));
+        QCOMPARE(info->productName, QStringLiteral("VX3"));
+
+        TfrmAbout* about = form_->frmAbout;
+        about->setProgram(QStringLiteral(VX3_PROGRAM), QStringLiteral("SITEVX3"));
+        QString heading, build;
+        QTimer::singleShot(0, [&] {
+            heading = about->HdngLab->text();
+            build = about->BldLab->text();
+            about->DoneBtn->click();
+        });
+        form_->About1Click();
+        QCOMPARE(heading, QStringLiteral("SITEVX3 1.0.0.0"));
+        QCOMPARE(build, QStringLiteral("Build 1.0.0.39"));
+
+        about->setProgram(QCoreApplication::applicationFilePath(), QStringLiteral("X")); // no version block
+        QTimer::singleShot(0, [&] {
+            heading = about->HdngLab->text();
+            build = about->BldLab->text();
+            about->DoneBtn->click();
+        });
+        form_->About1Click();
+        QCOMPARE(heading, QStringLiteral("Vorantic"));
+        QCOMPARE(build, QStringLiteral("No Version Information"));
+    }
+};
+
+QTEST_MAIN(TestMainCommands)
+#include "tst_main_commands.moc"
