@@ -12,10 +12,8 @@ TStatusBar::TStatusBar(const QString& name, QWidget* parent, const QVector<int>&
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         const bool last = i == panelWidths.size() - 1;
-        if (last)
-            panel->setMinimumWidth(panelWidths[i]);
-        else
-            panel->setFixedWidth(panelWidths[i]);
+        // At least the design width; wider when the text needs it.
+        panel->setMinimumWidth(panelWidths[i]);
         addWidget(panel, last ? 1 : 0);
         panels_.append(panel);
     }

@@ -21,6 +21,42 @@ void ControllerSimulator::resetToDefaults() {
     std::copy(settings.begin(), settings.end(), memory.begin() + ControllerImage::SettingsAddress);
 }
 
+void ControllerSimulator::loadDemoUsers() {
+    resetToDefaults();
+    struct Demo {
+        int slot;
+        uint8_t rights;
+        const char* code;
+        uint8_t deviceType;
+        uint32_t device;
+    };
+    const Demo demo[] = {{1, 3, "1234", 1, 0x00A1B2C3}, {2, 1, "2580", 0, 0},       {3, 2, "", 2, 0x0047F00D},
+                         {4, 3, "909090", 1, 0x00C0FFEE}, {7, 1, "4711", 2, 0x00BEEF01}, {12, 3, "13579", 0, 0}};
+    for (const Demo& d : demo) {
+        uint8_t* r = memory.data() + ControllerImage::UserRecordAddress(d.slot);
+        r[ControllerImage::UserValid] = ControllerImage::ValidMarker;
+        r[ControllerImage::DoorRights] = d.rights;
+        for (int i = 0; d.code[i]; ++i)
+            r[ControllerImage::UserCode + i] = uint8_t(d.code[i] - '0');
+        if (d.deviceType) {
+            r[ControllerImage::DeviceValid] = ControllerImage::ValidMarker;
+            r[ControllerImage::DeviceType] = d.deviceType;
+            r[ControllerImage::DeviceCode] = 0x01;
+            for (int i = 0; i < 4; ++i)
+                r[ControllerImage::DeviceCode + 1 + i] = uint8_t(d.device >> (24 - 8 * i));
+        }
+    }
+    uint8_t* s = memory.data() + ControllerImage::SettingsAddress;
+    s[ControllerImage::DoorOpenTimeRL1] = 5;
+    s[ControllerImage::DoorOpenTimeRL2] = 8;
+    s[ControllerImage::Rl2Inverted] = 1;
+    s[ControllerImage::ProxReadersRL1] = 0x03;
+    s[ControllerImage::ProxReadersRL2] = 0x0C;
+    s[ControllerImage::UserMode] = 2;
+    const uint8_t installer[] = {4, 3, 2, 1};
+    std::copy(std::begin(installer), std::end(installer), s + ControllerImage::InstallerCode);
+}
+
 bool ControllerSimulator::chance(double p) { return p > 0 && rng_.generateDouble() < p; }
 
 QByteArray ControllerSimulator::reply(uint8_t command, uint16_t address, const QByteArray& data) const {

@@ -56,6 +56,8 @@ public:
     std::vector<Reply> receive(const QByteArray& bytes);
 
     void resetToDefaults();
+    // A few enrolled users, tags and radio keys, so a first upload shows something.
+    void loadDemoUsers();
     bool loadMemory(const QString& path, QString* error = nullptr);
     bool saveMemory(const QString& path, QString* error = nullptr) const;
 

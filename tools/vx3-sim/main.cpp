@@ -79,10 +79,12 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("Put line noise before replies with probability <p>."),
                                       QStringLiteral("p"));
     const QCommandLineOption noEchoOpt(QStringLiteral("no-echo"), QStringLiteral("Answer with address 0."));
+    const QCommandLineOption demoOpt(QStringLiteral("demo"),
+                                     QStringLiteral("Start with a few enrolled users instead of factory defaults."));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the fault generator."),
                                      QStringLiteral("n"), QStringLiteral("1"));
     parser.addOptions({registerOpt, autoOpt, memoryOpt, paceOpt, dropOpt, corruptOpt, delayOpt, delayMsOpt, duplicateOpt,
-                       strayOpt, noEchoOpt, seedOpt});
+                       strayOpt, noEchoOpt, demoOpt, seedOpt});
     parser.process(app);
 
     ControllerSimulator sim(parser.value(seedOpt).toUInt());
@@ -96,6 +98,8 @@ int main(int argc, char* argv[]) {
     sim.faults.echoAddress = !parser.isSet(noEchoOpt);
 
     const QString memoryFile = parser.value(memoryOpt);
+    if (parser.isSet(demoOpt))
+        sim.loadDemoUsers();
     if (!memoryFile.isEmpty() && QFileInfo::exists(memoryFile)) {
         QString error;
         if (!sim.loadMemory(memoryFile, &error)) {
