@@ -2,7 +2,8 @@
 
 #include <QMenu>
 
-TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent) : QAction(caption, parent) {
+TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent)
+    : QAction(caption, parent) {
     setObjectName(name);
 }
 

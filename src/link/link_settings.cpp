@@ -64,5 +64,6 @@ void LinkSettings::SaveCommsSettings(QSettings& store) const {
 }
 
 QSettings* LinkSettings::openUserStore() {
-    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Security"), QStringLiteral("Port"));
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Security"),
+                         QStringLiteral("Port"));
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 namespace {
-QString key(int number) { return QStringLiteral("PortTable/COM%1").arg(number); }
+QString key(int number) {
+    return QStringLiteral("PortTable/COM%1").arg(number);
+}
 } // namespace
 
 PortTable::PortTable(QSettings& settings) : settings_(settings) {}
@@ -32,7 +34,9 @@ QStringList PortTable::systemPorts() {
     // USB adapters first, then built-in ports, each in natural order.
     QCollator collator;
     collator.setNumericMode(true);
-    auto rank = [](const QString& p) { return p.contains(QLatin1String("USB")) || p.contains(QLatin1String("ACM")) ? 0 : 1; };
+    auto rank = [](const QString& p) {
+        return p.contains(QLatin1String("USB")) || p.contains(QLatin1String("ACM")) ? 0 : 1;
+    };
     std::sort(ports.begin(), ports.end(), [&](const QString& a, const QString& b) {
         if (rank(a) != rank(b))
             return rank(a) < rank(b);

@@ -15,7 +15,9 @@ SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject
     });
 }
 
-SerialPortAdapter::~SerialPortAdapter() { close(); }
+SerialPortAdapter::~SerialPortAdapter() {
+    close();
+}
 
 bool SerialPortAdapter::open() {
     close();
@@ -41,7 +43,9 @@ void SerialPortAdapter::close() {
         serial_.close();
 }
 
-bool SerialPortAdapter::isOpen() const { return serial_.isOpen(); }
+bool SerialPortAdapter::isOpen() const {
+    return serial_.isOpen();
+}
 
 bool SerialPortAdapter::isPortAvailable(int n) const {
     const QString path = ports_.devicePath(n);
@@ -90,7 +94,9 @@ bool SerialPortAdapter::write(const QByteArray& block) {
     return serial_.write(block) == block.size();
 }
 
-int SerialPortAdapter::bytesWaiting() const { return int(serial_.bytesAvailable()); }
+int SerialPortAdapter::bytesWaiting() const {
+    return int(serial_.bytesAvailable());
+}
 
 uint8_t SerialPortAdapter::readByte() {
     char c = 0;
@@ -124,7 +130,9 @@ void SerialPortAdapter::setDTR(bool on) {
         serial_.clearError();
 }
 
-void SerialPortAdapter::setTracing(bool on) { tracing_ = on; }
+void SerialPortAdapter::setTracing(bool on) {
+    tracing_ = on;
+}
 
 void SerialPortAdapter::trace(const char* direction, const QByteArray& bytes) {
     if (!tracing_)
@@ -132,7 +140,8 @@ void SerialPortAdapter::trace(const char* direction, const QByteArray& bytes) {
     QFile file(traceFile_);
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
-    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")).toLatin1() +
-                            direction + ' ' + bytes.toHex(' ').toUpper() + '\n';
+    const QByteArray line =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")).toLatin1() +
+        direction + ' ' + bytes.toHex(' ').toUpper() + '\n';
     file.write(line);
 }

@@ -12,8 +12,9 @@
 
 using C = TransferControls;
 
-TransferEngine::TransferEngine(ControllerImage& image, TransferControls& controls, const MessageTable& messages,
-                               MessagePresenter& presenter, LogFunction appendLog, QObject* parent)
+TransferEngine::TransferEngine(ControllerImage& image, TransferControls& controls,
+                               const MessageTable& messages, MessagePresenter& presenter,
+                               LogFunction appendLog, QObject* parent)
     : QObject(parent), image_(image), controls_(controls), messages_(messages), presenter_(presenter),
       appendLog_(std::move(appendLog)) {}
 
@@ -130,8 +131,8 @@ void TransferEngine::PollTick() {
         build(LinkFrame::CommandRead, ControllerImage::SettingsAddress + s.settingsOffset, chunk, nullptr, 0);
         controls_.setProgress(s.settingsDone * 100 / s.settingsTotal);
     } else if (upload) { // b
-        build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1), ControllerImage::RecordSize,
-              nullptr, 0);
+        build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1),
+              ControllerImage::RecordSize, nullptr, 0);
         controls_.setProgress(s.rowIndex * 100 / ControllerImage::UserCount);
     } else if (download && s.downloadSettingsPhase && s.settingsDone < s.settingsTotal) { // c
         const auto block = image_.settings();
@@ -147,8 +148,8 @@ void TransferEngine::PollTick() {
         appendLog_(messages_.MessageText(106));
     } else if (download) { // e
         const int row = std::clamp(s.rowIndex, 0, ControllerImage::UserCount - 1);
-        build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(s.rowIndex + 1), ControllerImage::RecordSize,
-              image_.row(row).data(), ControllerImage::RecordSize);
+        build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(s.rowIndex + 1),
+              ControllerImage::RecordSize, image_.row(row).data(), ControllerImage::RecordSize);
         controls_.setProgress(s.rowIndex * 100 / ControllerImage::UserCount);
     } else if (controls_.isDown(C::Default) && s.defaultArmed) { // f
         build(LinkFrame::CommandDefault, 0, 0, nullptr, 0);

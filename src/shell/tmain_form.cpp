@@ -8,23 +8,23 @@
 #include "message_table.h"
 #include "permissions.h"
 #include "settings_page.h"
-#include "tedit.h"
-#include "tfrm_about.h"
-#include "tfrm_com_prt_opt.h"
-#include "tmenuitem.h"
-#include "transfer_engine.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
+#include "tedit.h"
+#include "tfrm_about.h"
+#include "tfrm_com_prt_opt.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
+#include "tmenuitem.h"
 #include "tovcmeter.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
 #include "tpanel.h"
 #include "tradiogroup.h"
+#include "transfer_engine.h"
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "ttabsheet.h"
@@ -34,10 +34,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,7 +96,8 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     Page->setCurrentWidget(TabUsers);
     buildMenu();
 
-    edtHintHidePause = new TEdit(QStringLiteral("edtHintHidePause"), TabConfig, QStringLiteral("edtHintHidePause"));
+    edtHintHidePause =
+        new TEdit(QStringLiteral("edtHintHidePause"), TabConfig, QStringLiteral("edtHintHidePause"));
     edtHintHidePause->hide();
 
     frmComPrtOpt = new TfrmComPrtOpt(messages_, permissions_, this);
@@ -104,12 +107,13 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     frmAbout->setProgram(QCoreApplication::applicationFilePath(),
                          QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper());
 
-    engine_ = new TransferEngine(image_, *this, messages_, presenter_,
-                                 [this](const QString& line) {
-                                     if (appendLog_)
-                                         appendLog_(line);
-                                 },
-                                 this);
+    engine_ = new TransferEngine(
+        image_, *this, messages_, presenter_,
+        [this](const QString& line) {
+            if (appendLog_)
+                appendLog_(line);
+        },
+        this);
     wireLink();
 
     Timer1 = new QTimer(this);
@@ -117,6 +121,7 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { engine_->Timer1Timer(); });
     Timer1->start();
+    qApp->installEventFilter(this);
 
     btnNewClick();
 }
@@ -272,8 +277,10 @@ void TMainForm::buildMenu() {
     ChangeLogin1 = File1->addItem(QStringLiteral("ChangeLogin1"), QStringLiteral("Change Login"));
     ChangePassword = File1->addItem(QStringLiteral("ChangePassword"), QStringLiteral("Change Password"));
     PWCreateNew = ChangePassword->addItem(QStringLiteral("PWCreateNew"), QStringLiteral("Edit Own"), 0);
-    PWEditExisting = ChangePassword->addItem(QStringLiteral("PWEditExisting"), QStringLiteral("Create New Login"), 1);
-    DeleteLogin = ChangePassword->addItem(QStringLiteral("DeleteLogin"), QStringLiteral("Edit Existing Login"), 2);
+    PWEditExisting =
+        ChangePassword->addItem(QStringLiteral("PWEditExisting"), QStringLiteral("Create New Login"), 1);
+    DeleteLogin =
+        ChangePassword->addItem(QStringLiteral("DeleteLogin"), QStringLiteral("Edit Existing Login"), 2);
     TranslationOff = File1->addItem(QStringLiteral("TranslationOff"), QStringLiteral("Translation Off"));
     TranslationOff->setVisible(false);
     ForcedComms = File1->addItem(QStringLiteral("ForcedComms"), QStringLiteral("Forced Comms"));
@@ -519,7 +526,9 @@ void TMainForm::setMonitoring(bool on) {
     }
 }
 
-bool TMainForm::tracing() const { return !lblTracing->isHidden(); }
+bool TMainForm::tracing() const {
+    return !lblTracing->isHidden();
+}
 
 // --- controls the engine reads and sets ---
 
@@ -598,7 +607,9 @@ void TMainForm::setDown(Control control, bool down) {
     }
 }
 
-void TMainForm::setProgress(int percent) { ProgressBar->setPercent(percent); }
+void TMainForm::setProgress(int percent) {
+    ProgressBar->setPercent(percent);
+}
 
 void TMainForm::setProgressColour(ProgressColour colour) {
     ProgressBar->setUsedColor(colour == ProgressColour::Blue ? QColor(Qt::blue) : QColor(Qt::red));
@@ -608,11 +619,17 @@ void TMainForm::setLinkActive(bool active) {
     Panel2->setColor(active ? QColor(0x00, 0x80, 0x80) : palette().color(QPalette::Button));
 }
 
-void TMainForm::setTxLight(bool lit) { ledTX->setLit(lit); }
+void TMainForm::setTxLight(bool lit) {
+    ledTX->setLit(lit);
+}
 
-void TMainForm::clearStatusText() { StatusBar->setPanelText(2, QString()); }
+void TMainForm::clearStatusText() {
+    StatusBar->setPanelText(2, QString());
+}
 
-void TMainForm::redrawUsers() { usersModel_->refresh(); }
+void TMainForm::redrawUsers() {
+    usersModel_->refresh();
+}
 
 // --- commands ---
 
@@ -655,12 +672,28 @@ void TMainForm::btnDefaultClick() {
 void TMainForm::DefaultClick(TMenuItem* item) {
     edtHintHidePause->setText(QString::number(item->Tag));
     item->Check(true);
-    QApplication::instance()->setProperty("hintHidePause", edtHintHidePause->text().toInt());
+    hintHidePause_ = edtHintHidePause->text().toInt();
 }
 
-void TMainForm::About1Click() { frmAbout->exec(); }
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && hintHidePause_ > 0) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->toolTip().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget,
+                               QRect(), hintHidePause_);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
-void TMainForm::LoadCommsSettings() { linkSettings.LoadCommsSettings(linkStore_); }
+void TMainForm::About1Click() {
+    frmAbout->exec();
+}
+
+void TMainForm::LoadCommsSettings() {
+    linkSettings.LoadCommsSettings(linkStore_);
+}
 
 void TMainForm::CloseLinkPort() {
     if (comPort_.isOpen()) {
@@ -684,7 +717,8 @@ void TMainForm::OpenLinkPort() {
     s.baud = 38400;
     comPort_.setSettings(s);
     if (comPort_.isPortAvailable(linkSettings.portNumber) && comPort_.open()) {
-        StatusBar->setPanelText(0, linkSettings.portName + QStringLiteral(" N 8 1 ") + QString::number(linkSettings.baud));
+        StatusBar->setPanelText(0, linkSettings.portName + QStringLiteral(" N 8 1 ") +
+                                       QString::number(linkSettings.baud));
         setMonitoring(true);
         pollTimer_ = comPort_.addTimerTrigger();
         engine_->setPort(&comPort_, pollTimer_);
@@ -692,10 +726,11 @@ void TMainForm::OpenLinkPort() {
     }
     engine_->setPort(&comPort_, -1);
     if (tracing())
-        presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"), QStringLiteral("Error"),
-                                  MessagePresenter::StyleOk);
+        presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"),
+                                  QStringLiteral("Error"), MessagePresenter::StyleOk);
     else
-        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1), MessagePresenter::StyleOk);
+        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1),
+                                  MessagePresenter::StyleOk);
 }
 
 void TMainForm::Source1Click() {
@@ -793,15 +828,19 @@ void TMainForm::startSession() {
             item->Check(true);
             break;
         }
+    // Until operators log in, the session is the built-in system login's.
+    pnlLoggedIn->setCaption(QStringLiteral("[SYSTEM]"));
     OpenLinkPort();
     if (permissions_.has(1))
         btnStart->setFocus();
+    hintHidePause_ = edtHintHidePause->text().toInt();
     btnCallback->setEnabled(false);
     btnWaitForCall->setEnabled(false);
     if (linkSettings.source == LinkSettings::Direct) {
         btnStart->setEnabled(permissions_.has(1));
         btnStop->setEnabled(permissions_.has(1));
     }
+    pnlLoggedIn->setToolTip(messages_.MessageText(326));
     ProgressBar->setPercent(0);
     ApplyLoginSettings();
     btnPrint->setEnabled(false);

@@ -89,7 +89,13 @@ public:
 
     bool unsavedChanges = false;
     bool tracing() const;
+    // Milliseconds a tooltip stays up; 0 leaves it to the toolkit.
+    int hintHidePause() const { return hintHidePause_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     // TransferControls
     bool isEnabled(Control control) const override;
     void setEnabled(Control control, bool enabled) override;
@@ -229,6 +235,7 @@ private:
     TransferEngine* engine_ = nullptr;
     int pollTimer_ = -1;
     bool monitoring_ = false;
+    int hintHidePause_ = 0;
     QTimer* rxOff_ = nullptr;
     ControllerImage image_;
     UsersTableModel* usersModel_ = nullptr;

@@ -73,7 +73,7 @@ public:
 class FakeControls : public TransferControls {
 public:
     FakeControls() {
-        enabled = {{Start, true}, {Stop, false}, {Setup, true}, {Upload, false},
+        enabled = {{Start, true},     {Stop, false},    {Setup, true}, {Upload, false},
                    {Download, false}, {Default, false}, {New, true}};
     }
     bool isEnabled(Control c) const override { return enabled.value(c); }

@@ -9,10 +9,10 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using C = TransferControls;
 using CI = ControllerImage;
@@ -31,7 +31,8 @@ bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator&
         if (!std::equal(image.row(slot - 1).begin(), image.row(slot - 1).begin() + CI::RecordSize,
                         sim.memory.begin() + CI::UserRecordAddress(slot)))
             return false;
-    return std::equal(image.settings().begin(), image.settings().end(), sim.memory.begin() + CI::SettingsAddress);
+    return std::equal(image.settings().begin(), image.settings().end(),
+                      sim.memory.begin() + CI::SettingsAddress);
 }
 
 // Runs the event loop without the sleeps of QTest::qWaitFor, which would slow

@@ -30,7 +30,8 @@ struct Decoded {
 };
 
 Decoded decode(const QByteArray& frame) {
-    return {uint8_t(frame[0]), uint8_t(frame[1]) << 8 | uint8_t(frame[2]), uint8_t(frame[3]), int(frame.size())};
+    return {uint8_t(frame[0]), uint8_t(frame[1]) << 8 | uint8_t(frame[2]), uint8_t(frame[3]),
+            int(frame.size())};
 }
 
 // A controller memory where every byte says where it lives.
@@ -125,7 +126,7 @@ private slots:
         startLink();
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
         QCOMPARE(port_.armings, (QList<int>{20, 36, 11})); // start, sent, answered while idle
-        sim_.faults.drop = 1.0; // the controller goes quiet
+        sim_.faults.drop = 1.0;                            // the controller goes quiet
         QVERIFY(driver_->step());
         QCOMPARE(port_.armings.last(), 36);
         QVERIFY(driver_->step());

@@ -6,13 +6,13 @@
 #include "permissions.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
-#include "tovcmeter.h"
+#include "tedit.h"
 #include "tfrm_about.h"
 #include "tfrm_com_prt_opt.h"
 #include "tlabel.h"
 #include "tmain_form.h"
 #include "tmenuitem.h"
-#include "tedit.h"
+#include "tovcmeter.h"
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "version_info.h"
@@ -101,7 +101,9 @@ class TestMainCommands : public QObject {
         form_ = std::make_unique<TMainForm>(
             TMainForm::Services{messages_, answers_, port_, permissions_, *store_,
                                 [this](const QString& line) { logged_ << line; }});
-        form_->showStandardError = [this](const QString& text) { answers_.shown << QStringLiteral("ERROR ") + text; };
+        form_->showStandardError = [this](const QString& text) {
+            answers_.shown << QStringLiteral("ERROR ") + text;
+        };
         form_->LoadCommsSettings();
         driver_ = std::make_unique<SimDriver>(SimDriver{port_, form_->engine(), sim_, {}, 0});
     }
@@ -131,7 +133,8 @@ private slots:
         QTest::newRow("communications, no source") << QList<int>{1} << 0 << "101 000 0";
         QTest::newRow("change configuration") << QList<int>{18} << 2 << "001 001 1";
         QTest::newRow("download from panel") << QList<int>{3} << 2 << "001 000 1";
-        QTest::newRow("translation opens transfers; New closes download") << QList<int>{24} << 2 << "001 100 1";
+        QTest::newRow("translation opens transfers; New closes download")
+            << QList<int>{24} << 2 << "001 100 1";
     }
     void loginRows() {
         QFETCH(QList<int>, flags);
@@ -149,14 +152,16 @@ private slots:
         form_->startSession();
         QVERIFY(form_->Print1->Enabled() && !form_->btnPrint->isEnabled()); // the button goes off at the end
         QVERIFY(form_->PrinterSetup->Enabled());
-        QVERIFY(form_->PWCreateNew->Enabled() && form_->PWEditExisting->Enabled() && form_->DeleteLogin->Enabled());
+        QVERIFY(form_->PWCreateNew->Enabled() && form_->PWEditExisting->Enabled() &&
+                form_->DeleteLogin->Enabled());
         QVERIFY(form_->Con1->Enabled());
         QVERIFY(form_->ViewSystemLog->Enabled());
         QVERIFY(!form_->DeleteSystemLog->Enabled() && !form_->ExportSystemLog->Enabled());
         QVERIFY(!form_->Language1->isVisible());
         make({});
         form_->startSession();
-        QVERIFY(!form_->PWCreateNew->Enabled() && !form_->PWEditExisting->Enabled() && !form_->DeleteLogin->Enabled());
+        QVERIFY(!form_->PWCreateNew->Enabled() && !form_->PWEditExisting->Enabled() &&
+                !form_->DeleteLogin->Enabled());
         QCOMPARE(form_->DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
     }
 
@@ -230,7 +235,7 @@ private slots:
         QVERIFY(form_->btnDefault->isDown());
         QVERIFY(form_->engine().state.defaultArmed);
         QCOMPARE(logged_, QStringList{QStringLiteral("EEPROM Defaulted")}); // before any answer
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton); // clicked up: stays armed
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);               // clicked up: stays armed
         QVERIFY(form_->engine().state.defaultArmed);
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA")); // not down: no reset frame
@@ -260,9 +265,12 @@ private slots:
         QVERIFY(form_->N10Seconds->isChecked());
         QVERIFY(form_->Default->isChecked()); // another radio group
         form_->N5Seconds->trigger();
-        QVERIFY(form_->N5Seconds->isChecked() && !form_->Default->isChecked() && form_->N10Seconds->isChecked());
+        QVERIFY(form_->N5Seconds->isChecked() && !form_->Default->isChecked() &&
+                form_->N10Seconds->isChecked());
+        QCOMPARE(form_->hintHidePause(), 5000);
         form_->Default->trigger();
         QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("0"));
+        QCOMPARE(form_->hintHidePause(), 0);
         QVERIFY(form_->Default->isChecked() && !form_->N5Seconds->isChecked());
     }
 
@@ -279,7 +287,8 @@ private slots:
             QTest::mouseClick(dlg->DoneBtn, Qt::LeftButton);
         });
         form_->Source1Click();
-        QCOMPARE(listed, (QStringList{"None", "Modem via COM1", "Modem via COM3", "Direct via COM1", "Direct via COM3"}));
+        QCOMPARE(listed, (QStringList{"None", "Modem via COM1", "Modem via COM3", "Direct via COM1",
+                                      "Direct via COM3"}));
         QSettings again(store_->fileName(), QSettings::IniFormat);
         QCOMPARE(again.value(QStringLiteral("PortDev")).toInt(), 2);
         QCOMPARE(again.value(QStringLiteral("ComPort")).toString(), QStringLiteral("COM3"));
@@ -298,15 +307,20 @@ private slots:
         });
         answers_.shown.clear();
         form_->Source1Click();
-        QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortDev")).toInt(), 0);
+        QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortDev")).toInt(),
+                 0);
         QCOMPARE(states(*form_).left(2), QStringLiteral("00"));
         QCOMPARE(answers_.shown, QStringList{messages_.MessageText(287)}); // tracing is off by now
 
         // Cancel changes nothing.
-        const QString before = QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString();
-        whenVisible(form_->frmComPrtOpt, [&] { QTest::mouseClick(form_->frmComPrtOpt->CancelBtn, Qt::LeftButton); });
+        const QString before =
+            QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString();
+        whenVisible(form_->frmComPrtOpt,
+                    [&] { QTest::mouseClick(form_->frmComPrtOpt->CancelBtn, Qt::LeftButton); });
         form_->Source1Click();
-        QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString(), before);
+        QCOMPARE(
+            QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString(),
+            before);
     }
 
     void sourceDialogWithoutPorts() {

@@ -1,8 +1,8 @@
 #include "../link/fake_link.h"
 #include "buffered_cell_editor.h"
-#include "permissions.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "permissions.h"
 #include "tcheckbox.h"
 #include "tmain_form.h"
 #include "tovcpicturefield.h"
@@ -15,8 +15,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QSignalSpy>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,7 +89,8 @@ class TestMainForm : public QObject {
 private slots:
     void init() {
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        form_ = std::make_unique<TMainForm>(TMainForm::Services{messages_, boxes_, port_, permissions_, *store_, {}});
+        form_ = std::make_unique<TMainForm>(
+            TMainForm::Services{messages_, boxes_, port_, permissions_, *store_, {}});
         form_->show();
         QApplication::setActiveWindow(form_.get());
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

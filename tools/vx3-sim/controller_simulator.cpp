@@ -7,7 +7,9 @@
 #include <QSaveFile>
 #include <algorithm>
 
-ControllerSimulator::ControllerSimulator(quint32 seed) : rng_(seed) { resetToDefaults(); }
+ControllerSimulator::ControllerSimulator(quint32 seed) : rng_(seed) {
+    resetToDefaults();
+}
 
 void ControllerSimulator::resetToDefaults() {
     // Factory state: the same records and settings the PC's empty image holds.
@@ -15,7 +17,8 @@ void ControllerSimulator::resetToDefaults() {
     const ControllerImage blank;
     for (int slot = 1; slot <= ControllerImage::UserCount; ++slot) {
         const auto row = blank.row(slot - 1);
-        std::copy_n(row.begin(), ControllerImage::RecordSize, memory.begin() + ControllerImage::UserRecordAddress(slot));
+        std::copy_n(row.begin(), ControllerImage::RecordSize,
+                    memory.begin() + ControllerImage::UserRecordAddress(slot));
     }
     const auto settings = blank.settings();
     std::copy(settings.begin(), settings.end(), memory.begin() + ControllerImage::SettingsAddress);
@@ -30,8 +33,9 @@ void ControllerSimulator::loadDemoUsers() {
         uint8_t deviceType;
         uint32_t device;
     };
-    const Demo demo[] = {{1, 3, "1234", 1, 0x00A1B2C3}, {2, 1, "2580", 0, 0},       {3, 2, "", 2, 0x0047F00D},
-                         {4, 3, "909090", 1, 0x00C0FFEE}, {7, 1, "4711", 2, 0x00BEEF01}, {12, 3, "13579", 0, 0}};
+    const Demo demo[] = {{1, 3, "1234", 1, 0x00A1B2C3}, {2, 1, "2580", 0, 0},
+                         {3, 2, "", 2, 0x0047F00D},     {4, 3, "909090", 1, 0x00C0FFEE},
+                         {7, 1, "4711", 2, 0x00BEEF01}, {12, 3, "13579", 0, 0}};
     for (const Demo& d : demo) {
         uint8_t* r = memory.data() + ControllerImage::UserRecordAddress(d.slot);
         r[ControllerImage::UserValid] = ControllerImage::ValidMarker;
@@ -57,12 +61,15 @@ void ControllerSimulator::loadDemoUsers() {
     std::copy(std::begin(installer), std::end(installer), s + ControllerImage::InstallerCode);
 }
 
-bool ControllerSimulator::chance(double p) { return p > 0 && rng_.generateDouble() < p; }
+bool ControllerSimulator::chance(double p) {
+    return p > 0 && rng_.generateDouble() < p;
+}
 
 QByteArray ControllerSimulator::reply(uint8_t command, uint16_t address, const QByteArray& data) const {
     const uint16_t echoed = faults.echoAddress ? address : 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-    return EncodeFrame(command, echoed, uint8_t(data.size()), std::span<const uint8_t>(bytes, size_t(data.size())));
+    return EncodeFrame(command, echoed, uint8_t(data.size()),
+                       std::span<const uint8_t>(bytes, size_t(data.size())));
 }
 
 std::vector<ControllerSimulator::Reply> ControllerSimulator::receive(const QByteArray& bytes) {
@@ -96,7 +103,8 @@ std::vector<ControllerSimulator::Reply> ControllerSimulator::receive(const QByte
             continue;
         }
         at += size;
-        Frame f{command, uint16_t(uint8_t(frame[1]) << 8 | uint8_t(frame[2])), length, frame.mid(4, dataCount)};
+        Frame f{command, uint16_t(uint8_t(frame[1]) << 8 | uint8_t(frame[2])), length,
+                frame.mid(4, dataCount)};
         ++counters.frames;
         if (recordFrames)
             log.push_back(f);
@@ -190,7 +198,8 @@ bool ControllerSimulator::loadMemory(const QString& path, QString* error) {
 bool ControllerSimulator::saveMemory(const QString& path, QString* error) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(memory.data()), MemorySize) != MemorySize || !file.commit()) {
+        file.write(reinterpret_cast<const char*>(memory.data()), MemorySize) != MemorySize ||
+        !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -53,42 +53,52 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("vx3-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Serves a simulated VX3 controller on a pseudo-terminal."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serves a simulated VX3 controller on a pseudo-terminal."));
     parser.addHelpOption();
-    const QCommandLineOption registerOpt(QStringLiteral("register"),
-                                         QStringLiteral("Register the device as port number <n> (1-16) and make it "
-                                                        "the program's direct link."),
-                                         QStringLiteral("n"));
-    const QCommandLineOption autoOpt(QStringLiteral("auto"),
-                                     QStringLiteral("Register only when the program's link names no existing port."));
-    const QCommandLineOption memoryOpt(QStringLiteral("memory"),
-                                       QStringLiteral("Load the memory from <file> (7676 bytes) and save it there on exit."),
-                                       QStringLiteral("file"));
+    const QCommandLineOption registerOpt(
+        QStringLiteral("register"),
+        QStringLiteral("Register the device as port number <n> (1-16) and make it "
+                       "the program's direct link."),
+        QStringLiteral("n"));
+    const QCommandLineOption autoOpt(
+        QStringLiteral("auto"),
+        QStringLiteral("Register only when the program's link names no existing port."));
+    const QCommandLineOption memoryOpt(
+        QStringLiteral("memory"),
+        QStringLiteral("Load the memory from <file> (7676 bytes) and save it there on exit."),
+        QStringLiteral("file"));
     const QCommandLineOption paceOpt(QStringLiteral("pace"), QStringLiteral("Pace replies at 38400 baud."));
-    const QCommandLineOption dropOpt(QStringLiteral("drop"), QStringLiteral("Drop replies with probability <p>."),
-                                     QStringLiteral("p"));
-    const QCommandLineOption corruptOpt(QStringLiteral("corrupt"), QStringLiteral("Corrupt replies with probability <p>."),
+    const QCommandLineOption dropOpt(
+        QStringLiteral("drop"), QStringLiteral("Drop replies with probability <p>."), QStringLiteral("p"));
+    const QCommandLineOption corruptOpt(QStringLiteral("corrupt"),
+                                        QStringLiteral("Corrupt replies with probability <p>."),
                                         QStringLiteral("p"));
-    const QCommandLineOption delayOpt(QStringLiteral("delay"), QStringLiteral("Delay replies with probability <p>."),
-                                      QStringLiteral("p"));
-    const QCommandLineOption delayMsOpt(QStringLiteral("delay-ms"), QStringLiteral("How long a delayed reply waits."),
+    const QCommandLineOption delayOpt(
+        QStringLiteral("delay"), QStringLiteral("Delay replies with probability <p>."), QStringLiteral("p"));
+    const QCommandLineOption delayMsOpt(QStringLiteral("delay-ms"),
+                                        QStringLiteral("How long a delayed reply waits."),
                                         QStringLiteral("ms"), QStringLiteral("2500"));
     const QCommandLineOption duplicateOpt(QStringLiteral("duplicate"),
-                                          QStringLiteral("Send replies twice with probability <p>."), QStringLiteral("p"));
+                                          QStringLiteral("Send replies twice with probability <p>."),
+                                          QStringLiteral("p"));
     const QCommandLineOption strayOpt(QStringLiteral("stray"),
                                       QStringLiteral("Put line noise before replies with probability <p>."),
                                       QStringLiteral("p"));
     const QCommandLineOption noEchoOpt(QStringLiteral("no-echo"), QStringLiteral("Answer with address 0."));
-    const QCommandLineOption demoOpt(QStringLiteral("demo"),
-                                     QStringLiteral("Start with a few enrolled users instead of factory defaults."));
+    const QCommandLineOption demoOpt(
+        QStringLiteral("demo"),
+        QStringLiteral("Start with a few enrolled users instead of factory defaults."));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the fault generator."),
                                      QStringLiteral("n"), QStringLiteral("1"));
-    parser.addOptions({registerOpt, autoOpt, memoryOpt, paceOpt, dropOpt, corruptOpt, delayOpt, delayMsOpt, duplicateOpt,
-                       strayOpt, noEchoOpt, demoOpt, seedOpt});
+    parser.addOptions({registerOpt, autoOpt, memoryOpt, paceOpt, dropOpt, corruptOpt, delayOpt, delayMsOpt,
+                       duplicateOpt, strayOpt, noEchoOpt, demoOpt, seedOpt});
     parser.process(app);
 
     ControllerSimulator sim(parser.value(seedOpt).toUInt());
-    auto probability = [&](const QCommandLineOption& o) { return parser.isSet(o) ? parser.value(o).toDouble() : 0.0; };
+    auto probability = [&](const QCommandLineOption& o) {
+        return parser.isSet(o) ? parser.value(o).toDouble() : 0.0;
+    };
     sim.faults.drop = probability(dropOpt);
     sim.faults.corrupt = probability(corruptOpt);
     sim.faults.delay = probability(delayOpt);
@@ -118,7 +128,8 @@ int main(int argc, char* argv[]) {
 
     if (parser.isSet(registerOpt) || parser.isSet(autoOpt)) {
         std::unique_ptr<QSettings> store(LinkSettings::openUserStore());
-        const int n = registerPort(*store, server.devicePath(), parser.value(registerOpt).toInt(), !parser.isSet(registerOpt));
+        const int n = registerPort(*store, server.devicePath(), parser.value(registerOpt).toInt(),
+                                   !parser.isSet(registerOpt));
         if (n > 0)
             std::printf("registered as COM%d\n", n);
     }
@@ -134,7 +145,7 @@ int main(int argc, char* argv[]) {
     const int rc = app.exec();
     if (!memoryFile.isEmpty() && !sim.saveMemory(memoryFile, &error))
         std::fprintf(stderr, "vx3-sim: %s: %s\n", qPrintable(memoryFile), qPrintable(error));
-    std::printf("frames %d, reads %d, writes %d, resets %d\n", sim.counters.frames, sim.counters.reads, sim.counters.writes,
-                sim.counters.resets);
+    std::printf("frames %d, reads %d, writes %d, resets %d\n", sim.counters.frames, sim.counters.reads,
+                sim.counters.writes, sim.counters.resets);
     return rc;
 }

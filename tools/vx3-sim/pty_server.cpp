@@ -10,7 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtyServer::PtyServer(ControllerSimulator& simulator, QObject* parent) : QObject(parent), simulator_(simulator) {
+PtyServer::PtyServer(ControllerSimulator& simulator, QObject* parent)
+    : QObject(parent), simulator_(simulator) {
     drainTimer_ = new QTimer(this);
     drainTimer_->setSingleShot(true);
     drainTimer_->setTimerType(Qt::PreciseTimer);
@@ -28,7 +29,8 @@ PtyServer::~PtyServer() {
 bool PtyServer::start(QString* error) {
     auto fail = [error](const char* what) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(errno)));
+            *error = QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                                  QString::fromLocal8Bit(strerror(errno)));
         return false;
     };
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -91,7 +93,8 @@ void PtyServer::schedule(const QByteArray& bytes, qint64 dueNs) {
     if (pacing_)
         lineFreeNs_ = t;
     // Delayed replies may be due after later ones.
-    std::stable_sort(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return a.dueNs < b.dueNs; });
+    std::stable_sort(queue_.begin(), queue_.end(),
+                     [](const Pending& a, const Pending& b) { return a.dueNs < b.dueNs; });
 }
 
 void PtyServer::drain() {
