@@ -31,6 +31,9 @@
 #include "users_table_model.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -239,6 +242,8 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
     connect(btnUpload, &QToolButton::clicked, this, &TMainForm::btnUploadClick);
     connect(btnDownload, &QToolButton::clicked, this, &TMainForm::btnDownloadClick);
     connect(btnDefault, &QToolButton::clicked, this, &TMainForm::btnDefaultClick);
+    connect(btnLoad, &QPushButton::clicked, this, &TMainForm::btnLoadClick);
+    connect(btnSave, &QPushButton::clicked, this, &TMainForm::btnSaveClick);
 }
 
 void TMainForm::buildMenu() {
@@ -253,6 +258,8 @@ void TMainForm::buildMenu() {
     File1 = top("File1", "&File");
     Load1 = File1->addItem(QStringLiteral("Load1"), QStringLiteral("&Load"));
     Save1 = File1->addItem(QStringLiteral("Save1"), QStringLiteral("&Save"));
+    connect(Load1, &QAction::triggered, this, &TMainForm::btnLoadClick);
+    connect(Save1, &QAction::triggered, this, &TMainForm::btnSaveClick);
     Print1 = File1->addItem(QStringLiteral("Print1"), QStringLiteral("&Print"));
     Print1->setVisible(false);
     PrinterSetup = File1->addItem(QStringLiteral("PrinterSetup"), QStringLiteral("Printer Set&up"));
@@ -845,4 +852,109 @@ void TMainForm::startSession() {
     ApplyLoginSettings();
     btnPrint->setEnabled(false);
     btnNewClick();
+}
+
+// --- configuration files ---
+
+void TMainForm::prepareInitialFolder(QFileDialog* dialog) {
+    if (LastConfigFolder->text() != QLatin1String("LastConfigFolder")) {
+        dialog->setDirectory(LastConfigFolder->text());
+        return;
+    }
+    const QString configFolder = ProgramFolder + QStringLiteral("Config");
+    QString initial = dialog->directory().absolutePath();
+    if (!QDir(configFolder).exists()) {
+        if (!QDir().mkpath(configFolder))
+            throw AppError(QStringLiteral("Cannot Create Directory Config"));
+        initial = configFolder;
+    }
+    if (QDir(initial) == QDir(ProgramFolder) || initial.isEmpty() || initial == QLatin1String("."))
+        initial = configFolder;
+    dialog->setDirectory(initial);
+}
+
+void TMainForm::btnLoadClick() {
+    guarded([this] {
+        OpenDialog->setDefaultSuffix(QStringLiteral("CYV"));
+        OpenDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"),
+                                    QStringLiteral("All Files (*)")});
+        prepareInitialFolder(OpenDialog);
+        OpenDialog->selectFile(QString());
+        if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+            return;
+        const QString fileName = QDir::toNativeSeparators(OpenDialog->selectedFiles().first());
+
+        DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
+        DeviceTable->viewport()->update();
+
+        QByteArray stream;
+        const ConfigFile files(ProgramFolder);
+        const uint16_t result = files.ReadConfigFile(fileName, fileKey.text, stream, presenter_, messages_);
+        if (result == ConfigFile::Refused)
+            return;
+        if (result == ConfigFile::Undecodable)
+            return; // the "Invalid File Format" box has said it; a second box would blame a password
+        if (result != ConfigFile::FormatWord) {
+            presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1), MessagePresenter::StyleWarning);
+            return;
+        }
+        ConfigFile::ExtractImage(stream, image_);
+        ImageToPage();
+        QString line = messages_.MessageText(111).replace(QStringLiteral("%s"), fileName);
+        if (fileKey.isProtected)
+            line = messages_.MessageText(207) + u' ' + line;
+        if (appendLog_)
+            appendLog_(line);
+        StatusBar->setPanelText(2, line);
+
+        LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
+        WriteDebugLine(QStringLiteral("- Config Loaded"));
+        usersModel_->refresh();
+        engine_->state.imageValid = true;
+        if (!btnStart->isEnabled())
+            btnDownload->setEnabled(true);
+    });
+}
+
+void TMainForm::btnSaveClick() {
+    guarded([this] {
+        SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
+        SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
+        prepareInitialFolder(SaveDialog);
+        SaveDialog->selectFile(messages_.MessageText(0));
+        if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+            return;
+        const QString fileName = QDir::toNativeSeparators(SaveDialog->selectedFiles().first());
+        if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
+            presenter_.ShowMessageBox(messages_.MessageText(257), messages_.MessageText(1), MessagePresenter::StyleOk);
+            return;
+        }
+        PageToImage();
+        ConfigFile(ProgramFolder).WriteConfigFile(fileName, fileKey.text, image_.toByteArray(), ConfigFile::FormatWord);
+        QString line = messages_.MessageText(112).replace(QStringLiteral("%s"), fileName);
+        if (fileKey.isProtected)
+            line = messages_.MessageText(207) + u' ' + line;
+        LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
+        if (appendLog_)
+            appendLog_(line);
+        StatusBar->setPanelText(2, line);
+        unsavedChanges = false;
+    });
+}
+
+void TMainForm::WriteDebugLine(const QString& text) {
+    if (!tracing())
+        return;
+    QFile file(ProgramFolder + QStringLiteral("DEBUG.LOG"));
+    if (!file.open(QIODevice::Append)) {
+        QMessageBox::information(this, QApplication::applicationName(),
+                                 QStringLiteral("Error [%1]").arg(file.errorString()));
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line = QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d - ", now.date().day(), now.date().month(),
+                                           now.date().year(), now.time().hour(), now.time().minute(),
+                                           now.time().second()) +
+                         text + QStringLiteral("\r\n");
+    file.write(AnsiCodec::standard().encode(line));
 }

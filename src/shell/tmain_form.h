@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config_file.h"
 #include "controller_image.h"
 #include "link_settings.h"
 #include "transfer_controls.h"
@@ -11,6 +12,7 @@ class DeviceTableDelegate;
 class LinkPort;
 class MessagePresenter;
 class Permissions;
+class QFileDialog;
 class QSettings;
 class QTimer;
 class TEdit;
@@ -72,6 +74,11 @@ public:
     void DefaultClick(TMenuItem* item);
     void Source1Click();
     void About1Click();
+    void btnLoadClick();
+    void btnSaveClick();
+
+    // One line to DEBUG.LOG in the program folder, only while tracing is on.
+    void WriteDebugLine(const QString& text);
 
     // The link.
     void LoadCommsSettings();
@@ -88,6 +95,10 @@ public:
     std::function<void(const QString&)> showStandardError;
 
     bool unsavedChanges = false;
+    // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
+    QString ProgramFolder;
+    // Set by the operators' login; read by Load and Save.
+    FileKey fileKey;
     bool tracing() const;
     // Milliseconds a tooltip stays up; 0 leaves it to the toolkit.
     int hintHidePause() const { return hintHidePause_; }
@@ -141,6 +152,9 @@ public:
     TMenuItem* About1;
 
     TEdit* edtHintHidePause;
+    TEdit* LastConfigFolder;
+    QFileDialog* OpenDialog;
+    QFileDialog* SaveDialog;
     QTimer* Timer1;
     TfrmComPrtOpt* frmComPrtOpt;
     TfrmAbout* frmAbout;
@@ -225,6 +239,7 @@ private:
     // Runs a handler; an error it raises goes to the standard error display.
     void guarded(const std::function<void()>& handler);
     void setMonitoring(bool on);
+    void prepareInitialFolder(QFileDialog* dialog);
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;

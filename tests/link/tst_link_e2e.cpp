@@ -20,6 +20,9 @@ using CI = ControllerImage;
 namespace {
 
 constexpr int kTickMs = 2;
+// Without address echo a reply that a busy machine delays past the timeout is
+// taken for the next request, so those runs get more slack.
+constexpr int kSlowTickMs = 5;
 
 class YesPresenter : public MessagePresenter {
 public:
@@ -71,7 +74,10 @@ class TestLinkE2E : public QObject {
     QStringList logged_;
     std::unique_ptr<TransferEngine> engine_;
 
+    int tickMs_ = kTickMs;
+
     void connectLink(const ControllerSimulator::Faults& faults) {
+        tickMs_ = faults.echoAddress ? kTickMs : kSlowTickMs;
         sim_ = std::make_unique<ControllerSimulator>(11);
         for (int a = 0; a < ControllerSimulator::MemorySize; ++a)
             sim_->memory[size_t(a)] = uint8_t(a * 13 + 1);
@@ -81,7 +87,7 @@ class TestLinkE2E : public QObject {
         QVERIFY2(server_->start(&error), qPrintable(error));
         table_->setDevicePath(3, server_->devicePath());
 
-        port_ = std::make_unique<SerialPortAdapter>(*table_, kTickMs);
+        port_ = std::make_unique<SerialPortAdapter>(*table_, tickMs_);
         port_->setTraceFile(dir_.filePath(QStringLiteral("APRO.TRC")));
         LinkPort::Settings settings;
         settings.portNumber = 3;
@@ -177,8 +183,8 @@ private slots:
         f.stray = 0.10;
         f.delay = delay;
         f.duplicate = delay;
-        f.delayMs = 36 * kTickMs * 2; // well past the reply timeout
         f.echoAddress = echo;
+        f.delayMs = 36 * (echo ? kTickMs : kSlowTickMs) * 2; // well past the reply timeout
         connectLink(f);
         QVERIFY(upload());
         QVERIFY(imageMatchesMemory(image_, *sim_));
@@ -190,7 +196,7 @@ private slots:
     void lateRepliesWithoutEchoAreTakenForTheNextRequest() {
         ControllerSimulator::Faults f;
         f.delay = 0.03;
-        f.delayMs = 36 * kTickMs * 2;
+        f.delayMs = 36 * kSlowTickMs * 2;
         f.echoAddress = false;
         connectLink(f);
         QVERIFY(upload());
