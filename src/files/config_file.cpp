@@ -59,8 +59,9 @@ void ConfigFile::WriteConfigFile(const QString& fileName, const QString& keyText
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
-uint16_t ConfigFile::ReadConfigFile(const QString& fileName, const QString& expectedKeyText, QByteArray& destination,
-                                    MessagePresenter& presenter, const MessageTable& messages) const {
+uint16_t ConfigFile::ReadConfigFile(const QString& fileName, const QString& expectedKeyText,
+                                    QByteArray& destination, MessagePresenter& presenter,
+                                    const MessageTable& messages) const {
     destination.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -76,7 +77,8 @@ uint16_t ConfigFile::ReadConfigFile(const QString& fileName, const QString& expe
 
     const RawDeflate::Inflated inflated = RawDeflate::inflate(ReverseBytes(stored), MaxPayload);
     if (inflated.status != RawDeflate::Status::Complete) {
-        presenter.ShowMessageBox(messages.MessageText(256), messages.MessageText(1), MessagePresenter::StyleOk);
+        presenter.ShowMessageBox(messages.MessageText(256), messages.MessageText(1),
+                                 MessagePresenter::StyleOk);
         return Undecodable;
     }
     const QByteArray& payload = inflated.data;

@@ -102,6 +102,21 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     edtHintHidePause =
         new TEdit(QStringLiteral("edtHintHidePause"), TabConfig, QStringLiteral("edtHintHidePause"));
     edtHintHidePause->hide();
+    LastConfigFolder =
+        new TEdit(QStringLiteral("LastConfigFolder"), TabConfig, QStringLiteral("LastConfigFolder"));
+    LastConfigFolder->hide();
+    ProgramFolder = QCoreApplication::applicationDirPath() + u'/';
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile); // path and file must exist
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
 
     frmComPrtOpt = new TfrmComPrtOpt(messages_, permissions_, this);
     frmComPrtOpt->setColourSource(this);
@@ -895,7 +910,8 @@ void TMainForm::btnLoadClick() {
         if (result == ConfigFile::Undecodable)
             return; // the "Invalid File Format" box has said it; a second box would blame a password
         if (result != ConfigFile::FormatWord) {
-            presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1), MessagePresenter::StyleWarning);
+            presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1),
+                                      MessagePresenter::StyleWarning);
             return;
         }
         ConfigFile::ExtractImage(stream, image_);
@@ -926,11 +942,13 @@ void TMainForm::btnSaveClick() {
             return;
         const QString fileName = QDir::toNativeSeparators(SaveDialog->selectedFiles().first());
         if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
-            presenter_.ShowMessageBox(messages_.MessageText(257), messages_.MessageText(1), MessagePresenter::StyleOk);
+            presenter_.ShowMessageBox(messages_.MessageText(257), messages_.MessageText(1),
+                                      MessagePresenter::StyleOk);
             return;
         }
         PageToImage();
-        ConfigFile(ProgramFolder).WriteConfigFile(fileName, fileKey.text, image_.toByteArray(), ConfigFile::FormatWord);
+        ConfigFile(ProgramFolder)
+            .WriteConfigFile(fileName, fileKey.text, image_.toByteArray(), ConfigFile::FormatWord);
         QString line = messages_.MessageText(112).replace(QStringLiteral("%s"), fileName);
         if (fileKey.isProtected)
             line = messages_.MessageText(207) + u' ' + line;
@@ -952,9 +970,9 @@ void TMainForm::WriteDebugLine(const QString& text) {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const QString line = QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d - ", now.date().day(), now.date().month(),
-                                           now.date().year(), now.time().hour(), now.time().minute(),
-                                           now.time().second()) +
-                         text + QStringLiteral("\r\n");
+    const QString line =
+        QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d - ", now.date().day(), now.date().month(),
+                          now.date().year(), now.time().hour(), now.time().minute(), now.time().second()) +
+        text + QStringLiteral("\r\n");
     file.write(AnsiCodec::standard().encode(line));
 }

@@ -45,7 +45,9 @@ void writeAll(const QString& path, const QByteArray& data) {
 }
 
 // A file made the way the format says, from any payload.
-QByteArray fileOf(const QByteArray& payload) { return ConfigFile::ReverseBytes(RawDeflate::deflate(payload)); }
+QByteArray fileOf(const QByteArray& payload) {
+    return ConfigFile::ReverseBytes(RawDeflate::deflate(payload));
+}
 
 QByteArray payloadWithKeyLength(qint32 length, const QByteArray& key, const QByteArray& rest) {
     QByteArray p("\x01\x02", 2);
@@ -92,10 +94,14 @@ private slots:
         QVERIFY(inflated.data.startsWith(QByteArray("\x01\x02\x00\x00\x00\x00", 6)));
         QCOMPARE(inflated.data.mid(6), image.toByteArray());
 
-        file().WriteConfigFile(path(QStringLiteral("K.CYV")), QStringLiteral("0A1F"), image.toByteArray(), 513);
-        const auto keyed = RawDeflate::inflate(ConfigFile::ReverseBytes(readAll(path(QStringLiteral("K.CYV")))), 1 << 20);
+        file().WriteConfigFile(path(QStringLiteral("K.CYV")), QStringLiteral("0A1F"), image.toByteArray(),
+                               513);
+        const auto keyed =
+            RawDeflate::inflate(ConfigFile::ReverseBytes(readAll(path(QStringLiteral("K.CYV")))), 1 << 20);
         QCOMPARE(keyed.data.size(), 47655);
-        QCOMPARE(keyed.data.mid(2, 8), QByteArray("\x04\x00\x00\x00" "0A1F", 8));
+        QCOMPARE(keyed.data.mid(2, 8), QByteArray("\x04\x00\x00\x00"
+                                                  "0A1F",
+                                                  8));
     }
 
     void pythonInflatesWhatWeWrite() {
@@ -103,7 +109,8 @@ private slots:
         if (python.isEmpty())
             QSKIP("python3 not installed");
         const ControllerImage image = patterned();
-        file().WriteConfigFile(path(QStringLiteral("P.CYV")), QStringLiteral("BEEF"), image.toByteArray(), 513);
+        file().WriteConfigFile(path(QStringLiteral("P.CYV")), QStringLiteral("BEEF"), image.toByteArray(),
+                               513);
         QProcess p;
         p.start(python, {QStringLiteral("-c"),
                          QStringLiteral("import sys,zlib; d=open(sys.argv[1],'rb').read()[::-1]; "
@@ -111,15 +118,14 @@ private slots:
                          path(QStringLiteral("P.CYV"))});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(p.readAllStandardOutput(),
-                 ConfigFile::buildPayload("BEEF", image.toByteArray(), 513));
+        QCOMPARE(p.readAllStandardOutput(), ConfigFile::buildPayload("BEEF", image.toByteArray(), 513));
     }
 
     void readsFilesOfAnotherEncoder() {
         ControllerImage image;
         QByteArray stream;
-        QCOMPARE(file().ReadConfigFile(QStringLiteral(VX3_TEST_DATA "/other-encoder.CYV"), QStringLiteral("1A2B"), stream,
-                                       presenter_, messages_),
+        QCOMPARE(file().ReadConfigFile(QStringLiteral(VX3_TEST_DATA "/other-encoder.CYV"),
+                                       QStringLiteral("1A2B"), stream, presenter_, messages_),
                  uint16_t(513));
         ConfigFile::ExtractImage(stream, image);
         QCOMPARE(image, patterned());
@@ -134,12 +140,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("result");
-        QTest::newRow("no key, no code") << "" << "" << 513;
-        QTest::newRow("unprotected file, any site") << "" << "12AB" << 513;
-        QTest::newRow("same code") << "12AB" << "12AB" << 513;
-        QTest::newRow("protected file, no code here") << "12AB" << "" << 0;
-        QTest::newRow("other code") << "12AB" << "12AC" << 0;
-        QTest::newRow("case matters") << "12ab" << "12AB" << 0;
+        QTest::newRow("no key, no code") << ""
+                                         << "" << 513;
+        QTest::newRow("unprotected file, any site") << ""
+                                                    << "12AB" << 513;
+        QTest::newRow("same code") << "12AB"
+                                   << "12AB" << 513;
+        QTest::newRow("protected file, no code here") << "12AB"
+                                                      << "" << 0;
+        QTest::newRow("other code") << "12AB"
+                                    << "12AC" << 0;
+        QTest::newRow("case matters") << "12ab"
+                                      << "12AB" << 0;
     }
     void keyRules() {
         QFETCH(QString, stored);
@@ -167,15 +179,18 @@ private slots:
         QTest::newRow("truncated stream") << good.right(good.size() / 2) << 65535;
         QTest::newRow("inflates to megabytes") << fileOf(QByteArray(8 << 20, 'z')) << 65535;
         QTest::newRow("one byte past the largest payload")
-            << fileOf(payloadWithKeyLength(255, QByteArray(255, 'k'), QByteArray(4 + 47645 + 1, 'i'))) << 65535;
-        QTest::newRow("wrong format word") << fileOf(QByteArray("\x02\x02", 2) + QByteArray(4, '\0') + image) << 0;
-        QTest::newRow("key length 256") << fileOf(payloadWithKeyLength(256, QByteArray(256, 'k'), image)) << 0;
+            << fileOf(payloadWithKeyLength(255, QByteArray(255, 'k'), QByteArray(4 + 47645 + 1, 'i')))
+            << 65535;
+        QTest::newRow("wrong format word")
+            << fileOf(QByteArray("\x02\x02", 2) + QByteArray(4, '\0') + image) << 0;
+        QTest::newRow("key length 256")
+            << fileOf(payloadWithKeyLength(256, QByteArray(256, 'k'), image)) << 0;
         QTest::newRow("key length huge") << fileOf(payloadWithKeyLength(0x7FFFFFFF, {}, image)) << 0;
         QTest::newRow("payload of one byte") << fileOf(QByteArray("\x01", 1)) << 0;
         // garbage before the reversed stream is garbage after the stream: ignored
         QTest::newRow("valid stream followed by garbage") << random.left(300) + good << 513;
-        QTest::newRow("257 is accepted here") << fileOf(QByteArray("\x01\x01", 2) + QByteArray(4, '\0') + image)
-                                              << 257;
+        QTest::newRow("257 is accepted here")
+            << fileOf(QByteArray("\x01\x01", 2) + QByteArray(4, '\0') + image) << 257;
     }
     void badFiles() {
         QFETCH(QByteArray, bytes);
@@ -207,7 +222,8 @@ private slots:
         QCOMPARE(read(QStringLiteral("K255.CYV"), QStringLiteral("C0DE"), b), uint16_t(513));
         QCOMPARE(b, patterned());
         // A length past the end of the payload reads what is there and no image.
-        writeAll(path(QStringLiteral("LONG.CYV")), fileOf(payloadWithKeyLength(200, QByteArray(10, 'x'), {})));
+        writeAll(path(QStringLiteral("LONG.CYV")),
+                 fileOf(payloadWithKeyLength(200, QByteArray(10, 'x'), {})));
         ControllerImage c;
         const ControllerImage before = c;
         QCOMPARE(read(QStringLiteral("LONG.CYV"), QStringLiteral("xxxxxxxxxx"), c), uint16_t(513));
@@ -245,19 +261,21 @@ private slots:
         const QString target = path(QStringLiteral("KEEP.CYV"));
         file().WriteConfigFile(target, QString(), patterned().toByteArray(), 513);
         const QByteArray before = readAll(target);
-        QVERIFY_THROWS_EXCEPTION(FileError, file().WriteConfigFile(path(QStringLiteral("no/such/dir/X.CYV")), QString(),
-                                                                   patterned().toByteArray(), 513));
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 file().WriteConfigFile(path(QStringLiteral("no/such/dir/X.CYV")), QString(),
+                                                        patterned().toByteArray(), 513));
         // A folder that may not be written: the old file stays whole.
         QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);
         const bool root = QFile(dir_.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
         if (!root)
-            QVERIFY_THROWS_EXCEPTION(FileError, file().WriteConfigFile(target, QString(), QByteArray(47645, 'x'), 513));
+            QVERIFY_THROWS_EXCEPTION(FileError,
+                                     file().WriteConfigFile(target, QString(), QByteArray(47645, 'x'), 513));
         QFile::remove(dir_.filePath(QStringLiteral("probe")));
         QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(readAll(target), before);
         QByteArray unused;
-        QVERIFY_THROWS_EXCEPTION(FileError, file().ReadConfigFile(path(QStringLiteral("MISSING.CYV")), QString(), unused,
-                                                                  presenter_, messages_));
+        QVERIFY_THROWS_EXCEPTION(FileError, file().ReadConfigFile(path(QStringLiteral("MISSING.CYV")),
+                                                                  QString(), unused, presenter_, messages_));
     }
 };
 
