@@ -3,6 +3,7 @@
 // 510 exchanges of 5 ticks plus the line time of every frame.
 //   build/bench/bench_transfer
 #include "../tests/link/fake_link.h"
+#include "../tests/support/event_wait.h"
 #include "controller_image.h"
 #include "message_presenter.h"
 #include "message_table.h"
@@ -24,16 +25,6 @@ public:
     int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultYes; }
 };
 
-template <typename Pred> void waitUntil(Pred done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -66,7 +57,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::ComPortTriggerTimer);
     QObject::connect(&port, &LinkPort::triggerAvail, &engine, &TransferEngine::ComPortTriggerAvail);
     engine.btnStartClick();
-    waitUntil([&] { return sim.counters.polls > 0; });
+    waitUntil([&] { return sim.counters.polls > 0; }, 10000);
 
     const double byteMs = double(PtyServer::ByteNs) / 1e6;
     const double tickMs = SerialPortAdapter::DefaultTickMs;
@@ -77,7 +68,7 @@ int main(int argc, char* argv[]) {
 
     // Start each transfer right after an answer, as an operator's click lands between polls.
     auto run = [&](const char* name, TransferControls::Control button, double floor) {
-        waitUntil([&] { return controls.linkActive; });
+        waitUntil([&] { return controls.linkActive; }, 10000);
         controls.press(button);
         QElapsedTimer t;
         t.start();
@@ -85,7 +76,7 @@ int main(int argc, char* argv[]) {
             engine.btnUploadClick();
         else
             engine.btnDownloadClick();
-        waitUntil([&] { return !controls.isDown(button); });
+        waitUntil([&] { return !controls.isDown(button); }, 600000);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         std::printf("%-8s elapsed %8.1f ms, floor %8.1f ms, ratio %.4f\n", name, ms, floor, ms / floor);
     };

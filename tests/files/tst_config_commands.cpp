@@ -1,5 +1,7 @@
 // Load and Save on the real main window, with the file dialogs driven as a person would.
 #include "../link/fake_link.h"
+#include "../support/event_wait.h"
+#include "../support/when_visible.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "message_presenter.h"
@@ -46,12 +48,7 @@ public:
 
 // Types `name` into the file dialog once it is up and accepts it; an empty name cancels.
 void answerDialog(QFileDialog* dialog, const QString& name, QString* directorySeen = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        if (!dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    whenVisible(dialog, [=] {
         if (directorySeen)
             *directorySeen = dialog->directory().absolutePath();
         if (name.isEmpty()) {
@@ -63,22 +60,6 @@ void answerDialog(QFileDialog* dialog, const QString& name, QString* directorySe
         edit->setText(name);
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    poll->start(5);
-}
-
-template <typename Pred> bool waitUntil(Pred done, int timeoutMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start(1);
-    loop.exec();
-    return done();
 }
 
 ControllerImage patterned(int salt) {

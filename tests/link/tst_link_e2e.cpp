@@ -1,4 +1,5 @@
 // The real engine and serial adapter against the simulator on a real pseudo-terminal.
+#include "../support/event_wait.h"
 #include "controller_image.h"
 #include "fake_link.h"
 #include "message_presenter.h"
@@ -36,24 +37,6 @@ bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator&
             return false;
     return std::equal(image.settings().begin(), image.settings().end(),
                       sim.memory.begin() + CI::SettingsAddress);
-}
-
-// Runs the event loop without the sleeps of QTest::qWaitFor, which would slow
-// every exchange by up to 10 ms.
-template <typename Pred> bool waitUntil(Pred done, int timeoutMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
 }
 
 } // namespace

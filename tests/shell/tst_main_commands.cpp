@@ -1,5 +1,7 @@
 // The main window's commands and the state of its controls after each event.
 #include "../link/fake_link.h"
+#include "../support/event_wait.h"
+#include "../support/when_visible.h"
 #include "controller_image.h"
 #include "message_presenter.h"
 #include "message_table.h"
@@ -53,19 +55,6 @@ QString states(TMainForm& f) {
     return e(f.btnStart->isEnabled()) + e(f.btnStop->isEnabled()) + e(f.Setup1->Enabled()) + u' ' +
            e(f.btnUpload->isEnabled()) + d(f.btnUpload) + e(f.btnDownload->isEnabled()) + d(f.btnDownload) +
            e(f.btnDefault->isEnabled()) + d(f.btnDefault) + u' ' + e(f.btnNew->isEnabled());
-}
-
-// Runs `act` once the dialog is up (the dialog lets events run while it fills its list).
-void whenVisible(QWidget* dialog, std::function<void()> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, dialog, act] {
-        if (!dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act();
-    });
-    poll->start(5);
 }
 
 } // namespace
