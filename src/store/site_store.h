@@ -1,0 +1,39 @@
+#pragma once
+
+#include "compound_file.h"
+#include "login_list.h"
+
+#include <functional>
+#include <optional>
+
+struct FileKey;
+
+// The site store: ProgramName + ".CF" in the current folder, holding the
+// logins in the inner file "preferences" of the directory named after the program.
+class SiteStore {
+public:
+    struct Identity { // from the program's version information, for new stores
+        QString companyName;
+        QString productName;
+        QString productVersion;
+    };
+
+    SiteStore(QString programName, Identity identity, SystemLoginSettings system);
+
+    // Opens or creates the store (a new one is logged) and reads the logins.
+    void OpenSiteStore(const std::function<void(const QString&)>& appendLog, FileKey& key);
+    // Fills the list from "preferences"; does nothing when it is filled
+    // already. An unreadable list is replaced by the defaults, which are written at once.
+    void ReadLogins(FileKey& key);
+    // Replaces "preferences" in one transaction.
+    void WriteLogins();
+
+    LoginList logins;
+    QString fileName() const { return programName_ + QStringLiteral(".CF"); }
+
+private:
+    QString programName_;
+    Identity identity_;
+    SystemLoginSettings system_;
+    std::optional<CompoundFile> store_;
+};
