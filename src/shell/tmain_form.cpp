@@ -15,6 +15,8 @@
 #include "tedit.h"
 #include "tfrm_about.h"
 #include "tfrm_com_prt_opt.h"
+#include "tfrm_login.h"
+#include "tfrm_password.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
@@ -61,7 +63,7 @@ void setTextColour(QWidget* w, const QColor& colour) {
 } // namespace
 
 TMainForm::TMainForm(const Services& services, QWidget* parent)
-    : QMainWindow(parent), messages_(services.messages), presenter_(services.presenter),
+    : QMainWindow(parent), fileKey(services.fileKey ? *services.fileKey : ownKey_), messages_(services.messages), presenter_(services.presenter),
       comPort_(services.comPort), permissions_(services.permissions), linkStore_(services.linkStore),
       appendLog_(services.appendLog) {
     setObjectName(QStringLiteral("MainForm"));
@@ -107,16 +109,8 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     LastConfigFolder->hide();
     ProgramFolder = QCoreApplication::applicationDirPath() + u'/';
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile); // path and file must exist
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    OpenDialog = nullptr;
+    SaveDialog = nullptr;
 
     frmComPrtOpt = new TfrmComPrtOpt(messages_, permissions_, this);
     frmComPrtOpt->setColourSource(this);
@@ -841,7 +835,7 @@ void TMainForm::ApplyLoginSettings() {
     }
 }
 
-void TMainForm::startSession() {
+void TMainForm::startSession(const QString& loginTag) {
     ApplyPermissions();
     if (edtHintHidePause->text() == QLatin1String("edtHintHidePause"))
         edtHintHidePause->setText(QStringLiteral("2500"));
@@ -850,8 +844,7 @@ void TMainForm::startSession() {
             item->Check(true);
             break;
         }
-    // Until operators log in, the session is the built-in system login's.
-    pnlLoggedIn->setCaption(QStringLiteral("[SYSTEM]"));
+    pnlLoggedIn->setCaption(loginTag);
     OpenLinkPort();
     if (permissions_.has(1))
         btnStart->setFocus();
@@ -888,8 +881,26 @@ void TMainForm::prepareInitialFolder(QFileDialog* dialog) {
     dialog->setDirectory(initial);
 }
 
+QFileDialog* TMainForm::freshDialog(QFileDialog*& dialog, const char* name, bool save) {
+    // A new dialog each time: a reused one keeps its last selection, which
+    // would win over a name typed before its folder listing has caught up.
+    delete dialog;
+    dialog = new QFileDialog(this);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile); // path and file must exist
+    }
+    return dialog;
+}
+
 void TMainForm::btnLoadClick() {
     guarded([this] {
+        freshDialog(OpenDialog, "OpenDialog", false);
         OpenDialog->setDefaultSuffix(QStringLiteral("CYV"));
         OpenDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"),
                                     QStringLiteral("All Files (*)")});
@@ -934,6 +945,7 @@ void TMainForm::btnLoadClick() {
 
 void TMainForm::btnSaveClick() {
     guarded([this] {
+        freshDialog(SaveDialog, "SaveDialog", true);
         SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
         SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
         prepareInitialFolder(SaveDialog);
@@ -975,4 +987,36 @@ void TMainForm::WriteDebugLine(const QString& text) {
                           now.date().year(), now.time().hour(), now.time().minute(), now.time().second()) +
         text + QStringLiteral("\r\n");
     file.write(AnsiCodec::standard().encode(line));
+}
+
+// --- operators ---
+
+void TMainForm::attachOperators(TfrmLogin* login, TfrmPassword* passwords, const QString& systemName) {
+    frmLogin = login;
+    frmPassword = passwords;
+    systemLoginName = systemName;
+    if (frmLogin) {
+        frmLogin->ApplyPermissions = [this] { ApplyPermissions(); };
+        frmLogin->showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
+        frmLogin->exitProgram = [this] { close(); };
+    }
+}
+
+void TMainForm::ChangeLogin1Click() {
+    if (unsavedChanges || !frmLogin)
+        return;
+    frmLogin->changeLogin = true;
+    if (frmLogin->exec() != QDialog::Accepted)
+        return;
+    ApplyLoginSettings();
+    // Without brackets after a change; the name typed, since the dialog forgets
+    // it on closing unless it is remembered.
+    const QString name = frmLogin->edtLogin->text().toUpper();
+    pnlLoggedIn->setCaption(name == systemLoginName.toUpper() ? QStringLiteral("SYSTEM") : name);
+}
+
+void TMainForm::PWCreateNewClick(TMenuItem* item) {
+    if (!frmPassword)
+        return;
+    guarded([this, item] { frmPassword->OpenPasswordManager(item->Tag); });
 }

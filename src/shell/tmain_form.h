@@ -19,6 +19,8 @@ class TEdit;
 class TMenuItem;
 class TfrmAbout;
 class TfrmComPrtOpt;
+class TfrmLogin;
+class TfrmPassword;
 class TransferEngine;
 class MessageTable;
 class TApdStatusLight;
@@ -51,6 +53,7 @@ public:
         const Permissions& permissions;
         QSettings& linkStore; // the per-user link settings
         std::function<void(const QString&)> appendLog;
+        FileKey* fileKey = nullptr; // the operators' key; the window keeps its own when none is given
     };
 
     explicit TMainForm(const Services& services, QWidget* parent = nullptr);
@@ -76,6 +79,11 @@ public:
     void About1Click();
     void btnLoadClick();
     void btnSaveClick();
+    void ChangeLogin1Click();
+    void PWCreateNewClick(TMenuItem* item);
+
+    // The login dialog and password manager, created with the operators.
+    void attachOperators(TfrmLogin* login, TfrmPassword* passwords, const QString& systemLoginName);
 
     // One line to DEBUG.LOG in the program folder, only while tracing is on.
     void WriteDebugLine(const QString& text);
@@ -89,7 +97,7 @@ public:
     // The session after a login: permissions, markers, the port, a fresh image.
     void ApplyPermissions();
     void ApplyLoginSettings();
-    void startSession();
+    void startSession(const QString& loginTag = QStringLiteral("[SYSTEM]"));
 
     // Errors that a command does not handle itself.
     std::function<void(const QString&)> showStandardError;
@@ -97,8 +105,12 @@ public:
     bool unsavedChanges = false;
     // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
     QString ProgramFolder;
+private:
+    FileKey ownKey_;
+
+public:
     // Set by the operators' login; read by Load and Save.
-    FileKey fileKey;
+    FileKey& fileKey;
     bool tracing() const;
     // Milliseconds a tooltip stays up; 0 leaves it to the toolkit.
     int hintHidePause() const { return hintHidePause_; }
@@ -158,6 +170,9 @@ public:
     QTimer* Timer1;
     TfrmComPrtOpt* frmComPrtOpt;
     TfrmAbout* frmAbout;
+    TfrmLogin* frmLogin = nullptr;
+    TfrmPassword* frmPassword = nullptr;
+    QString systemLoginName;
 
     // Title strip
     TPanel* Panel3;
@@ -240,6 +255,7 @@ private:
     void guarded(const std::function<void()>& handler);
     void setMonitoring(bool on);
     void prepareInitialFolder(QFileDialog* dialog);
+    QFileDialog* freshDialog(QFileDialog*& dialog, const char* name, bool save);
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;

@@ -46,9 +46,16 @@ public:
     }
 };
 
-// Types `name` into the file dialog once it is up and accepts it; an empty name cancels.
-void answerDialog(QFileDialog* dialog, const QString& name, QString* directorySeen = nullptr) {
-    whenVisible(dialog, [=] {
+// Types `name` into the owner's file dialog of that object name once it is up
+// and accepts it; an empty name cancels.
+void answerDialog(QWidget* owner, const QString& dialogName, const QString& name, QString* directorySeen = nullptr) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* dialog = owner->findChild<QFileDialog*>(dialogName);
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
         if (directorySeen)
             *directorySeen = dialog->directory().absolutePath();
         if (name.isEmpty()) {
@@ -60,6 +67,7 @@ void answerDialog(QFileDialog* dialog, const QString& name, QString* directorySe
         edit->setText(name);
         QTest::keyClick(edit, Qt::Key_Return);
     });
+    poll->start(5);
 }
 
 ControllerImage patterned(int salt) {
@@ -99,11 +107,11 @@ class TestConfigCommands : public QObject {
     }
 
     void save(const QString& name, QString* directorySeen = nullptr) {
-        answerDialog(form_->SaveDialog, name, directorySeen);
+        answerDialog(form_.get(), QStringLiteral("SaveDialog"), name, directorySeen);
         QTest::mouseClick(form_->btnSave, Qt::LeftButton);
     }
     void load(const QString& name, QString* directorySeen = nullptr) {
-        answerDialog(form_->OpenDialog, name, directorySeen);
+        answerDialog(form_.get(), QStringLiteral("OpenDialog"), name, directorySeen);
         QTest::mouseClick(form_->btnLoad, Qt::LeftButton);
     }
 
@@ -243,7 +251,7 @@ private slots:
         blocker.close();
         QTest::mouseClick(form_->btnLoad, Qt::LeftButton);
         QCOMPARE(answers_.shown, QStringList{QStringLiteral("ERROR Cannot Create Directory Config")});
-        QVERIFY(!form_->OpenDialog->isVisible());
+        QVERIFY(!form_->OpenDialog || !form_->OpenDialog->isVisible());
     }
 
     void uninterpretedBytesSurviveTheRoundTrip() {

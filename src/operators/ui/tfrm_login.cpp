@@ -197,6 +197,7 @@ void TfrmLogin::btnCancelClick() {
 }
 
 void TfrmLogin::done(int result) {
+    lblLogin->setText(cbRememberLogin->isChecked() || cbAutoLogin->isChecked() ? edtLogin->text() : QString());
     saveRemembered();
     QDialog::done(result);
 }
