@@ -16,7 +16,9 @@ void putText(QByteArray& out, const QByteArray& text) {
     out += field;
 }
 
-QByteArray getText(const char* p) { return QByteArray(p + 1, std::min<int>(uint8_t(p[0]), 100)); }
+QByteArray getText(const char* p) {
+    return QByteArray(p + 1, std::min<int>(uint8_t(p[0]), 100));
+}
 
 } // namespace
 
@@ -54,7 +56,8 @@ std::optional<LoginList> LoginList::fromBytes(const QByteArray& bytes) {
 int LoginList::CheckLogin(const QString& name, uint16_t hash, FileKey& key) const {
     for (size_t i = 0; i < records.size(); ++i) {
         const PWORD_ENTRY& e = records[i];
-        if (QString::localeAwareCompare(e.nameText().toUpper(), name.toUpper()) == 0 && e.passwordHash == hash)
+        if (QString::localeAwareCompare(e.nameText().toUpper(), name.toUpper()) == 0 &&
+            e.passwordHash == hash)
             return int(i);
         if (isSecurityName(e.nameText())) {
             key.text = e.passwordHash == 0 ? QString() : HashText(e.passwordHash);
@@ -64,8 +67,9 @@ int LoginList::CheckLogin(const QString& name, uint16_t hash, FileKey& key) cons
     return -1;
 }
 
-void LoginList::DefaultLogins(const QString& companyName, const QString& productName, const QString& productVersion,
-                              const SystemLoginSettings& system, FileKey& key) {
+void LoginList::DefaultLogins(const QString& companyName, const QString& productName,
+                              const QString& productVersion, const SystemLoginSettings& system,
+                              FileKey& key) {
     const AnsiCodec& codec = AnsiCodec::standard();
     header.companyName = codec.encode(companyName).left(100);
     header.productName = codec.encode(productName).left(100);

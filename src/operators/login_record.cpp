@@ -56,4 +56,6 @@ uint16_t PasswordHash(const QString& text) {
     return crc;
 }
 
-QString HashText(uint16_t hash) { return QStringLiteral("%1").arg(hash, 4, 16, QLatin1Char('0')).toUpper(); }
+QString HashText(uint16_t hash) {
+    return QStringLiteral("%1").arg(hash, 4, 16, QLatin1Char('0')).toUpper();
+}

@@ -54,7 +54,8 @@ int main(int argc, char* argv[]) {
         const SystemLoginSettings system = systemLoginSettings(regFile);
         const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
         SiteStore store(paths.ProgramName,
-                        {version ? version->companyName : QString(), version ? version->productName : QString(),
+                        {version ? version->companyName : QString(),
+                         version ? version->productName : QString(),
                          version ? version->productVersion : QString()},
                         system);
         LoginSession session(store.logins);

@@ -63,9 +63,9 @@ void setTextColour(QWidget* w, const QColor& colour) {
 } // namespace
 
 TMainForm::TMainForm(const Services& services, QWidget* parent)
-    : QMainWindow(parent), fileKey(services.fileKey ? *services.fileKey : ownKey_), messages_(services.messages), presenter_(services.presenter),
-      comPort_(services.comPort), permissions_(services.permissions), linkStore_(services.linkStore),
-      appendLog_(services.appendLog) {
+    : QMainWindow(parent), fileKey(services.fileKey ? *services.fileKey : ownKey_),
+      messages_(services.messages), presenter_(services.presenter), comPort_(services.comPort),
+      permissions_(services.permissions), linkStore_(services.linkStore), appendLog_(services.appendLog) {
     setObjectName(QStringLiteral("MainForm"));
     showStandardError = [this](const QString& text) {
         QMessageBox::critical(this, QApplication::applicationName(), text);

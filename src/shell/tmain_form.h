@@ -105,6 +105,7 @@ public:
     bool unsavedChanges = false;
     // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
     QString ProgramFolder;
+
 private:
     FileKey ownKey_;
 

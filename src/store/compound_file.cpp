@@ -22,7 +22,9 @@ public:
         const QByteArray u = s.toUtf8();
         sqlite3_bind_text(stmt_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
-    void bind(int i, const QByteArray& b) { sqlite3_bind_blob(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT); }
+    void bind(int i, const QByteArray& b) {
+        sqlite3_bind_blob(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
     int step() { return sqlite3_step(stmt_); }
 
 private:
@@ -72,8 +74,8 @@ CompoundFile CompoundFile::Create(const QString& fileName, const QString& volume
     if (QFileInfo::exists(fileName))
         throw StoreError(QStringLiteral("%1: the file exists already").arg(fileName));
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         const QString text = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         throw StoreError(QStringLiteral("%1: %2").arg(fileName, text));

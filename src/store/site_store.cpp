@@ -33,7 +33,8 @@ void SiteStore::ReadLogins(FileKey& key) {
         logins = std::move(*read);
         return;
     }
-    logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system_, key);
+    logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system_,
+                         key);
     WriteLogins();
 }
 

@@ -48,7 +48,8 @@ public:
 
 // Types `name` into the owner's file dialog of that object name once it is up
 // and accepts it; an empty name cancels.
-void answerDialog(QWidget* owner, const QString& dialogName, const QString& name, QString* directorySeen = nullptr) {
+void answerDialog(QWidget* owner, const QString& dialogName, const QString& name,
+                  QString* directorySeen = nullptr) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [=] {
         auto* dialog = owner->findChild<QFileDialog*>(dialogName);

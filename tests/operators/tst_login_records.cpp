@@ -43,7 +43,9 @@ private slots:
         e.link = 0xDEADBEEF;
         const QByteArray bytes = e.toBytes();
         QCOMPARE(bytes.size(), 141);
-        QCOMPARE(bytes.left(5), QByteArray("\x04" "ANNA", 5));
+        QCOMPARE(bytes.left(5), QByteArray("\x04"
+                                           "ANNA",
+                                           5));
         QCOMPARE(bytes.mid(101, 4), QByteArray("\x64\x00\x34\x12", 4));
         QCOMPARE(bytes[105], '\x01');
         QCOMPARE(bytes[136], '\x01');
@@ -75,7 +77,8 @@ private slots:
         QCOMPARE(bytes.size(), 589);
         QCOMPARE(bytes.left(9), QByteArray("\x08Vorantic"));
         QCOMPARE(bytes.mid(101, 4), QByteArray("\x03VX3"));
-        QCOMPARE(bytes.mid(202, 8), QByteArray("\x07" "1.0.0.0"));
+        QCOMPARE(bytes.mid(202, 8), QByteArray("\x07"
+                                               "1.0.0.0"));
         QCOMPARE(bytes.mid(303, 4), QByteArray("\x02\x00\x00\x00", 4));
         QCOMPARE(bytes.mid(307, 141), list.records[0].toBytes());
         QCOMPARE(bytes.mid(448, 141), list.records[1].toBytes());
@@ -124,7 +127,8 @@ private slots:
         QVERIFY(key.isProtected);
 
         FileKey untouched{QStringLiteral("KEEP"), true};
-        QCOMPARE(list.CheckLogin(QStringLiteral("security"), 0x00AB, untouched), 0); // matched before it sets the key
+        QCOMPARE(list.CheckLogin(QStringLiteral("security"), 0x00AB, untouched),
+                 0); // matched before it sets the key
         QCOMPARE(untouched.text, QStringLiteral("KEEP"));
         QCOMPARE(LoginList().CheckLogin(QStringLiteral("X"), 1, key), -1);
     }

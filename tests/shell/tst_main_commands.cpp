@@ -122,6 +122,7 @@ private slots:
         QTest::newRow("communications, no source") << QList<int>{1} << 0 << "101 000 0";
         QTest::newRow("change configuration") << QList<int>{18} << 2 << "001 001 1";
         QTest::newRow("download from panel") << QList<int>{3} << 2 << "001 000 1";
+        QTest::newRow("view configuration") << QList<int>{17} << 2 << "001 000 0";
         QTest::newRow("translation opens transfers; New closes download")
             << QList<int>{24} << 2 << "001 100 1";
     }
@@ -132,6 +133,9 @@ private slots:
         make(std::set<int>(flags.begin(), flags.end()), source);
         form_->startSession();
         QCOMPARE(states(*form_), expected);
+        const std::set<int> f(flags.begin(), flags.end());
+        QCOMPARE(form_->btnSave->isEnabled(), f.count(18) == 1);
+        QCOMPARE(form_->btnLoad->isEnabled(), f.count(17) == 1 || f.count(18) == 1);
         QCOMPARE(form_->StatusBar->panelText(2), messages_.MessageText(45));
         QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("2500"));
     }

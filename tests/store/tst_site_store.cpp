@@ -14,7 +14,8 @@ class TestSiteStore : public QObject {
     QString old_;
 
     SiteStore store() const {
-        return SiteStore(QStringLiteral("VX3"), {QStringLiteral("Vorantic"), QStringLiteral("VX3"), QStringLiteral("1.0.0.0")},
+        return SiteStore(QStringLiteral("VX3"),
+                         {QStringLiteral("Vorantic"), QStringLiteral("VX3"), QStringLiteral("1.0.0.0")},
                          SystemLoginSettings());
     }
 
@@ -134,7 +135,8 @@ private slots:
         }));
         QVERIFY(f.fileExists(QStringLiteral("a")));
         QVERIFY(!f.fileExists(QStringLiteral("b")));
-        QVERIFY_THROWS_EXCEPTION(StoreError, CompoundFile::Create(QStringLiteral("VX3.CF"), QStringLiteral("VX3"), 512));
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 CompoundFile::Create(QStringLiteral("VX3.CF"), QStringLiteral("VX3"), 512));
     }
 };
 

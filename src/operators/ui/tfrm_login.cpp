@@ -50,7 +50,8 @@ TfrmLogin::TfrmLogin(LoginSession& session, const MessageTable& messages, QWidge
     edtPassword->setEchoMode(QLineEdit::Password);
     btnDone = new TBitBtn(QStringLiteral("btnDone"), this, QStringLiteral("Done"));
     btnCancel = new TBitBtn(QStringLiteral("btnCancel"), this, QStringLiteral("Cancel"));
-    cbRememberLogin = new TCheckBox(QStringLiteral("cbRememberLogin"), this, QStringLiteral("Remember Login Name"));
+    cbRememberLogin =
+        new TCheckBox(QStringLiteral("cbRememberLogin"), this, QStringLiteral("Remember Login Name"));
     cbAutoLogin = new TCheckBox(QStringLiteral("cbAutoLogin"), this, QStringLiteral("Auto Login"));
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -79,7 +80,8 @@ TfrmLogin::TfrmLogin(LoginSession& session, const MessageTable& messages, QWidge
 }
 
 bool TfrmLogin::debugMarker() const {
-    const QFileInfo marker(markerFolder_.isEmpty() ? QStringLiteral("debug") : markerFolder_ + QStringLiteral("/debug"));
+    const QFileInfo marker(markerFolder_.isEmpty() ? QStringLiteral("debug")
+                                                   : markerFolder_ + QStringLiteral("/debug"));
     return marker.exists() && marker.isFile();
 }
 
@@ -88,7 +90,8 @@ void TfrmLogin::restoreRemembered() {
         return;
     remembered_->beginGroup(QStringLiteral("Login"));
     lblLogin->setText(remembered_->value(QStringLiteral("lblLogin.Caption"), lblLogin->text()).toString());
-    cbRememberLogin->setChecked(remembered_->value(QStringLiteral("cbRememberLogin.Checked"), false).toBool());
+    cbRememberLogin->setChecked(
+        remembered_->value(QStringLiteral("cbRememberLogin.Checked"), false).toBool());
     cbAutoLogin->setChecked(remembered_->value(QStringLiteral("cbAutoLogin.Checked"), false).toBool());
     rememberedHash_ = remembered_->value(QStringLiteral("edtPassword.Text")).toString();
     remembered_->endGroup();
@@ -102,7 +105,8 @@ void TfrmLogin::saveRemembered() {
     remembered_->setValue(QStringLiteral("lblLogin.Caption"), lblLogin->text());
     remembered_->setValue(QStringLiteral("cbRememberLogin.Checked"), cbRememberLogin->isChecked());
     remembered_->setValue(QStringLiteral("cbAutoLogin.Checked"), cbAutoLogin->isChecked());
-    remembered_->setValue(QStringLiteral("edtPassword.Text"), cbAutoLogin->isChecked() ? rememberedHash_ : QString());
+    remembered_->setValue(QStringLiteral("edtPassword.Text"),
+                          cbAutoLogin->isChecked() ? rememberedHash_ : QString());
     remembered_->endGroup();
     remembered_->sync();
 }
@@ -127,13 +131,16 @@ void TfrmLogin::FormShow() {
         edtPassword->clear();
         rememberedHash_.clear();
     }
-    if (!(cbRememberLogin->isChecked() || cbAutoLogin->isChecked()) || changeLogin || lblLogin->text() == QLatin1String("."))
+    if (!(cbRememberLogin->isChecked() || cbAutoLogin->isChecked()) || changeLogin ||
+        lblLogin->text() == QLatin1String("."))
         edtLogin->clear();
     if (cbAutoLogin->isChecked()) {
         static const QRegularExpression hex(QStringLiteral("^[0-9A-F]{4}$"));
         const int hash = hex.match(rememberedHash_).hasMatch() ? rememberedHash_.toInt(nullptr, 16)
                                                                : PasswordHash(rememberedHash_);
-        attempt(hash);
+        // After the dialog's loop has started, so that closing it ends that loop.
+        QMetaObject::invokeMethod(
+            this, [this, hash] { attempt(hash); }, Qt::QueuedConnection);
         return;
     }
     edtPassword->clear();
@@ -156,7 +163,8 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
             // Back to the name after a login (translation mode): that ends the dialog.
             if (!cbAutoLogin->isChecked())
                 edtPassword->clear();
-            QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { accept(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -197,7 +205,8 @@ void TfrmLogin::btnCancelClick() {
 }
 
 void TfrmLogin::done(int result) {
-    lblLogin->setText(cbRememberLogin->isChecked() || cbAutoLogin->isChecked() ? edtLogin->text() : QString());
+    lblLogin->setText(cbRememberLogin->isChecked() || cbAutoLogin->isChecked() ? edtLogin->text()
+                                                                               : QString());
     saveRemembered();
     QDialog::done(result);
 }

@@ -16,19 +16,26 @@
 
 namespace {
 
-const char* const kCaptions[31] = {"Update Defaults",        "Initiate Communications", "Upload TO Panel",
-                                   "Download FROM Panel",    "Panel Monitor",           "Override Outputs",
-                                   "Override Bypass",        "Allow Arm",               "Allow Disarm",
-                                   "Change Product Name",    "Update Panel Clock",      "Get Events",
-                                   "Allow Events Delete",    "Print Events",            "Allow Events Save",
-                                   "Spare",                  "Change Company Name",     "View Configuration",
-                                   "Change Configuration",   "Spare",                   "Print Configuration",
-                                   "Export Configuration",   "Create/Modify Logins",    "Change Comms Configuration",
-                                   "Allow Translation Menu", "Allow Multiple Languages", "View System Log",
-                                   "Clear System Log",       "Change Encryption Code",  "Allow Modem Configuration",
+const char* const kCaptions[31] = {"Update Defaults",        "Initiate Communications",
+                                   "Upload TO Panel",        "Download FROM Panel",
+                                   "Panel Monitor",          "Override Outputs",
+                                   "Override Bypass",        "Allow Arm",
+                                   "Allow Disarm",           "Change Product Name",
+                                   "Update Panel Clock",     "Get Events",
+                                   "Allow Events Delete",    "Print Events",
+                                   "Allow Events Save",      "Spare",
+                                   "Change Company Name",    "View Configuration",
+                                   "Change Configuration",   "Spare",
+                                   "Print Configuration",    "Export Configuration",
+                                   "Create/Modify Logins",   "Change Comms Configuration",
+                                   "Allow Translation Menu", "Allow Multiple Languages",
+                                   "View System Log",        "Clear System Log",
+                                   "Change Encryption Code", "Allow Modem Configuration",
                                    "Allow Panel Change"};
 
-QString trimmed(const TEdit* e) { return e->text().trimmed(); }
+QString trimmed(const TEdit* e) {
+    return e->text().trimmed();
+}
 
 } // namespace
 
@@ -64,13 +71,15 @@ TfrmPassword::TfrmPassword(LoginSession& session, const MessageTable& messages, 
 
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 31; ++i) {
-        CheckBox[size_t(i)] = new TCheckBox(QStringLiteral("CheckBox%1").arg(i + 1), this, QString::fromLatin1(kCaptions[i]));
+        CheckBox[size_t(i)] =
+            new TCheckBox(QStringLiteral("CheckBox%1").arg(i + 1), this, QString::fromLatin1(kCaptions[i]));
         if (i < 29)
             boxes->addWidget(CheckBox[size_t(i)], i % 8, i / 8);
         else
             CheckBox[size_t(i)]->hide(); // flags 30 and 31 have no box of their own
     }
-    cbEncryptionCode = new TCheckBox(QStringLiteral("cbEncryptionCode"), this, QStringLiteral("Encryption Code"));
+    cbEncryptionCode =
+        new TCheckBox(QStringLiteral("cbEncryptionCode"), this, QStringLiteral("Encryption Code"));
     boxes->addWidget(cbEncryptionCode, 29 % 8, 29 / 8);
     grid->addLayout(boxes, 3, 0, 1, 2);
 
@@ -101,7 +110,8 @@ TfrmPassword::TfrmPassword(LoginSession& session, const MessageTable& messages, 
 }
 
 bool TfrmPassword::holdsCode(int index) const {
-    return index >= 0 && index < session_.logins().count() && session_.logins().records[size_t(index)].has(29);
+    return index >= 0 && index < session_.logins().count() &&
+           session_.logins().records[size_t(index)].has(29);
 }
 
 void TfrmPassword::showEvent(QShowEvent* event) {
@@ -257,7 +267,8 @@ void TfrmPassword::PwordContError(int code) {
 void TfrmPassword::edtLoginNameExit() {
     const QString name = edtLoginName->text();
     if (name.toUpper() == system_.name.toUpper()) {
-        presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214), MessagePresenter::StyleWarning);
+        presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
+                                  MessagePresenter::StyleWarning);
         reject();
         return;
     }
@@ -271,7 +282,8 @@ void TfrmPassword::edtLoginNameExit() {
             reject();
             return;
         }
-        presenter_.ShowMessageBox(messages_.MessageText(182), messages_.MessageText(214), MessagePresenter::StyleWarning);
+        presenter_.ShowMessageBox(messages_.MessageText(182), messages_.MessageText(214),
+                                  MessagePresenter::StyleWarning);
         break;
     }
     edtNewPassword->setFocus();
@@ -281,20 +293,23 @@ void TfrmPassword::onFocusChanged(QWidget* old, QWidget* now) {
     if (!isVisible() || closing_ || old == nullptr)
         return;
     auto special = [this](QWidget* w) { return w == btnCancel || w == btnDelete; };
+    // OK validates every field itself; reporting here as well would show each error twice.
+    const bool toOk = now == btnOK;
     if (old == edtLoginName && edtLoginName->isEnabled()) {
         if (overClose || special(now) || now == nullptr || !isAncestorOf(now))
             return;
         const int code = edtLoginNameUserValidation();
         if (code != NoError) {
-            PwordContError(code);
+            if (!toOk)
+                PwordContError(code);
             return;
         }
         edtLoginNameExit();
         return;
     }
     const bool passwordField = old == edtNewPassword || old == edtNewPassword1;
-    if (!passwordField || special(now) || now == edtNewPassword || now == edtNewPassword1 || now == edtLoginName ||
-        now == nullptr || !isAncestorOf(now))
+    if (!passwordField || toOk || special(now) || now == edtNewPassword || now == edtNewPassword1 ||
+        now == edtLoginName || now == nullptr || !isAncestorOf(now))
         return;
     const int code = old == edtNewPassword ? edtNewPasswordUserValidation() : edtNewPassword1UserValidation();
     if (code != NoError)
@@ -314,14 +329,16 @@ bool TfrmPassword::eventFilter(QObject* watched, QEvent* event) {
             errorShown = false;
         for (int flag = 0; flag < 30; ++flag)
             if (watched == flagBox(flag) && !passwordsConfirmed)
-                QMetaObject::invokeMethod(edtNewPassword, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+                QMetaObject::invokeMethod(edtNewPassword, qOverload<>(&QWidget::setFocus),
+                                          Qt::QueuedConnection);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (key == Qt::Key_Escape && (watched == edtLoginName || watched == edtNewPassword || watched == edtNewPassword1)) {
+    if (key == Qt::Key_Escape &&
+        (watched == edtLoginName || watched == edtNewPassword || watched == edtNewPassword1)) {
         reject();
         return true;
     }

@@ -21,8 +21,14 @@ class TfrmPassword : public QDialog {
     Q_OBJECT
 public:
     // Field errors, as the entry-field controller reports them.
-    enum Error { NoError = 0, NoPassword = 0x8001, PasswordsDiffer = 0x8002, NoLoginName = 0x8003,
-                 UnknownLogin = 0x8004, LoginExists = 0x8005 };
+    enum Error {
+        NoError = 0,
+        NoPassword = 0x8001,
+        PasswordsDiffer = 0x8002,
+        NoLoginName = 0x8003,
+        UnknownLogin = 0x8004,
+        LoginExists = 0x8005
+    };
 
     TfrmPassword(LoginSession& session, const MessageTable& messages, MessagePresenter& presenter,
                  const SystemLoginSettings& system, QWidget* parent = nullptr);

@@ -1,0 +1,394 @@
+// The login dialog and the password manager, driven as an operator would.
+#include "../support/when_visible.h"
+#include "login_session.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "tbitbtn.h"
+#include "tcheckbox.h"
+#include "tedit.h"
+#include "tfrm_login.h"
+#include "tfrm_password.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class Boxes : public MessagePresenter {
+public:
+    QStringList shown;
+    int ShowMessageBox(const QString& text, const QString& caption, uint8_t) override {
+        shown << caption + QStringLiteral(": ") + text;
+        return ResultOk;
+    }
+};
+
+void type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClicks(w, text);
+}
+
+} // namespace
+
+class TestOperatorDialogs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MessageTable messages_;
+    Boxes boxes_;
+    SystemLoginSettings system_;
+    LoginList list_;
+    std::unique_ptr<LoginSession> session_;
+    std::unique_ptr<QSettings> regFile_;
+    QStringList systemMessages_;
+    QStringList logged_;
+    int writes_ = 0;
+    int permissionsApplied_ = 0;
+
+    // SECURITY, the system login, and ANNA with a few rights of her own.
+    void makeList() {
+        FileKey key;
+        list_ = LoginList();
+        list_.DefaultLogins({}, {}, {}, system_, key);
+        PWORD_ENTRY anna;
+        anna.setName(QStringLiteral("anna"));
+        anna.passwordHash = PasswordHash(QStringLiteral("Secret 1"));
+        for (int f : {1, 17, 22, 30})
+            anna.set(f, true);
+        list_.records.push_back(anna);
+        session_ = std::make_unique<LoginSession>(list_);
+    }
+
+    std::unique_ptr<TfrmLogin> loginDialog() {
+        auto d = std::make_unique<TfrmLogin>(*session_, messages_);
+        d->setRememberedStore(regFile_.get());
+        d->setMarkerFolder(dir_.path());
+        d->systemMessage = [this](const QString& text, const QString&) { systemMessages_ << text; };
+        d->ApplyPermissions = [this] { ++permissionsApplied_; };
+        return d;
+    }
+
+    std::unique_ptr<TfrmPassword> manager() {
+        auto d = std::make_unique<TfrmPassword>(*session_, messages_, boxes_, system_);
+        d->WriteLogins = [this] { ++writes_; };
+        d->AppendLog = [this](const QString& line) { logged_ << line; };
+        d->askSystem = [](const QString&, const QString&) { return true; };
+        return d;
+    }
+
+    int indexOf(const QString& name) const {
+        for (size_t i = 0; i < list_.records.size(); ++i)
+            if (list_.records[i].nameText() == name)
+                return int(i);
+        return -1;
+    }
+
+private slots:
+    void init() {
+        makeList();
+        QFile::remove(dir_.filePath(QStringLiteral("debug")));
+        QFile::remove(dir_.filePath(QStringLiteral("REGFILE.INI")));
+        regFile_ =
+            std::make_unique<QSettings>(dir_.filePath(QStringLiteral("REGFILE.INI")), QSettings::IniFormat);
+        systemMessages_.clear();
+        logged_.clear();
+        boxes_.shown.clear();
+        writes_ = 0;
+        permissionsApplied_ = 0;
+    }
+
+    // --- login dialog ---
+
+    void lowerCaseNameAndLooseCasePasswordLogIn() {
+        list_.records[0].passwordHash = 0x0A1F; // an encryption code is set
+        auto d = loginDialog();
+        whenVisible(d.get(), [&] {
+            type(d->edtLogin, QStringLiteral("anna"));
+            QCOMPARE(d->edtLogin->text(), QStringLiteral("ANNA"));
+            QTest::keyClick(d->edtLogin, Qt::Key_Return);
+            type(d->edtPassword, QStringLiteral("SECRET1"));
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Accepted));
+        QCOMPARE(session_->currentIndex(), 2);
+        QCOMPARE(permissionsApplied_, 1);
+        QCOMPARE(session_->fileKey.text, QStringLiteral("0A1F"));
+        QVERIFY(session_->fileKey.isProtected);
+        // Without the marker nothing is remembered, least of all a password.
+        QCOMPARE(regFile_->value(QStringLiteral("Login/edtPassword.Text")).toString(), QString());
+        QVERIFY(!d->cbAutoLogin->isVisible());
+    }
+
+    void threeFailuresCancel() {
+        auto d = loginDialog();
+        whenVisible(d.get(), [&] {
+            for (int i = 0; i < 3; ++i) {
+                type(d->edtLogin, QStringLiteral("ANNA"));
+                type(d->edtPassword, QStringLiteral("wrong"));
+                QTest::keyClick(d->edtPassword, Qt::Key_Return);
+                if (i < 2) {
+                    QVERIFY(d->edtLogin->text().isEmpty() && d->edtPassword->text().isEmpty());
+                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->edtLogin));
+                }
+            }
+        });
+        QCOMPARE(d->exec(), int(QDialog::Rejected));
+        QCOMPARE(systemMessages_, (QStringList{messages_.MessageText(2), messages_.MessageText(2)}));
+        QVERIFY(!session_->loggedIn());
+        // After three failures one more failure (a Change Login) cancels at once.
+        whenVisible(d.get(), [&] {
+            type(d->edtLogin, QStringLiteral("ANNA"));
+            type(d->edtPassword, QStringLiteral("nope"));
+            QTest::mouseClick(d->btnDone, Qt::LeftButton);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Rejected));
+        QCOMPARE(systemMessages_.size(), 2);
+    }
+
+    void translationModeWaitsForDone() {
+        auto d = loginDialog();
+        bool waited = false;
+        whenVisible(d.get(), [&] {
+            type(d->edtLogin, system_.name);
+            type(d->edtPassword, system_.password);
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            waited = d->isVisible() && d->StatusBar->currentMessage() == messages_.MessageText(58);
+            QTest::mouseClick(d->btnDone, Qt::LeftButton);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Accepted));
+        QVERIFY(waited);
+        QCOMPARE(session_->currentIndex(), 1);
+    }
+
+    void storeOfAnotherFormatEndsTheProgram() {
+        list_.records[0].formatMarker = 99;
+        auto d = loginDialog();
+        bool exited = false;
+        d->exitProgram = [&] { exited = true; };
+        whenVisible(d.get(), [&] {
+            type(d->edtLogin, QStringLiteral("ANNA"));
+            type(d->edtPassword, QStringLiteral("secret1"));
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Rejected));
+        QVERIFY(exited);
+        QCOMPARE(systemMessages_, QStringList{messages_.MessageText(90)});
+    }
+
+    void autoLoginWithTheDeveloperMarker() {
+        QFile marker(dir_.filePath(QStringLiteral("debug")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        auto d = loginDialog();
+        whenVisible(d.get(), [&] {
+            QVERIFY(d->cbAutoLogin->isVisible());
+            d->cbAutoLogin->setChecked(true);
+            type(d->edtLogin, QStringLiteral("anna"));
+            type(d->edtPassword, QStringLiteral("secret1"));
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Accepted));
+        const QString stored = regFile_->value(QStringLiteral("Login/edtPassword.Text")).toString();
+        QCOMPARE(stored, HashText(PasswordHash(QStringLiteral("secret1"))));
+        QVERIFY(!stored.contains(QStringLiteral("ecret")));
+        QCOMPARE(regFile_->value(QStringLiteral("Login/lblLogin.Caption")).toString(),
+                 QStringLiteral("ANNA"));
+
+        // The next start logs in by itself.
+        session_->setCurrent(-1);
+        auto again = loginDialog();
+        QCOMPARE(again->exec(), int(QDialog::Accepted));
+        QCOMPARE(session_->currentIndex(), 2);
+    }
+
+    void escapeCancels() {
+        auto d = loginDialog();
+        whenVisible(d.get(), [&] { QTest::keyClick(d->edtLogin, Qt::Key_Escape); });
+        QCOMPARE(d->exec(), int(QDialog::Rejected));
+    }
+
+    // --- password manager ---
+
+    void editOwnChangesOnlyTheOwnPassword() {
+        session_->setCurrent(2);
+        const auto before = list_.records;
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            QVERIFY(!m->edtLoginName->isVisible());
+            type(m->edtNewPassword, QStringLiteral("new pass"));
+            QTest::keyClick(m->edtNewPassword, Qt::Key_Return);
+            type(m->edtNewPassword1, QStringLiteral("NEWPASS"));
+            QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(0);
+        QCOMPARE(list_.records[2].passwordHash, PasswordHash(QStringLiteral("newpass")));
+        QCOMPARE(list_.records[1].passwordHash, before[1].passwordHash);
+        QCOMPARE(logged_, QStringList{QStringLiteral("Login (ANNA) Modified")});
+        QCOMPARE(writes_, 1);
+    }
+
+    void passwordErrors() {
+        session_->setCurrent(2);
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            QTest::mouseClick(m->btnOK, Qt::LeftButton); // nothing typed
+            type(m->edtNewPassword, QStringLiteral("one"));
+            type(m->edtNewPassword1, QStringLiteral("two"));
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+            QTest::mouseClick(m->btnCancel, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(0);
+        QCOMPARE(
+            boxes_.shown,
+            (QStringList{QStringLiteral("Invalid Password...: There must be an entry for the passwords."),
+                         QStringLiteral("Invalid Compare...: The two password entries must be the same.")}));
+        QCOMPARE(writes_, 1); // Close still writes the store
+        QVERIFY(logged_.isEmpty());
+    }
+
+    void createALoginFromOneWithFewerRights() {
+        session_->setCurrent(2); // ANNA: flags 1, 17, 22 and the hidden 30
+        auto m = manager();
+        for (int flag = 0; flag < 30; ++flag)
+            m->flagBox(flag)->setChecked(true); // left over from an earlier use
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("Bob"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            QVERIFY(!m->flagBox(0)->isEnabled() && !m->flagBox(0)->isChecked());
+            QVERIFY(m->flagBox(17)->isEnabled());
+            QVERIFY(!m->cbEncryptionCode->isEnabled());
+            type(m->edtNewPassword, QStringLiteral("bobpw"));
+            type(m->edtNewPassword1, QStringLiteral("bobpw"));
+            QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+            m->flagBox(22)->setChecked(false);
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(1);
+        const int bob = indexOf(QStringLiteral("Bob"));
+        QVERIFY(bob > 0);
+        const PWORD_ENTRY& e = list_.records[size_t(bob)];
+        for (int f = 0; f < 32; ++f)
+            QCOMPARE(e.has(f), f == 1 || f == 17 || f == 30);
+        QCOMPARE(e.passwordHash, PasswordHash(QStringLiteral("bobpw")));
+        QCOMPARE(logged_, QStringList{QStringLiteral("New Login (BOB) Created")});
+        QVERIFY(session_->fileKey.text.isEmpty());
+    }
+
+    void creatingAnExistingNameUpdatesIt() {
+        session_->setCurrent(1);
+        const int count = list_.count();
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("anna"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            type(m->edtNewPassword, QStringLiteral("x1"));
+            type(m->edtNewPassword1, QStringLiteral("x1"));
+            QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(1);
+        QCOMPARE(list_.count(), count);
+        QCOMPARE(boxes_.shown,
+                 QStringList{QStringLiteral("Password Maintenance: Updating Existing Login!!")});
+        QCOMPARE(logged_, QStringList{QStringLiteral("Login (ANNA) Modified")});
+        QVERIFY(!list_.records[2].has(29));
+    }
+
+    void theSystemLoginCannotBeEdited() {
+        session_->setCurrent(1);
+        for (int mode : {1, 2}) {
+            boxes_.shown.clear();
+            auto m = manager();
+            whenVisible(m.get(), [&] {
+                type(m->edtLoginName, system_.name.toLower());
+                QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            });
+            m->OpenPasswordManager(mode);
+            QCOMPARE(boxes_.shown, QStringList{QStringLiteral("Password Maintenance: Invalid Login")});
+        }
+        QVERIFY(logged_.isEmpty());
+    }
+
+    void theEncryptionCode() {
+        // Without permission 28 the code holder cannot be opened.
+        session_->setCurrent(2);
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("SECURITY"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+        });
+        m->OpenPasswordManager(2);
+        QCOMPARE(boxes_.shown, QStringList{QStringLiteral("Password Maintenance: Invalid Login")});
+
+        // With it, a code is set, and an empty one removes it.
+        session_->setCurrent(1);
+        for (const QString& code : {QStringLiteral("site code"), QString()}) {
+            auto set = manager();
+            whenVisible(set.get(), [&] {
+                type(set->edtLoginName, QStringLiteral("security"));
+                QTest::keyClick(set->edtLoginName, Qt::Key_Return);
+                QVERIFY(!set->btnDelete->isVisible()); // the code holder is never deleted
+                type(set->edtNewPassword, code);
+                type(set->edtNewPassword1, code);
+                QTest::mouseClick(set->btnOK, Qt::LeftButton);
+            });
+            set->OpenPasswordManager(2);
+            QCOMPARE(list_.records[0].passwordHash, code.isEmpty() ? uint16_t(0) : PasswordHash(code));
+            QCOMPARE(session_->fileKey.text, code.isEmpty() ? QString() : HashText(PasswordHash(code)));
+            QCOMPARE(session_->fileKey.isProtected, !code.isEmpty());
+            QVERIFY(list_.records[0].has(29));
+        }
+    }
+
+    void deleteAnotherLogin() {
+        session_->setCurrent(1);
+        auto m = manager();
+        bool offered = false;
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("Anna"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            offered = m->btnDelete->isVisible() && m->btnDelete->isEnabled();
+            QTest::mouseClick(m->btnDelete, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(2);
+        QVERIFY(offered);
+        QCOMPARE(indexOf(QStringLiteral("anna")), -1);
+        QCOMPARE(list_.count(), 2);
+        QCOMPARE(logged_, QStringList{QStringLiteral("Login (ANNA) Deleted")});
+        QCOMPARE(writes_, 1);
+        QCOMPARE(session_->currentIndex(), 1);
+
+        // Not for the logged-in login itself.
+        auto own = manager();
+        whenVisible(own.get(), [&] {
+            type(own->edtLoginName, QStringLiteral("SECURITY"));
+            QTest::keyClick(own->edtLoginName, Qt::Key_Return);
+            offered = own->btnDelete->isVisible();
+            QTest::mouseClick(own->btnCancel, Qt::LeftButton);
+        });
+        own->OpenPasswordManager(2);
+        QVERIFY(!offered);
+    }
+
+    void unknownLoginInEditMode() {
+        session_->setCurrent(1);
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("nobody"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            QTest::mouseClick(m->btnCancel, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(2);
+        QCOMPARE(boxes_.shown.first(),
+                 QStringLiteral("Non Matching Login...: There is no match for the login name!!"));
+    }
+};
+
+QTEST_MAIN(TestOperatorDialogs)
+#include "tst_operator_dialogs.moc"
