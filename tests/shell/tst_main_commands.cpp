@@ -3,6 +3,7 @@
 #include "../support/event_wait.h"
 #include "../support/when_visible.h"
 #include "controller_image.h"
+#include "login_session.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
@@ -11,10 +12,12 @@
 #include "tedit.h"
 #include "tfrm_about.h"
 #include "tfrm_com_prt_opt.h"
+#include "tfrm_login.h"
 #include "tlabel.h"
 #include "tmain_form.h"
 #include "tmenuitem.h"
 #include "tovcmeter.h"
+#include "tpanel.h"
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "version_info.h"
@@ -327,6 +330,36 @@ private slots:
         });
         form_->Source1Click();
         QCOMPARE(listed, QStringList{"None"});
+    }
+
+    void changeLogin() {
+        LoginList logins;
+        FileKey key;
+        logins.DefaultLogins({}, {}, {}, SystemLoginSettings(), key);
+        LoginSession session(logins);
+        session.setCurrent(1);
+        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        TMainForm form({messages_, answers_, port_, session, *store_, {}, &session.fileKey});
+        TfrmLogin login(session, messages_, &form);
+        login.setMarkerFolder(dir_.path());
+        form.attachOperators(&login, nullptr, QStringLiteral("DODIVEV"));
+
+        form.unsavedChanges = true;
+        form.ChangeLogin1Click(); // unsaved changes: nothing happens
+        QVERIFY(!login.isVisible());
+        form.unsavedChanges = false;
+        whenVisible(&login, [&] {
+            QVERIFY(login.edtLogin->text().isEmpty());
+            login.edtLogin->setFocus();
+            QTest::keyClicks(login.edtLogin, QStringLiteral("dodivev"));
+            login.edtPassword->setFocus();
+            QTest::keyClicks(login.edtPassword, QStringLiteral("wombat"));
+            QTest::keyClick(login.edtPassword, Qt::Key_Return);
+            QTest::mouseClick(login.btnDone, Qt::LeftButton); // translation mode waits for Done
+        });
+        form.ChangeLogin1Click();
+        QCOMPARE(form.pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
+        QCOMPARE(session.currentIndex(), 1);
     }
 
     void aboutBox() {
