@@ -1,6 +1,7 @@
 // Load and Save on the real main window, with the file dialogs driven as a person would.
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
+#include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "config_file.h"
 #include "controller_image.h"
@@ -36,15 +37,6 @@
 using CI = ControllerImage;
 
 namespace {
-
-class Answers : public MessagePresenter {
-public:
-    QStringList shown;
-    int ShowMessageBox(const QString& text, const QString& caption, uint8_t) override {
-        shown << caption + QStringLiteral(": ") + text;
-        return ResultYes;
-    }
-};
 
 // Types `name` into the owner's file dialog of that object name once it is up
 // and accepts it; an empty name cancels.
@@ -85,7 +77,7 @@ class TestConfigCommands : public QObject {
 
     QTemporaryDir dir_;
     MessageTable messages_;
-    Answers answers_;
+    RecordingPresenter answers_;
     FakeLinkPort fakePort_;
     SystemLoginPermissions permissions_;
     std::unique_ptr<QSettings> store_;
@@ -98,6 +90,7 @@ class TestConfigCommands : public QObject {
         QDir().mkpath(programFolder());
         logged_.clear();
         answers_.shown.clear();
+        answers_.answer = MessagePresenter::ResultYes; // the download question
         form_ = std::make_unique<TMainForm>(TMainForm::Services{
             messages_, answers_, port, permissions_, *store_, [this](const QString& l) { logged_ << l; }});
         form_->ProgramFolder = programFolder();

@@ -1,3 +1,4 @@
+#include "../support/recording_presenter.h"
 #include "app_error.h"
 #include "config_file.h"
 #include "controller_image.h"
@@ -15,15 +16,6 @@
 #include <QtEndian>
 
 namespace {
-
-class RecordingPresenter : public MessagePresenter {
-public:
-    QStringList shown;
-    int ShowMessageBox(const QString& text, const QString& caption, uint8_t) override {
-        shown << caption + QStringLiteral(": ") + text;
-        return ResultOk;
-    }
-};
 
 // The image the golden files were made from: byte i = i*7 + i/256 + 3.
 ControllerImage patterned() {

@@ -1,4 +1,5 @@
 // The login dialog and the password manager, driven as an operator would.
+#include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "login_session.h"
 #include "message_presenter.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-class Boxes : public MessagePresenter {
-public:
-    QStringList shown;
-    int ShowMessageBox(const QString& text, const QString& caption, uint8_t) override {
-        shown << caption + QStringLiteral(": ") + text;
-        return ResultOk;
-    }
-};
-
 void type(QWidget* w, const QString& text) {
     w->setFocus();
     QTest::keyClicks(w, text);
@@ -40,7 +32,7 @@ class TestOperatorDialogs : public QObject {
 
     QTemporaryDir dir_;
     MessageTable messages_;
-    Boxes boxes_;
+    RecordingPresenter boxes_;
     SystemLoginSettings system_;
     LoginList list_;
     std::unique_ptr<LoginSession> session_;

@@ -1,18 +1,29 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-// Runs `act` once `window` is showing (modal dialogs let events run while they fill themselves).
+// Runs `act` once `window` is showing and active, so focus moves inside it
+// really happen (modal dialogs let events run while they fill themselves).
+// Gives up quietly when the window goes away first.
 inline void whenVisible(QWidget* window, std::function<void()> act) {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, window, act] {
-        if (!window->isVisible())
+    QPointer<QWidget> target(window);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, target, act, tries] {
+        if (target && !target->isVisible())
             return;
+        if (target && !target->isActiveWindow() && ++*tries < 200) {
+            target->activateWindow();
+            return;
+        }
         poll->stop();
         poll->deleteLater();
-        act();
+        if (target)
+            act();
     });
     poll->start(5);
 }

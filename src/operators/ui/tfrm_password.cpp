@@ -106,7 +106,12 @@ TfrmPassword::TfrmPassword(LoginSession& session, const MessageTable& messages, 
         w->installEventFilter(this);
     for (int flag = 0; flag < 30; ++flag)
         flagBox(flag)->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &TfrmPassword::onFocusChanged);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TfrmPassword::onFocusChanged);
+}
+
+// Destroying the children moves the focus; by then this part of the object is gone.
+TfrmPassword::~TfrmPassword() {
+    disconnect(focusWatch_);
 }
 
 bool TfrmPassword::holdsCode(int index) const {

@@ -32,6 +32,7 @@ public:
 
     TfrmPassword(LoginSession& session, const MessageTable& messages, MessagePresenter& presenter,
                  const SystemLoginSettings& system, QWidget* parent = nullptr);
+    ~TfrmPassword() override;
 
     // Shows the dialog in `mode`, applies the changes on OK, then always writes
     // the store and logs what changed.
@@ -90,4 +91,5 @@ private:
     MessagePresenter& presenter_;
     const SystemLoginSettings& system_;
     bool closing_ = false;
+    QMetaObject::Connection focusWatch_;
 };
