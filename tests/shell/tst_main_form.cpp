@@ -371,8 +371,16 @@ private slots:
         if (dir.isEmpty())
             QSKIP("VX3_SCREENSHOT_DIR not set");
         form_->setWindowTitle(QStringLiteral("VX3"));
+        // As after the system login, on the simulator's port.
+        port_.available = {1};
+        store_->setValue(QStringLiteral("PortDev"), 2);
+        store_->setValue(QStringLiteral("PortID"), 1);
+        form_->LoadCommsSettings();
+        form_->startSession();
+        QApplication::processEvents(); // let the layouts settle around the new texts
         QVERIFY(form_->grab().save(dir + QStringLiteral("/main-window-users.png")));
         form_->Page->setCurrentWidget(form_->TabConfig);
+        QApplication::processEvents();
         QVERIFY(form_->grab().save(dir + QStringLiteral("/main-window-config.png")));
     }
 };
