@@ -1,0 +1,217 @@
+#include "ini_file.h"
+
+#include "app_error.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArray trimBlanks(const QByteArray& s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool sameName(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = char(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = char(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The name of a section header line, or nothing.
+bool sectionName(const QByteArray& line, QByteArray* name) {
+    const QByteArray t = trimBlanks(line);
+    if (!t.startsWith('['))
+        return false;
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return false;
+    *name = trimBlanks(t.mid(1, close - 1));
+    return true;
+}
+
+// Key and value of a "key=value" line (comments and lines without '=' are none).
+bool keyValue(const QByteArray& line, QByteArray* key, QByteArray* value) {
+    const QByteArray t = trimBlanks(line);
+    if (t.isEmpty() || t.startsWith(';'))
+        return false;
+    const qsizetype eq = t.indexOf('=');
+    if (eq < 0)
+        return false;
+    *key = trimBlanks(t.left(eq));
+    if (value)
+        *value = trimBlanks(t.mid(eq + 1));
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& fileName) : fileName_(fileName) {
+    reload();
+}
+
+QList<QByteArray> IniFile::splitLines(const QByteArray& text) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void IniFile::reload() {
+    lines_.clear();
+    QFile file(fileName_);
+    if (file.open(QIODevice::ReadOnly))
+        lines_ = splitLines(file.readAll());
+}
+
+void IniFile::save() const {
+    QByteArray text;
+    for (const QByteArray& line : lines_) {
+        text += line;
+        text += "\r\n";
+    }
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw FileError(QStringLiteral("%1: %2").arg(fileName_, file.errorString()));
+}
+
+IniFile::SectionRange IniFile::findSection(const QByteArray& section) const {
+    SectionRange range;
+    QByteArray name;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (!sectionName(lines_[i], &name))
+            continue;
+        if (range.header >= 0) {
+            range.end = i;
+            return range;
+        }
+        if (sameName(name, trimBlanks(section)))
+            range.header = i;
+    }
+    if (range.header >= 0)
+        range.end = lines_.size();
+    return range;
+}
+
+qsizetype IniFile::findKey(const SectionRange& range, const QByteArray& key) const {
+    if (range.header < 0)
+        return -1;
+    QByteArray k;
+    for (qsizetype i = range.header + 1; i < range.end; ++i)
+        if (keyValue(lines_[i], &k, nullptr) && sameName(k, trimBlanks(key)))
+            return i;
+    return -1;
+}
+
+bool IniFile::sectionExists(const QByteArray& section) const {
+    return findSection(section).header >= 0;
+}
+
+QList<QByteArray> IniFile::sections() const {
+    QList<QByteArray> out;
+    QByteArray name;
+    for (const QByteArray& line : lines_)
+        if (sectionName(line, &name))
+            out.append(name);
+    return out;
+}
+
+QList<QByteArray> IniFile::keys(const QByteArray& section) const {
+    QList<QByteArray> out;
+    const SectionRange range = findSection(section);
+    if (range.header < 0)
+        return out;
+    QByteArray k;
+    for (qsizetype i = range.header + 1; i < range.end; ++i)
+        if (keyValue(lines_[i], &k, nullptr))
+            out.append(k);
+    return out;
+}
+
+bool IniFile::hasKey(const QByteArray& section, const QByteArray& key) const {
+    return findKey(findSection(section), key) >= 0;
+}
+
+QByteArray IniFile::readValue(const QByteArray& section, const QByteArray& key,
+                              const QByteArray& fallback) const {
+    const qsizetype line = findKey(findSection(section), key);
+    if (line < 0)
+        return fallback;
+    QByteArray k;
+    QByteArray value;
+    keyValue(lines_[line], &k, &value);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+int IniFile::readInteger(const QByteArray& section, const QByteArray& key, int fallback) const {
+    if (!hasKey(section, key))
+        return fallback;
+    // Like the platform: leading digits count, anything else reads as 0.
+    const QByteArray v = readValue(section, key);
+    qsizetype n = 0;
+    if (n < v.size() && (v[n] == '-' || v[n] == '+'))
+        ++n;
+    while (n < v.size() && v[n] >= '0' && v[n] <= '9')
+        ++n;
+    bool ok = false;
+    const int value = v.left(n).toInt(&ok);
+    return ok ? value : 0;
+}
+
+void IniFile::writeValue(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
+    const QByteArray entry = trimBlanks(key) + '=' + value;
+    SectionRange range = findSection(section);
+    if (range.header < 0) {
+        lines_.append('[' + trimBlanks(section) + ']');
+        lines_.append(entry);
+        return;
+    }
+    const qsizetype line = findKey(range, key);
+    if (line >= 0) {
+        lines_[line] = entry;
+        return;
+    }
+    // After the last non-blank line of the section.
+    qsizetype at = range.end;
+    while (at > range.header + 1 && trimBlanks(lines_[at - 1]).isEmpty())
+        --at;
+    lines_.insert(at, entry);
+}
+
+void IniFile::eraseSection(const QByteArray& section) {
+    const SectionRange range = findSection(section);
+    if (range.header < 0)
+        return;
+    lines_.remove(range.header, range.end - range.header);
+}

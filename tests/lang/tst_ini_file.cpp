@@ -1,0 +1,139 @@
+#include "app_error.h"
+#include "ini_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// A language file as another system may have written it: LF line ends, a
+// comment, blanks, quotes, an 8-bit byte, a backslash and a repeated section.
+const QByteArray kSample = "; made elsewhere\n"
+                           "[LANGUAGE]\n"
+                           "LCID = 1049\n"
+                           "Short=RUS\n"
+                           "Long=\"\xD0\xF3\xF1\xF1\xEA\xE8\xE9\"\n"
+                           "\n"
+                           "[TMainForm]\n"
+                           "btnUpload.Caption=  VX3 >> PC  \n"
+                           "Path=C:\\VX3\\Config\n"
+                           "Quoted='a'b'\n"
+                           "NoEquals line\n"
+                           "\n"
+                           "[tmainform]\n"
+                           "btnUpload.Caption=ignored\n";
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void reads_data() {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("blanks around") << QByteArray("language") << QByteArray("lcid") << QByteArray("1049");
+        QTest::newRow("8-bit quoted")
+            << QByteArray("LANGUAGE") << QByteArray("Long") << QByteArray("\xD0\xF3\xF1\xF1\xEA\xE8\xE9");
+        QTest::newRow("value trimmed")
+            << QByteArray("TMainForm") << QByteArray("BTNUPLOAD.CAPTION") << QByteArray("VX3 >> PC");
+        QTest::newRow("backslashes kept")
+            << QByteArray("TMainForm") << QByteArray("Path") << QByteArray("C:\\VX3\\Config");
+        QTest::newRow("outer quotes only")
+            << QByteArray("TMainForm") << QByteArray("Quoted") << QByteArray("a'b");
+        QTest::newRow("missing key") << QByteArray("TMainForm") << QByteArray("nope") << QByteArray("dflt");
+        QTest::newRow("missing section") << QByteArray("Nope") << QByteArray("Short") << QByteArray("dflt");
+    }
+    void reads() {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        writeAll(path("R.INI"), kSample);
+        const IniFile ini(path("R.INI"));
+        QCOMPARE(ini.readValue(section, key, "dflt"), value);
+    }
+
+    void listsAndNumbers() {
+        writeAll(path("L.INI"), kSample);
+        const IniFile ini(path("L.INI"));
+        QCOMPARE(ini.sections(), (QList<QByteArray>{"LANGUAGE", "TMainForm", "tmainform"}));
+        QCOMPARE(ini.keys("TMAINFORM"), (QList<QByteArray>{"btnUpload.Caption", "Path", "Quoted"}));
+        QCOMPARE(ini.readInteger("LANGUAGE", "LCID", 0), 1049);
+        QCOMPARE(ini.readInteger("LANGUAGE", "Short", 7), 0); // not a number
+        QCOMPARE(ini.readInteger("LANGUAGE", "Missing", 7), 7);
+    }
+
+    void writesInPlaceAndKeepsTheRest() {
+        writeAll(path("W.INI"), kSample);
+        IniFile ini(path("W.INI"));
+        ini.writeValue("tmainform", "BtnUpload.Caption", "Lesen"); // replaced in place
+        ini.writeValue("LANGUAGE", "Extra", "1");                  // end of its section
+        ini.writeValue("New", "Key", "v");                         // new section at the end
+        ini.save();
+        QCOMPARE(readAll(path("W.INI")), QByteArray("; made elsewhere\r\n"
+                                                    "[LANGUAGE]\r\n"
+                                                    "LCID = 1049\r\n"
+                                                    "Short=RUS\r\n"
+                                                    "Long=\"\xD0\xF3\xF1\xF1\xEA\xE8\xE9\"\r\n"
+                                                    "Extra=1\r\n"
+                                                    "\r\n"
+                                                    "[TMainForm]\r\n"
+                                                    "BtnUpload.Caption=Lesen\r\n"
+                                                    "Path=C:\\VX3\\Config\r\n"
+                                                    "Quoted='a'b'\r\n"
+                                                    "NoEquals line\r\n"
+                                                    "\r\n"
+                                                    "[tmainform]\r\n"
+                                                    "btnUpload.Caption=ignored\r\n"
+                                                    "[New]\r\n"
+                                                    "Key=v\r\n"));
+        IniFile again(path("W.INI"));
+        QCOMPARE(again.readValue("TMainForm", "btnUpload.Caption"), QByteArray("Lesen"));
+    }
+
+    void eraseSection() {
+        writeAll(path("E.INI"), kSample);
+        IniFile ini(path("E.INI"));
+        ini.eraseSection("tmainform"); // the first of that name, with its keys
+        QVERIFY(!ini.keys("TMainForm").contains("Path"));
+        QCOMPARE(ini.readValue("TMainForm", "btnUpload.Caption"), QByteArray("ignored"));
+        ini.eraseSection("none"); // nothing happens
+        QCOMPARE(ini.sections().size(), 2);
+    }
+
+    void eightBitBytesRoundTrip() {
+        QByteArray all;
+        for (int b = 0x20; b < 256; ++b)
+            if (b != '=' && b != ';' && b != '[')
+                all.append(char(b));
+        IniFile ini(path("B.INI"));
+        ini.writeValue("S", "K", all);
+        ini.save();
+        QCOMPARE(IniFile(path("B.INI")).readValue("S", "K"), all.trimmed());
+    }
+
+    void missingFileIsEmptyAndSaveFailureIsAnError() {
+        IniFile ini(path("nothing/here.INI"));
+        QVERIFY(ini.sections().isEmpty());
+        ini.writeValue("A", "B", "C");
+        QVERIFY_THROWS_EXCEPTION(FileError, ini.save());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_ini_file.moc"
