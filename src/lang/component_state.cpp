@@ -1,0 +1,70 @@
+#include "component_state.h"
+
+#include "text_store.h"
+
+#include <QObject>
+#include <QVariant>
+
+ComponentState::ComponentState(QObject* form, TextStore& store, QString section, QStringList storedProperties)
+    : form_(form), store_(store), section_(std::move(section)), properties_(std::move(storedProperties)) {}
+
+QObject* ComponentState::control(const QString& name) const {
+    if (!form_)
+        return nullptr;
+    if (form_->objectName() == name)
+        return form_;
+    return form_->findChild<QObject*>(name);
+}
+
+void ComponentState::restore() {
+    for (const QString& entry : properties_) {
+        const qsizetype dot = entry.lastIndexOf(u'.');
+        QObject* target = dot > 0 ? control(entry.left(dot)) : nullptr;
+        if (!target)
+            continue;
+        const QByteArray property = entry.mid(dot + 1).toLatin1();
+        const QVariant current = target->property(property.constData());
+        if (!current.isValid())
+            continue;
+        if (current.typeId() == QMetaType::QStringList) {
+            const QString listSection = section_ + u'.' + entry;
+            const int count = store_.readString(listSection, QStringLiteral("Count")).trimmed().toInt();
+            if (count <= 0)
+                continue; // an empty or missing list leaves the property as it is
+            QStringList items;
+            items.reserve(count);
+            for (int i = 0; i < count; ++i)
+                items << store_.readString(listSection, QStringLiteral("Item%1").arg(i));
+            target->setProperty(property.constData(), items);
+            continue;
+        }
+        if (!store_.hasKey(section_, entry))
+            continue;
+        target->setProperty(property.constData(), store_.readString(section_, entry).trimmed());
+    }
+}
+
+void ComponentState::save() {
+    for (const QString& entry : properties_) {
+        const qsizetype dot = entry.lastIndexOf(u'.');
+        QObject* target = dot > 0 ? control(entry.left(dot)) : nullptr;
+        if (!target)
+            continue;
+        const QVariant value = target->property(entry.mid(dot + 1).toLatin1().constData());
+        if (!value.isValid())
+            continue;
+        if (value.typeId() == QMetaType::QStringList) {
+            const QString listSection = section_ + u'.' + entry;
+            store_.eraseSection(listSection);
+            const QStringList items = value.toStringList();
+            if (items.isEmpty())
+                continue;
+            store_.writeString(listSection, QStringLiteral("Count"), QString::number(items.size()));
+            for (int i = 0; i < items.size(); ++i)
+                store_.writeString(listSection, QStringLiteral("Item%1").arg(i), items[i]);
+            continue;
+        }
+        store_.writeString(section_, entry, value.toString().trimmed());
+    }
+    store_.save();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ansi_codec.h"
+#include "ini_file.h"
+
+#include <memory>
+
+// One INI-file store of the data module. Its file always lies in the program
+// folder: a directory part of the name is dropped and a name without a dot
+// gets ".INI". Texts are converted with the store's code page at the edge.
+class TextStore {
+public:
+    TextStore(QString programFolder, const QString& designName);
+
+    // Points the store at another file: close, set the name, open.
+    void setFileName(const QString& name);
+    QString fileName() const { return ini_->fileName(); }
+    static QString resolve(const QString& programFolder, const QString& name);
+
+    void setCodePage(int codePage) { codec_ = AnsiCodec(codePage); }
+    const AnsiCodec& codec() const { return codec_; }
+
+    IniFile& ini() { return *ini_; }
+    const IniFile& ini() const { return *ini_; }
+
+    QString readString(const QString& section, const QString& key, const QString& fallback = {}) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void eraseSection(const QString& section);
+    void save() const { ini_->save(); }
+
+private:
+    QByteArray bytes(const QString& text) const { return codec_.encode(text); }
+
+    QString programFolder_;
+    std::unique_ptr<IniFile> ini_;
+    AnsiCodec codec_;
+};
