@@ -1,0 +1,70 @@
+#include "form_texts.h"
+
+#include "ansi_codec.h"
+#include "ini_file.h"
+
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+bool is(const QObject* o, const char* className) {
+    return o->inherits(className);
+}
+
+QList<QWidget*> childControls(QWidget* container) {
+    QList<QWidget*> out;
+    if (auto* pages = qobject_cast<QTabWidget*>(container)) {
+        for (int i = 0; i < pages->count(); ++i)
+            out << pages->widget(i);
+        return out;
+    }
+    for (QObject* o : container->children())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            out << w;
+    return out;
+}
+
+QString valueFor(const QWidget* container, const QWidget* child, const IniFile& ini, const AnsiCodec& codec) {
+    return codec.decode(
+        ini.readValue(codec.encode(container->objectName()), codec.encode(child->objectName())));
+}
+
+} // namespace
+
+void FormTexts::LoadFormCaptions(QWidget* container, const IniFile& ini, const AnsiCodec& codec) {
+    for (QWidget* child : childControls(container)) {
+        const QString value = valueFor(container, child, ini, codec);
+        // A bit button is a button as well, so it is read twice, as the forms always were.
+        if (is(child, "TBitBtn") && !value.isEmpty())
+            child->setProperty("Caption", value);
+        if (is(child, "TButton") && !value.isEmpty())
+            child->setProperty("Caption", value);
+        if (is(child, "TSpeedButton") || is(child, "TLabel")) {
+            if (!value.isEmpty())
+                child->setProperty("Caption", value);
+        } else if (is(child, "TEdit")) {
+            if (!value.isEmpty())
+                child->setProperty("Text", value);
+        } else if (is(child, "TPanel") || is(child, "TGroupBox")) {
+            if (!value.isEmpty())
+                child->setProperty("Caption", value);
+            LoadFormCaptions(child, ini, codec);
+        }
+    }
+}
+
+void FormTexts::LoadFormHints(QWidget* container, const IniFile& ini, const AnsiCodec& codec) {
+    for (QWidget* child : childControls(container)) {
+        const QString value = valueFor(container, child, ini, codec);
+        if (is(child, "TSpeedButton") || is(child, "TLabel") || is(child, "TEdit") ||
+            is(child, "TOvcNumericField")) {
+            if (!value.isEmpty())
+                child->setToolTip(value);
+        } else if (is(child, "TPanel") || is(child, "TPageControl") || is(child, "TGroupBox")) {
+            if (!value.isEmpty())
+                child->setToolTip(value);
+            LoadFormHints(child, ini, codec);
+        }
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class AnsiCodec;
+class IniFile;
+class QWidget;
+
+// The per-form texts of a language file: section = a form, panel or group box
+// name, key = a child control's name, value = its caption (captions and print
+// texts) or hint (hints). An empty or missing value keeps the design text.
+// Panels, group boxes (and, for hints, page controls) are read recursively from
+// sections named after themselves.
+class FormTexts {
+public:
+    static void LoadFormCaptions(QWidget* container, const IniFile& ini, const AnsiCodec& codec);
+    static void LoadFormHints(QWidget* container, const IniFile& ini, const AnsiCodec& codec);
+};
