@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include "app_error.h"
+#include "text_lines.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -69,28 +70,11 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName) {
     reload();
 }
 
-QList<QByteArray> IniFile::splitLines(const QByteArray& text) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 void IniFile::reload() {
     lines_.clear();
     QFile file(fileName_);
     if (file.open(QIODevice::ReadOnly))
-        lines_ = splitLines(file.readAll());
+        lines_ = splitTextLines(file.readAll());
 }
 
 void IniFile::save() const {

@@ -35,7 +35,6 @@ public:
 
     // Raw lines, without line ends.
     const QList<QByteArray>& lines() const { return lines_; }
-    static QList<QByteArray> splitLines(const QByteArray& text);
 
 private:
     struct SectionRange {

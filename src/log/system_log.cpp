@@ -5,6 +5,7 @@
 #include "message_presenter.h"
 #include "message_table.h"
 #include "raw_deflate.h"
+#include "text_lines.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,24 +38,6 @@ QString SystemLog::formatLine(const QDateTime& when, const QString& text) const 
            QStringLiteral(" - ") + text;
 }
 
-QStringList SystemLog::splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 QString SystemLog::joinLines(const QStringList& lines) {
     qsizetype total = 0;
     for (const QString& line : lines)
@@ -85,7 +68,8 @@ void SystemLog::LoadLog(QStringList& lines) const {
         return;
     // Whatever was decoded before an error stays; trailing bytes after the stream are ignored.
     const RawDeflate::Inflated inflated = RawDeflate::inflate(stream, MaxLoadBytes);
-    lines = splitLines(codec_.decode(inflated.data));
+    for (const QByteArray& line : splitTextLines(inflated.data))
+        lines.append(codec_.decode(line));
 }
 
 void SystemLog::AppendLog(const QString& text) {

@@ -44,7 +44,6 @@ public:
     qsizetype logSoftLimit() const { return softLimit_; }
     qsizetype logHardLimit() const { return hardLimit_; }
 
-    static QStringList splitLines(const QString& text);
     static QString joinLines(const QStringList& lines);
 
 private:
