@@ -4,6 +4,7 @@
 #include "permissions.h"
 #include "tbitbtn.h"
 #include "tlabel.h"
+#include "window_colour.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,11 +65,7 @@ void TfrmComPrtOpt::showEvent(QShowEvent* event) {
 
 void TfrmComPrtOpt::FormShow() {
     setWindowTitle(Form->text());
-    if (colourSource_) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colourSource_->palette().color(QPalette::Window));
-        setPalette(p);
-    }
+    applyWindowColour(this, colourSource_);
     int index = -1;
     switch (chosenSource) {
     case 0:

@@ -3,6 +3,7 @@
 #include "message_table.h"
 #include "tbitbtn.h"
 #include "tlabel.h"
+#include "window_colour.h"
 #include "version_info.h"
 
 #include <QFrame>
@@ -45,11 +46,7 @@ void TfrmAbout::setProgram(const QString& executablePath, const QString& program
 
 void TfrmAbout::showEvent(QShowEvent* event) {
     setWindowTitle(Form->text());
-    if (colourSource_) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colourSource_->palette().color(QPalette::Window));
-        setPalette(p);
-    }
+    applyWindowColour(this, colourSource_);
     const auto info = VersionInfo::read(executable_);
     if (info) {
         BldLab->setText(messages_.MessageText(10) + u' ' + info->fileVersion);

@@ -4,6 +4,7 @@
 #include "message_table.h"
 #include "tbutton.h"
 #include "tmemo.h"
+#include "window_colour.h"
 #include "tpanel.h"
 #include "tstatusbar.h"
 
@@ -100,11 +101,7 @@ int TfrmMessageBox::ShowMessageBox(const QString& text, const QString& caption, 
         b->setText(messages_.MessageText(shown.captionMessage));
         b->show();
     }
-    if (colourSource_) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, colourSource_->palette().color(QPalette::Window));
-        setPalette(p);
-    }
+    applyWindowColour(this, colourSource_);
     buttonFor(layout.buttons.front().button)->setFocus();
     return exec();
 }

@@ -7,6 +7,7 @@
 #include "tcheckbox.h"
 #include "tedit.h"
 #include "tlabel.h"
+#include "window_colour.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -121,11 +122,7 @@ bool TfrmPassword::holdsCode(int index) const {
 
 void TfrmPassword::showEvent(QShowEvent* event) {
     setWindowTitle(Form->text());
-    if (parentWidget()) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, parentWidget()->palette().color(QPalette::Window));
-        setPalette(p);
-    }
+    applyWindowColour(this, parentWidget());
     pendingLogLine.clear();
     QDialog::showEvent(event);
 }
