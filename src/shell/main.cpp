@@ -62,7 +62,6 @@ int main(int argc, char* argv[]) {
 
         TMainForm mainForm({messages, messageBox, comPort, session, *linkStore, appendLog, &session.fileKey});
         messageBox.setColourSource(&mainForm);
-        mainForm.ProgramFolder = paths.ProgramFolder;
         mainForm.setWindowTitle(paths.ProgramName);
 
         TfrmLogin login(session, messages, &mainForm);

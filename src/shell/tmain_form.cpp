@@ -7,6 +7,7 @@
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
+#include "program_paths.h"
 #include "settings_page.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
@@ -107,7 +108,8 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     LastConfigFolder =
         new TEdit(QStringLiteral("LastConfigFolder"), TabConfig, QStringLiteral("LastConfigFolder"));
     LastConfigFolder->hide();
-    ProgramFolder = QCoreApplication::applicationDirPath() + u'/';
+    const ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
+    ProgramFolder = paths.ProgramFolder;
 
     OpenDialog = nullptr;
     SaveDialog = nullptr;
@@ -116,8 +118,7 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     frmComPrtOpt->setColourSource(this);
     frmAbout = new TfrmAbout(messages_, this);
     frmAbout->setColourSource(this);
-    frmAbout->setProgram(QCoreApplication::applicationFilePath(),
-                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toUpper());
+    frmAbout->setProgram(QCoreApplication::applicationFilePath(), paths.ProgramName);
 
     engine_ = new TransferEngine(
         image_, *this, messages_, presenter_,

@@ -396,8 +396,7 @@ void TfrmPassword::btnDeleteClick() {
     reject();
 }
 
-void TfrmPassword::commonSteps(const QString& enteredName) {
-    Q_UNUSED(enteredName);
+void TfrmPassword::commonSteps() {
     PWORD_ENTRY& e = session_.logins().records[size_t(EditedLogin)];
     e.setName(edtLoginName->text());
     const QString password = trimmed(edtNewPassword);
@@ -441,12 +440,12 @@ void TfrmPassword::applyChanges() {
             EditedLogin = int(records.size()) - 1;
             pendingLogLine = messages_.MessageText(176).replace(QStringLiteral("%s"), entered);
         }
-        commonSteps(entered);
+        commonSteps();
         records[size_t(EditedLogin)].set(29, false);
         return;
     }
     if (EditedLogin < 0)
         return;
-    commonSteps(entered);
+    commonSteps();
     pendingLogLine = messages_.MessageText(177).replace(QStringLiteral("%s"), entered);
 }

@@ -82,7 +82,7 @@ protected:
 private:
     void edtLoginNameExit();
     void applyChanges();
-    void commonSteps(const QString& enteredName);
+    void commonSteps();
     bool holdsCode(int index) const;
     void onFocusChanged(QWidget* old, QWidget* now);
 
