@@ -1,3 +1,4 @@
+#include "../support/file_bytes.h"
 #include "../support/recording_presenter.h"
 #include "app_error.h"
 #include "config_file.h"
@@ -23,17 +24,6 @@ ControllerImage patterned() {
     for (int i = 0; i < ControllerImage::Size; ++i)
         image.bytes()[size_t(i)] = uint8_t(i * 7 + i / 256 + 3);
     return image;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
 }
 
 // A file made the way the format says, from any payload.

@@ -1,3 +1,4 @@
+#include "../support/file_bytes.h"
 #include "app_error.h"
 #include "ini_file.h"
 
@@ -6,17 +7,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // A language file as another system may have written it: LF line ends, a
 // comment, blanks, quotes, an 8-bit byte, a backslash and a repeated section.

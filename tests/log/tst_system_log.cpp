@@ -1,3 +1,4 @@
+#include "../support/file_bytes.h"
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "message_presenter.h"
@@ -28,18 +29,6 @@ public:
 
 const QLocale kDayFirst(QLocale::English, QLocale::UnitedKingdom);
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
 } // namespace
 
 class TestSystemLog : public QObject {
@@ -61,7 +50,7 @@ class TestSystemLog : public QObject {
     }
 
     QString inflated() {
-        return AnsiCodec::standard().decode(RawDeflate::inflate(readFile(path()), 1 << 26).data);
+        return AnsiCodec::standard().decode(RawDeflate::inflate(readAll(path()), 1 << 26).data);
     }
 
 private slots:
@@ -134,7 +123,7 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             text += "01/01/2026 08:00:00 - line " + QByteArray::number(i) + "\r\n";
         const QByteArray stream = RawDeflate::deflate(text);
-        writeFile(path(), stream.left(stream.size() / 2));
+        writeAll(path(), stream.left(stream.size() / 2));
         QStringList lines;
         log_->LoadLog(lines);
         QVERIFY(lines.size() > 10 && lines.size() < 3000);
@@ -146,7 +135,7 @@ private slots:
         newRun()->LoadLog(reread);
         QCOMPARE(reread, log_->lines());
 
-        writeFile(path(), QByteArray("not a deflate stream at all"));
+        writeAll(path(), QByteArray("not a deflate stream at all"));
         log_->AppendLog(QStringLiteral("after garbage"));
         QCOMPARE(log_->lines().size(), 1);
     }
@@ -158,7 +147,7 @@ private slots:
             old << QStringLiteral("01/01/2026 08:00:00 - entry number %1").arg(i, 8, 10, QChar(u'0'));
         const QString oldText = SystemLog::joinLines(old);
         QVERIFY(oldText.size() >= SystemLog::LimitChars);
-        writeFile(path(), RawDeflate::deflate(oldText.toLatin1()));
+        writeAll(path(), RawDeflate::deflate(oldText.toLatin1()));
 
         log_->AppendLog(QStringLiteral("a")); // first of the run: measured length is still 0
         QCOMPARE(log_->lines().size(), 46001);
