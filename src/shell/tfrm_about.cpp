@@ -3,8 +3,8 @@
 #include "message_table.h"
 #include "tbitbtn.h"
 #include "tlabel.h"
-#include "window_colour.h"
 #include "version_info.h"
+#include "window_colour.h"
 
 #include <QFrame>
 #include <QVBoxLayout>

@@ -4,9 +4,9 @@
 #include "message_table.h"
 #include "tbutton.h"
 #include "tmemo.h"
-#include "window_colour.h"
 #include "tpanel.h"
 #include "tstatusbar.h"
+#include "window_colour.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
