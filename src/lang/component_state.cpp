@@ -2,11 +2,21 @@
 
 #include "text_store.h"
 
-#include <QObject>
+#include <QEvent>
 #include <QVariant>
 
-ComponentState::ComponentState(QObject* form, TextStore& store, QString section, QStringList storedProperties)
-    : form_(form), store_(store), section_(std::move(section)), properties_(std::move(storedProperties)) {}
+ComponentState::ComponentState(QObject* form, TextStore& store, QString section, QStringList storedProperties,
+                               bool isActive)
+    : QObject(form), active(isActive), form_(form), store_(store), section_(std::move(section)) {
+    // A stored property whose control the form lacks is dropped once, here.
+    for (const QString& entry : storedProperties) {
+        const qsizetype dot = entry.lastIndexOf(u'.');
+        if (dot > 0 && control(entry.left(dot)))
+            properties_ << entry;
+    }
+    if (form)
+        form->installEventFilter(this);
+}
 
 QObject* ComponentState::control(const QString& name) const {
     if (!form_)
@@ -16,10 +26,39 @@ QObject* ComponentState::control(const QString& name) const {
     return form_->findChild<QObject*>(name);
 }
 
+bool ComponentState::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_ && event->type() == QEvent::Close && active)
+        save();
+    return false;
+}
+
+QStringList ComponentState::propertiesOf(const QObject* form, const char* property,
+                                         const QStringList& classNames) {
+    QStringList out;
+    for (const QObject* child : form->findChildren<QObject*>()) {
+        if (child->objectName().isEmpty())
+            continue;
+        if (!classNames.isEmpty()) {
+            bool wanted = false;
+            for (const QString& c : classNames)
+                wanted = wanted || child->inherits(c.toLatin1().constData());
+            if (!wanted)
+                continue;
+        }
+        if (child->metaObject()->indexOfProperty(property) < 0)
+            continue;
+        const QString key = child->objectName() + u'.' + QLatin1String(property);
+        if (!out.contains(key))
+            out << key;
+    }
+    return out;
+}
+
 void ComponentState::restore() {
+    store_.reload();
     for (const QString& entry : properties_) {
         const qsizetype dot = entry.lastIndexOf(u'.');
-        QObject* target = dot > 0 ? control(entry.left(dot)) : nullptr;
+        QObject* target = control(entry.left(dot));
         if (!target)
             continue;
         const QByteArray property = entry.mid(dot + 1).toLatin1();
@@ -42,12 +81,14 @@ void ComponentState::restore() {
             continue;
         target->setProperty(property.constData(), store_.readString(section_, entry).trimmed());
     }
+    saved_ = false;
 }
 
 void ComponentState::save() {
+    store_.reload();
     for (const QString& entry : properties_) {
         const qsizetype dot = entry.lastIndexOf(u'.');
-        QObject* target = dot > 0 ? control(entry.left(dot)) : nullptr;
+        QObject* target = control(entry.left(dot));
         if (!target)
             continue;
         const QVariant value = target->property(entry.mid(dot + 1).toLatin1().constData());
@@ -67,4 +108,5 @@ void ComponentState::save() {
         store_.writeString(section_, entry, value.toString().trimmed());
     }
     store_.save();
+    saved_ = true;
 }

@@ -1,26 +1,41 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-class QObject;
 class TextStore;
 
 // Binds named properties of a form's controls ("btnUpload.Caption",
 // "rgUserMode.Items") to one section of a text store. A plain property is one
 // key, its value trimmed; a list property has a section of its own
 // ("Section.Control.Property") with Count and Item0..ItemN. A property whose
-// control the form does not have is left out.
-class ComponentState {
+// control the form does not have is left out. An active state saves itself
+// when its form is asked to close.
+class ComponentState : public QObject {
+    Q_OBJECT
 public:
-    ComponentState(QObject* form, TextStore& store, QString section, QStringList storedProperties);
+    ComponentState(QObject* form, TextStore& store, QString section, QStringList storedProperties,
+                   bool active = true);
 
     bool active = true;
 
     void restore();
     void save();
+    // Whether the texts were saved after they were last restored.
+    bool savedSinceRestore() const { return saved_; }
 
     const QString& section() const { return section_; }
+    const QStringList& storedProperties() const { return properties_; }
+    TextStore& store() const { return store_; }
+
+    // Every stored property of the given kind ("Caption", "Hint") that the
+    // form's controls of those classes have, control name first.
+    static QStringList propertiesOf(const QObject* form, const char* property,
+                                    const QStringList& classNames = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QObject* control(const QString& name) const;
@@ -29,4 +44,5 @@ private:
     TextStore& store_;
     QString section_;
     QStringList properties_;
+    bool saved_ = false;
 };

@@ -1,5 +1,7 @@
 #include "text_store.h"
 
+#include "language_table.h"
+
 #include <QFileInfo>
 
 TextStore::TextStore(QString programFolder, const QString& designName)
@@ -19,8 +21,18 @@ QString TextStore::resolve(const QString& programFolder, const QString& name) {
     return folder + base;
 }
 
+int TextStore::codePageOf(const IniFile& ini) {
+    return LanguageTable::codePageForLcid(ini.readInteger("LANGUAGE", "LCID", 0));
+}
+
 void TextStore::setFileName(const QString& name) {
     ini_ = std::make_unique<IniFile>(resolve(programFolder_, name));
+    codec_ = AnsiCodec(codePageOf(*ini_));
+}
+
+void TextStore::reload() {
+    ini_->reload();
+    codec_ = AnsiCodec(codePageOf(*ini_));
 }
 
 QString TextStore::readString(const QString& section, const QString& key, const QString& fallback) const {

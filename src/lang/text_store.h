@@ -7,7 +7,9 @@
 
 // One INI-file store of the data module. Its file always lies in the program
 // folder: a directory part of the name is dropped and a name without a dot
-// gets ".INI". Texts are converted with the store's code page at the edge.
+// gets ".INI". Texts are converted at the edge with the code page of the
+// language named in the file's own [LANGUAGE] header (1252 without one), so a
+// file written on a system with another code page still reads right.
 class TextStore {
 public:
     TextStore(QString programFolder, const QString& designName);
@@ -16,8 +18,12 @@ public:
     void setFileName(const QString& name);
     QString fileName() const { return ini_->fileName(); }
     static QString resolve(const QString& programFolder, const QString& name);
+    const QString& programFolder() const { return programFolder_; }
 
-    void setCodePage(int codePage) { codec_ = AnsiCodec(codePage); }
+    // Rereads the file, so that what another writer put there is seen, and
+    // takes the code page from its header.
+    void reload();
+
     const AnsiCodec& codec() const { return codec_; }
 
     IniFile& ini() { return *ini_; }
@@ -28,6 +34,9 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void eraseSection(const QString& section);
     void save() const { ini_->save(); }
+
+    // The code page for a file's texts, from its [LANGUAGE] LCID.
+    static int codePageOf(const IniFile& ini);
 
 private:
     QByteArray bytes(const QString& text) const { return codec_.encode(text); }

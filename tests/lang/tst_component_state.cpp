@@ -73,6 +73,7 @@ private slots:
                           QStringLiteral("3"));
         store.writeString(QStringLiteral("TMainForm.rgUserMode.Items"), QStringLiteral("Item0"),
                           QStringLiteral("Nur Code"));
+        store.save();
         state.restore();
         QCOMPARE(upload->caption, QStringLiteral("Lesen"));
         // Exactly Count lines; a missing item is an empty line.
@@ -82,6 +83,7 @@ private slots:
         // Count 0 leaves the list; saving an empty list removes its section.
         store.writeString(QStringLiteral("TMainForm.rgUserMode.Items"), QStringLiteral("Count"),
                           QStringLiteral("x"));
+        store.save();
         state.restore();
         QCOMPARE(mode->items.size(), 3);
         mode->items.clear();
@@ -93,7 +95,10 @@ private slots:
         QObject form;
         auto* label = new Control(QStringLiteral("Label1"), &form);
         TextStore store(dir_.path(), QStringLiteral("RUS"));
-        store.setCodePage(1251);
+        // The file's own header names the language, and so its code page.
+        store.writeString(QStringLiteral("LANGUAGE"), QStringLiteral("LCID"), QStringLiteral("1049"));
+        store.save();
+        store.reload();
         ComponentState state(&form, store, QStringLiteral("Login"), {QStringLiteral("Label1.Caption")});
         label->caption = QStringLiteral(u"\u0418\u043C\u044F"); // Cyrillic
         state.save();

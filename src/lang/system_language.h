@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLocale>
+#include <cstdint>
+
+// The language identifier of a locale, as the language table numbers them:
+// the exact country where the table has one (en_US is 1033), otherwise the
+// language's main row, so that for example de_AT still finds German.
+class SystemLanguage {
+public:
+    static int32_t lcidFor(const QLocale& locale);
+    // The user's locale.
+    static int32_t systemDefault();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+class TextStore;
+
+// A window's state and position in the positions store, under the keys
+// Flags, ShowCmd, NormalPos ("left,top,right,bottom"), PixelsPerInch and
+// Color. Saved when the window is asked to close, restored when it is made.
+class FormPlacement : public QObject {
+    Q_OBJECT
+public:
+    FormPlacement(QWidget* form, TextStore& store, QString section);
+
+    void save();
+    void restore();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> form_;
+    TextStore& store_;
+    QString section_;
+};

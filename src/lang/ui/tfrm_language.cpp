@@ -1,0 +1,444 @@
+#include "tfrm_language.h"
+
+#include "component_state.h"
+#include "form_texts.h"
+#include "ini_file.h"
+#include "language_table.h"
+#include "system_language.h"
+#include "tdmod.h"
+#include "tedit.h"
+#include "tfrm_saving.h"
+#include "tlabel.h"
+#include "tmenuitem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+const char* const CharsetProperty = "Charset";
+
+// Overwrites `target` with `source`; a copy that cannot be made changes nothing.
+void copyOver(const QString& source, const QString& target) {
+    const QFileInfo from(source);
+    if (!from.isFile() || from.absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return;
+    out.commit();
+}
+
+void makeWritable(const QString& fileName) {
+    QFile file(fileName);
+    if (file.exists())
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+// Named fonts may be missing here; metric-compatible faces stand in for them.
+void installFontSubstitutes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QFont::insertSubstitutions(
+        QStringLiteral("Arial"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial Black"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+}
+
+QFont languageFont(QFont font, const QString& family, int pointSize) {
+    font.setFamily(family);
+    font.setPointSize(pointSize);
+    // The substitute of a black face needs the weight said outright.
+    font.setWeight(family == QLatin1String("Arial Black") ? QFont::Black : QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+TfrmLanguage::TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText, QWidget* parent)
+    : QWidget(parent, Qt::Window), dmod_(dmod), messageText_(std::move(messageText)) {
+    setObjectName(QStringLiteral("frmLanguage"));
+    hide();
+    installFontSubstitutes();
+    systemDefaultLcid = [] { return SystemLanguage::systemDefault(); };
+    plainMessage = [this](const QString& text, const QString& caption) {
+        QMessageBox::information(main_.form ? main_.form : this, caption, text);
+    };
+}
+
+void TfrmLanguage::attach(const MainWindow& window, ComponentState* printComps) {
+    main_ = window;
+    printComps_ = printComps;
+}
+
+int TfrmLanguage::charsetOf(const QWidget* widget) {
+    const QVariant v = widget->property(CharsetProperty);
+    return v.isValid() ? v.toInt() : LanguageTable::DefaultCharset;
+}
+
+void TfrmLanguage::setCharset(QWidget* widget, int charset) {
+    widget->setProperty(CharsetProperty, charset);
+}
+
+void TfrmLanguage::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+QString TfrmLanguage::inCurrentDirectory(const QString& name) const {
+    QString n = name;
+    n.replace(u'\\', u'/');
+    return QDir::current().filePath(QDir::cleanPath(n));
+}
+
+void TfrmLanguage::pointStore(TextStore& store, const QString& fileName) {
+    store.setFileName(fileName);
+}
+
+void TfrmLanguage::writeHeader(const QString& fileName, int32_t lcid, const QString& name,
+                               const QString& code) {
+    makeWritable(fileName);
+    IniFile ini(fileName);
+    const AnsiCodec codec(LanguageTable::codePageForLcid(lcid));
+    ini.writeValue("LANGUAGE", "LCID", QByteArray::number(lcid));
+    ini.writeValue("LANGUAGE", "Long", codec.encode(name));
+    ini.writeValue("LANGUAGE", "Short", codec.encode(code));
+    try {
+        ini.save();
+    } catch (const std::exception&) {
+        // A file that cannot be written keeps its old header.
+    }
+}
+
+void TfrmLanguage::FormCreate() {
+    const QString caption = main_.lblLocaleID ? main_.lblLocaleID->text() : QString();
+    if (caption == QLatin1String("lblLocaleID") || caption.toInt() == 0) {
+        CurrentLcid = systemDefaultLcid();
+        if (main_.lblLocaleID)
+            main_.lblLocaleID->setText(QString::number(CurrentLcid));
+    } else {
+        CurrentLcid = caption.toInt();
+    }
+}
+
+void TfrmLanguage::RestoreTextStates() {
+    if (main_.Comps)
+        main_.Comps->restore();
+    if (main_.Hints)
+        main_.Hints->restore();
+}
+
+void TfrmLanguage::SaveTextStates() {
+    if (main_.Comps)
+        main_.Comps->save();
+    if (main_.Hints)
+        main_.Hints->save();
+}
+
+void TfrmLanguage::ScanLanguages(const QString& programName) {
+    LanguageCount = 0;
+    QMenu* menu = main_.Language1->subMenu();
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+
+    const QFileInfoList files =
+        QDir::current().entryInfoList({QStringLiteral("*.INI")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (files.isEmpty()) {
+        const struct {
+            TextStore& store;
+            QString name;
+        } working[] = {{dmod_.IniFile, programName + QStringLiteral(".INI")},
+                       {dmod_.IniFile1, programName + QStringLiteral("-H.INI")},
+                       {dmod_.IniFile2, programName + QStringLiteral("-P.INI")}};
+        for (const auto& w : working) {
+            writeHeader(inCurrentDirectory(w.name), LanguageTable::EnglishLcid, QStringLiteral("English"),
+                        QStringLiteral("ENG"));
+            w.store.reload();
+        }
+    } else {
+        for (const QFileInfo& file : files) {
+            if (file.fileName().toUpper() == programName.toUpper() + QStringLiteral(".INI"))
+                continue;
+            if (file.completeBaseName().size() != 3)
+                continue;
+            if (main_.setStatusText)
+                main_.setStatusText(file.fileName());
+            const IniFile ini(file.absoluteFilePath());
+            const int32_t lcid = ini.readInteger("LANGUAGE", "LCID", 0);
+            if (lcid == 0)
+                continue;
+            const AnsiCodec codec(LanguageTable::codePageForLcid(lcid));
+            const QString longName = codec.decode(ini.readValue("LANGUAGE", "Long"));
+            QString shortName = codec.decode(ini.readValue("LANGUAGE", "Short"));
+            // Without a usable code the menu item could not name the files; the file names them.
+            if (shortName.isEmpty() || !(shortName[0].isLetter() || shortName[0] == u'_'))
+                shortName = file.completeBaseName().toUpper();
+            TMenuItem* item =
+                main_.Language1->addItem(shortName + QString::number(LanguageCount), longName, lcid);
+            connect(item, &QAction::triggered, this, [this, item] {
+                if (main_.languageClick)
+                    main_.languageClick(item);
+            });
+            ++LanguageCount;
+        }
+    }
+
+    RestoreTextStates();
+    if (printComps_)
+        printComps_->restore();
+    SelectLanguage(CurrentLcid, programName);
+    if (main_.setStatusText)
+        main_.setStatusText(QString());
+}
+
+void TfrmLanguage::SelectLanguage(int32_t lcid, const QString& programName) {
+    if (!programName.isEmpty()) {
+        WorkingCaptionsFile = programName + QStringLiteral(".INI");
+        WorkingHintsFile = programName + QStringLiteral("-H.INI");
+        WorkingPrintFile = programName + QStringLiteral("-P.INI");
+    }
+    TMenuItem* found = nullptr;
+    const QList<QAction*> items = main_.Language1->subMenu()->actions();
+    for (int i = 0; i < LanguageCount && i < items.size(); ++i) {
+        auto* item = qobject_cast<TMenuItem*>(items[i]);
+        if (item && item->Tag == lcid) {
+            found = item;
+            break;
+        }
+    }
+    QString code;
+    if (found) {
+        code = found->objectName().left(3);
+        const auto row = LanguageTable::find(lcid);
+        const int charset = row ? row->Charset : LanguageTable::DefaultCharset;
+        const QString face = row ? row->FontName : QStringLiteral("Arial");
+        main_.form->setFont(languageFont(main_.form->font(), face, BaseFontSize));
+        setCharset(main_.form, charset);
+    } else {
+        code = QStringLiteral("ENG");
+        main_.form->setWindowTitle(main_.ProgramName);
+        lcid = LanguageTable::EnglishLcid;
+    }
+    const QString captions = QStringLiteral(".\\") + code + QStringLiteral(".INI");
+    const QString hints = QStringLiteral(".\\") + code + QStringLiteral("-H.INI");
+    const QString print = QStringLiteral(".\\") + code + QStringLiteral("-P.INI");
+
+    copyOver(inCurrentDirectory(captions), inCurrentDirectory(WorkingCaptionsFile));
+    copyOver(inCurrentDirectory(hints), inCurrentDirectory(WorkingHintsFile));
+    copyOver(inCurrentDirectory(print), inCurrentDirectory(WorkingPrintFile));
+
+    main_.edtINIFile->setText(captions);
+    main_.edtHINTFile->setText(hints);
+    main_.edtPRINTFile->setText(print);
+    if (LanguageSelected)
+        SwitchLanguageFiles(lcid);
+    LanguageSelected = true;
+
+    CaptionsLanguageFile = captions;
+    HintsLanguageFile = hints;
+    PrintLanguageFile = print;
+    CurrentLcid = lcid;
+    main_.lblLocaleID->setText(QString::number(lcid));
+    CurrentShortCode = code;
+    main_.form->setWindowTitle(main_.Language1->isVisible()
+                                   ? main_.ProgramName + QStringLiteral(" [") + code + u']'
+                                   : main_.ProgramName);
+}
+
+void TfrmLanguage::SwitchLanguageFiles(int32_t lcid) {
+    LanguageEntry row;
+    if (const auto known = LanguageTable::find(lcid)) {
+        row = *known;
+    } else {
+        // A language the table does not know keeps the name and code its own file gives it,
+        // so that the next scan still lists it.
+        const IniFile own(inCurrentDirectory(main_.edtINIFile->text()));
+        const AnsiCodec codec(LanguageTable::codePageForLcid(lcid));
+        row.LCID = lcid;
+        row.Name = codec.decode(own.readValue("LANGUAGE", "Long"));
+        row.Code = codec.decode(own.readValue("LANGUAGE", "Short"));
+        row.FontName = QStringLiteral("Arial");
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    SaveTextStates();
+    processEvents();
+
+    main_.lblLocaleID->setText(QString::number(row.LCID));
+    CurrentLcid = row.LCID;
+
+    if (!QFileInfo::exists(inCurrentDirectory(WorkingCaptionsFile))) {
+        copyOver(inCurrentDirectory(QStringLiteral("ENG.INI")), inCurrentDirectory(WorkingCaptionsFile));
+        copyOver(inCurrentDirectory(QStringLiteral("ENG-H.INI")), inCurrentDirectory(WorkingHintsFile));
+        copyOver(inCurrentDirectory(QStringLiteral("ENG-P.INI")), inCurrentDirectory(WorkingPrintFile));
+        main_.edtINIFile->setText(WorkingCaptionsFile);
+        main_.edtHINTFile->setText(WorkingHintsFile);
+        main_.edtPRINTFile->setText(WorkingPrintFile);
+        NewLanguageCreated = true;
+    }
+    CaptionsLanguageFile = main_.edtINIFile->text();
+    HintsLanguageFile = main_.edtHINTFile->text();
+    PrintLanguageFile = main_.edtPRINTFile->text();
+
+    pointStore(dmod_.IniFile, CaptionsLanguageFile);
+    if (main_.Comps)
+        main_.Comps->restore();
+    processEvents();
+    writeHeader(dmod_.IniFile.fileName(), row.LCID, row.Name, row.Code);
+    if (main_.Comps)
+        main_.Comps->save();
+    processEvents();
+
+    pointStore(dmod_.IniFile1, HintsLanguageFile);
+    if (main_.Hints)
+        main_.Hints->restore();
+    main_.form->update();
+    writeHeader(dmod_.IniFile1.fileName(), row.LCID, row.Name, row.Code);
+    if (main_.Hints)
+        main_.Hints->save();
+
+    pointStore(dmod_.IniFile2, PrintLanguageFile);
+    if (printComps_)
+        printComps_->restore();
+    writeHeader(dmod_.IniFile2.fileName(), row.LCID, row.Name, row.Code);
+    if (printComps_)
+        printComps_->save();
+    processEvents();
+
+    RestoreTextStates();
+    setCharset(this, row.Charset);
+    setCharset(main_.form, row.Charset);
+    if (makeEditorSubject)
+        makeEditorSubject();
+    QApplication::restoreOverrideCursor();
+    main_.form->update();
+}
+
+void TfrmLanguage::ChangeLanguage(int32_t lcid) {
+    SwitchInProgress = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (main_.setStatusText)
+        main_.setStatusText(messageText_(55));
+    if (TranslationModified) {
+        TfrmSaving saving(main_.form);
+        saving.show();
+        if (main_.Comps)
+            main_.Comps->save();
+        if (main_.Hints)
+            main_.Hints->save();
+        if (printComps_)
+            printComps_->save();
+        processEvents();
+    }
+    SelectLanguage(lcid, QString());
+    processEvents();
+    if (main_.Comps)
+        main_.Comps->restore();
+    processEvents();
+    if (main_.Hints)
+        main_.Hints->restore();
+    processEvents();
+    if (makeEditorSubject)
+        makeEditorSubject();
+    update();
+    TranslationModified = false;
+    ApplyFormTexts(this);
+    processEvents();
+    RestoreTextStates();
+    // The other windows' texts and the message table follow the new language as well.
+    dmod_.restoreTextStates();
+    if (main_.setStatusText)
+        main_.setStatusText(messageText_(50));
+    processEvents();
+    SwitchInProgress = false;
+    LanguageChanged = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmLanguage::ApplyFormTexts(QWidget* form) {
+    const struct {
+        TEdit* edit;
+        void (*load)(QWidget*, const IniFile&, const AnsiCodec&);
+    } parts[] = {{main_.edtINIFile, &FormTexts::LoadFormCaptions},
+                 {main_.edtHINTFile, &FormTexts::LoadFormHints},
+                 {main_.edtPRINTFile, &FormTexts::LoadFormCaptions}};
+    for (const auto& part : parts) {
+        if (!part.edit)
+            continue;
+        const QString path = inCurrentDirectory(part.edit->text());
+        if (QFileInfo(path).isFile()) {
+            QFile probe(path);
+            if (!probe.open(QIODevice::ReadOnly)) {
+                plainMessage(QStringLiteral("Error opening ") + part.edit->text(), QString());
+            } else {
+                probe.close();
+                const IniFile ini(path);
+                part.load(form, ini, AnsiCodec(TextStore::codePageOf(ini)));
+            }
+        }
+        processEvents();
+    }
+    form->update();
+}
+
+void TfrmLanguage::ApplyLanguageFont(QWidget* form, QWidget* control, int kind) {
+    struct Rule {
+        int charset;
+        QString controlFace;
+        bool formFaceToo; // the form gets size and face as well, not only the charset
+        bool rightToLeft;
+    };
+    const auto rule = [](int32_t lcid) -> Rule {
+        switch (lcid) {
+        case 1032:
+            return {LanguageTable::GreekCharset, QStringLiteral("Arial"), true, false};
+        case 1037:
+            return {LanguageTable::HebrewCharset, QStringLiteral("Arial Black"), false, true};
+        case 1049:
+            return {LanguageTable::CyrillicCharset, QStringLiteral("Arial"), true, false};
+        case 1054:
+            return {LanguageTable::ThaiCharset, QStringLiteral("Tahoma"), false, false};
+        case 3073:
+            return {LanguageTable::ArabicCharset, QStringLiteral("Arial Black"), false, false};
+        default:
+            return {LanguageTable::DefaultCharset, QStringLiteral("Arial"), false, false};
+        }
+    }(CurrentLcid);
+
+    switch (kind) {
+    case SplashText:
+        control->setFont(languageFont(
+            control->font(), CurrentLcid == 1054 ? QStringLiteral("Tahoma") : QStringLiteral("Arial"), 20));
+        setCharset(control, rule.charset);
+        break;
+    case Button:
+    case EditBox:
+    case Form:
+    case ComboBox:
+        if (rule.formFaceToo)
+            form->setFont(languageFont(form->font(), rule.controlFace, BaseFontSize));
+        setCharset(form, rule.charset);
+        control->setFont(languageFont(control->font(), rule.controlFace, BaseFontSize));
+        setCharset(control, rule.charset);
+        if (rule.rightToLeft)
+            control->setLayoutDirection(Qt::RightToLeft);
+        break;
+    default:
+        plainMessage(QStringLiteral("Language Switch Error"), QStringLiteral("OOPS"));
+        break;
+    }
+    form->update();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class ComponentState;
+class TDMod;
+class TEdit;
+class TLabel;
+class TMenuItem;
+class TextStore;
+
+// The hidden language form: the state that language selection, switching and
+// the text editors share, and the operations themselves.
+class TfrmLanguage : public QWidget {
+    Q_OBJECT
+public:
+    enum FontKind { Button = 1, EditBox = 2, Form = 6, ComboBox = 8, SplashText = 9 };
+
+    // What the operations reach on the main window.
+    struct MainWindow {
+        QWidget* form = nullptr;
+        TMenuItem* Language1 = nullptr;
+        TEdit* edtINIFile = nullptr;
+        TEdit* edtHINTFile = nullptr;
+        TEdit* edtPRINTFile = nullptr;
+        TLabel* lblLocaleID = nullptr;
+        ComponentState* Comps = nullptr;
+        ComponentState* Hints = nullptr;
+        QString ProgramName;
+        std::function<void(const QString&)> setStatusText; // the third status panel
+        std::function<void(TMenuItem*)> languageClick;     // every Language menu item's handler
+    };
+
+    TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText, QWidget* parent = nullptr);
+
+    void attach(const MainWindow& window, ComponentState* printComps);
+
+    // Decides the start language from lblLocaleID or the system's default.
+    void FormCreate();
+
+    void ScanLanguages(const QString& programName);
+    void SelectLanguage(int32_t lcid, const QString& programName);
+    void SwitchLanguageFiles(int32_t lcid);
+    void ChangeLanguage(int32_t lcid);
+    void ApplyFormTexts(QWidget* form);
+    void ApplyLanguageFont(QWidget* form, QWidget* control, int kind);
+    void RestoreTextStates();
+    void SaveTextStates();
+
+    // The character set a widget's font was given (1 when none was).
+    static int charsetOf(const QWidget* widget);
+    static void setCharset(QWidget* widget, int charset);
+
+    int32_t LanguageCount = 0;
+    int BaseFontSize = 8;
+    bool TranslationModified = false;
+    bool SwitchInProgress = false;
+    bool LanguageChanged = false;
+    bool NewLanguageCreated = false;
+
+    QString WorkingCaptionsFile, WorkingHintsFile, WorkingPrintFile;
+    QString CaptionsLanguageFile, HintsLanguageFile, PrintLanguageFile;
+    int32_t CurrentLcid = 0;
+    QString CurrentShortCode;
+    bool LanguageSelected = false;
+
+    // Where the start language comes from; tests give a fixed one.
+    std::function<int32_t()> systemDefaultLcid;
+    // A plain message box (text, caption).
+    std::function<void(const QString&, const QString&)> plainMessage;
+    // The Change Text dialog takes this form as its subject.
+    std::function<void()> makeEditorSubject;
+
+private:
+    void pointStore(TextStore& store, const QString& fileName);
+    void writeHeader(const QString& fileName, int32_t lcid, const QString& name, const QString& code);
+    QString inCurrentDirectory(const QString& name) const;
+    void processEvents();
+
+    TDMod& dmod_;
+    std::function<QString(int)> messageText_;
+    MainWindow main_;
+    QPointer<ComponentState> printComps_;
+};
