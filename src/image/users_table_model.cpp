@@ -146,6 +146,7 @@ bool UsersTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     emit dataChanged(index, index);
+    emit edited(index);
     return true;
 }
 

@@ -43,6 +43,10 @@ public:
 
     QString descriptionText(int row) const;
 
+signals:
+    // An edit stored a cell (not a refresh).
+    void edited(const QModelIndex& index);
+
 private:
     bool checkState(int row, int column) const;
 

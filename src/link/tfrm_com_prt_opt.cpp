@@ -3,6 +3,7 @@
 #include "message_table.h"
 #include "permissions.h"
 #include "tbitbtn.h"
+#include "tcombobox.h"
 #include "tlabel.h"
 #include "window_colour.h"
 
@@ -21,8 +22,7 @@ TfrmComPrtOpt::TfrmComPrtOpt(const MessageTable& messages, const Permissions& pe
 
     auto* layout = new QGridLayout(this);
     Label1 = new TLabel(QStringLiteral("Label1"), this, QStringLiteral("Source"));
-    PortSel = new QComboBox(this);
-    PortSel->setObjectName(QStringLiteral("PortSel"));
+    PortSel = new TComboBox(QStringLiteral("PortSel"), this);
     PortSel->setEditable(false);
     Label1->setBuddy(PortSel);
     DoneBtn = new TBitBtn(QStringLiteral("DoneBtn"), this, QStringLiteral("Done"));
@@ -66,6 +66,8 @@ void TfrmComPrtOpt::showEvent(QShowEvent* event) {
 void TfrmComPrtOpt::FormShow() {
     setWindowTitle(Form->text());
     applyWindowColour(this, colourSource_);
+    if (applyLanguageFont && permissions_.has(24))
+        applyLanguageFont(this);
     int index = -1;
     switch (chosenSource) {
     case 0:

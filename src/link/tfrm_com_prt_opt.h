@@ -3,10 +3,11 @@
 #include "link_port.h"
 
 #include <QDialog>
+#include <functional>
 
 class MessageTable;
 class Permissions;
-class QComboBox;
+class TComboBox;
 class TBitBtn;
 class TLabel;
 
@@ -24,9 +25,11 @@ public:
 
     LinkPort::Settings scratch; // the scratch port, never opened
     int chosenSource = 0;
+    // The language fonts for the list, the buttons and the dialog (translators only).
+    std::function<void(TfrmComPrtOpt*)> applyLanguageFont;
 
     TLabel* Label1;
-    QComboBox* PortSel;
+    TComboBox* PortSel;
     TBitBtn* DoneBtn;
     TBitBtn* CancelBtn;
     TLabel* Form;

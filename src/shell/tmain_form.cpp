@@ -20,6 +20,7 @@
 #include "tfrm_password.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
+#include "tmemo.h"
 #include "tmenuitem.h"
 #include "tovcmeter.h"
 #include "tovcpicturefield.h"
@@ -108,8 +109,17 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     LastConfigFolder =
         new TEdit(QStringLiteral("LastConfigFolder"), TabConfig, QStringLiteral("LastConfigFolder"));
     LastConfigFolder->hide();
+    // Design texts mean "not set".
+    edtINIFile = new TEdit(QStringLiteral("edtINIFile"), TabConfig, QStringLiteral("edtINIFile"));
+    edtHINTFile = new TEdit(QStringLiteral("edtHINTFile"), TabConfig, QStringLiteral("edtHINTFile"));
+    edtPRINTFile = new TEdit(QStringLiteral("edtPRINTFile"), TabConfig, QStringLiteral("edtPRINTFile"));
+    for (TEdit* hidden : {edtINIFile, edtHINTFile, edtPRINTFile})
+        hidden->hide();
+    LogMemo = new TMemo(QStringLiteral("LogMemo"), TabConfig);
+    LogMemo->hide();
     const ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
     ProgramFolder = paths.ProgramFolder;
+    ProgramName = paths.ProgramName;
 
     OpenDialog = nullptr;
     SaveDialog = nullptr;
@@ -137,6 +147,7 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     qApp->installEventFilter(this);
 
     btnNewClick();
+    watchEdits();
 }
 
 TMainForm::~TMainForm() = default;
@@ -245,7 +256,7 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
     lblLocaleID->hide();
     column->addStretch(1);
 
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
     connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
     connect(btnStart, &QPushButton::clicked, this, &TMainForm::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &TMainForm::btnStopClick);

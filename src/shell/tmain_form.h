@@ -6,9 +6,16 @@
 #include "transfer_controls.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
+class ComponentState;
 class DeviceTableDelegate;
+class FormPlacement;
+class TDMod;
+class TMemo;
+class TSplashScreen;
+class TfrmLanguage;
 class LinkPort;
 class MessagePresenter;
 class Permissions;
@@ -82,6 +89,25 @@ public:
     void ChangeLogin1Click();
     void PWCreateNewClick(TMenuItem* item);
 
+    // Start-up: FormCreate while the window is made, FormShow when it is first shown.
+    struct StartupSteps {
+        std::function<void()> OpenSiteStore;
+        std::function<void()> ReadLogins;
+        std::function<void(QStringList&)> LoadLog;
+        std::function<void()> selectEditorLanguage; // the text editor's language list
+    };
+    void FormCreate(TDMod& dmod, TfrmLanguage* language);
+    // False when the program is to end (login not made).
+    bool FormShow(const StartupSteps& steps);
+    void btnExitClick();
+    void Language1Click(TMenuItem* item);
+    // The start-up window, until the login.
+    TSplashScreen* splashScreen() const;
+
+    // The caption and hint keys of this window's text states.
+    static const QStringList& captionProperties();
+    static const QStringList& hintProperties();
+
     // The login dialog and password manager, created with the operators.
     void attachOperators(TfrmLogin* login, TfrmPassword* passwords, const QString& systemLoginName);
 
@@ -105,6 +131,15 @@ public:
     bool unsavedChanges = false;
     // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
     QString ProgramFolder;
+    QString ProgramName;
+
+    // Text states and window position; made by FormCreate.
+    ComponentState* Comps = nullptr;
+    ComponentState* Hints = nullptr;
+    ComponentState* RegComps = nullptr;
+    FormPlacement* FormState = nullptr;
+    ComponentState* printComps = nullptr; // the print-text list's state
+    TfrmLanguage* frmLanguage = nullptr;
 
 private:
     FileKey ownKey_;
@@ -165,6 +200,10 @@ public:
     TMenuItem* About1;
 
     TEdit* edtHintHidePause;
+    TEdit* edtINIFile;
+    TEdit* edtHINTFile;
+    TEdit* edtPRINTFile;
+    TMemo* LogMemo;
     TEdit* LastConfigFolder;
     QFileDialog* OpenDialog;
     QFileDialog* SaveDialog;
@@ -271,5 +310,9 @@ private:
     QTimer* rxOff_ = nullptr;
     ControllerImage image_;
     UsersTableModel* usersModel_ = nullptr;
+    TDMod* dmod_ = nullptr;
+    QPointer<TSplashScreen> splash_;
+    void splashState(int message);
+    void watchEdits();
     DeviceTableDelegate* deviceDelegate_ = nullptr;
 };

@@ -7,13 +7,13 @@
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tedit.h"
+#include "text_store.h"
 #include "tfrm_login.h"
 #include "tfrm_password.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +36,7 @@ class TestOperatorDialogs : public QObject {
     SystemLoginSettings system_;
     LoginList list_;
     std::unique_ptr<LoginSession> session_;
-    std::unique_ptr<QSettings> regFile_;
+    std::unique_ptr<TextStore> regFile_;
     QStringList systemMessages_;
     QStringList logged_;
     int writes_ = 0;
@@ -85,8 +85,7 @@ private slots:
         makeList();
         QFile::remove(dir_.filePath(QStringLiteral("debug")));
         QFile::remove(dir_.filePath(QStringLiteral("REGFILE.INI")));
-        regFile_ =
-            std::make_unique<QSettings>(dir_.filePath(QStringLiteral("REGFILE.INI")), QSettings::IniFormat);
+        regFile_ = std::make_unique<TextStore>(dir_.path(), QStringLiteral("REGFILE"));
         systemMessages_.clear();
         logged_.clear();
         boxes_.shown.clear();
@@ -112,7 +111,9 @@ private slots:
         QCOMPARE(session_->fileKey.text, QStringLiteral("0A1F"));
         QVERIFY(session_->fileKey.isProtected);
         // Without the marker nothing is remembered, least of all a password.
-        QCOMPARE(regFile_->value(QStringLiteral("Login/edtPassword.Text")).toString(), QString());
+        QCOMPARE((regFile_->reload(),
+                  regFile_->readString(QStringLiteral("Login"), QStringLiteral("edtPassword.Text"))),
+                 QString());
         QVERIFY(!d->cbAutoLogin->isVisible());
     }
 
@@ -185,10 +186,12 @@ private slots:
             QTest::keyClick(d->edtPassword, Qt::Key_Return);
         });
         QCOMPARE(d->exec(), int(QDialog::Accepted));
-        const QString stored = regFile_->value(QStringLiteral("Login/edtPassword.Text")).toString();
+        const QString stored = (regFile_->reload(), regFile_->readString(QStringLiteral("Login"),
+                                                                         QStringLiteral("edtPassword.Text")));
         QCOMPARE(stored, HashText(PasswordHash(QStringLiteral("secret1"))));
         QVERIFY(!stored.contains(QStringLiteral("ecret")));
-        QCOMPARE(regFile_->value(QStringLiteral("Login/lblLogin.Caption")).toString(),
+        QCOMPARE((regFile_->reload(),
+                  regFile_->readString(QStringLiteral("Login"), QStringLiteral("lblLogin.Caption"))),
                  QStringLiteral("ANNA"));
 
         // The next start logs in by itself.

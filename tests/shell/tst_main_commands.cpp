@@ -9,6 +9,7 @@
 #include "permissions.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
+#include "tcombobox.h"
 #include "tedit.h"
 #include "tfrm_about.h"
 #include "tfrm_com_prt_opt.h"

@@ -5,6 +5,7 @@
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tedit.h"
+#include "text_store.h"
 #include "tlabel.h"
 
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStatusBar>
 
 TfrmLogin::TfrmLogin(LoginSession& session, const MessageTable& messages, QWidget* parent)
@@ -88,27 +88,37 @@ bool TfrmLogin::debugMarker() const {
 void TfrmLogin::restoreRemembered() {
     if (!remembered_)
         return;
-    remembered_->beginGroup(QStringLiteral("Login"));
-    lblLogin->setText(remembered_->value(QStringLiteral("lblLogin.Caption"), lblLogin->text()).toString());
-    cbRememberLogin->setChecked(
-        remembered_->value(QStringLiteral("cbRememberLogin.Checked"), false).toBool());
-    cbAutoLogin->setChecked(remembered_->value(QStringLiteral("cbAutoLogin.Checked"), false).toBool());
-    rememberedHash_ = remembered_->value(QStringLiteral("edtPassword.Text")).toString();
-    remembered_->endGroup();
+    const QString section = QStringLiteral("Login");
+    const auto ticked = [this, &section](const char* key) {
+        const QString v = remembered_->readString(section, QString::fromLatin1(key)).trimmed();
+        return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    };
+    remembered_->reload();
+    lblLogin->setText(
+        remembered_->readString(section, QStringLiteral("lblLogin.Caption"), lblLogin->text()).trimmed());
+    cbRememberLogin->setChecked(ticked("cbRememberLogin.Checked"));
+    cbAutoLogin->setChecked(ticked("cbAutoLogin.Checked"));
+    rememberedHash_ = remembered_->readString(section, QStringLiteral("edtPassword.Text")).trimmed();
 }
 
 void TfrmLogin::saveRemembered() {
     if (!remembered_)
         return;
+    const QString section = QStringLiteral("Login");
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    remembered_->reload();
+    remembered_->writeString(section, QStringLiteral("lblLogin.Caption"), lblLogin->text().trimmed());
+    remembered_->writeString(section, QStringLiteral("cbRememberLogin.Checked"),
+                             flag(cbRememberLogin->isChecked()));
+    remembered_->writeString(section, QStringLiteral("cbAutoLogin.Checked"), flag(cbAutoLogin->isChecked()));
     // The password itself is never written; only its hash while Auto Login is on.
-    remembered_->beginGroup(QStringLiteral("Login"));
-    remembered_->setValue(QStringLiteral("lblLogin.Caption"), lblLogin->text());
-    remembered_->setValue(QStringLiteral("cbRememberLogin.Checked"), cbRememberLogin->isChecked());
-    remembered_->setValue(QStringLiteral("cbAutoLogin.Checked"), cbAutoLogin->isChecked());
-    remembered_->setValue(QStringLiteral("edtPassword.Text"),
-                          cbAutoLogin->isChecked() ? rememberedHash_ : QString());
-    remembered_->endGroup();
-    remembered_->sync();
+    remembered_->writeString(section, QStringLiteral("edtPassword.Text"),
+                             cbAutoLogin->isChecked() ? rememberedHash_ : QString());
+    try {
+        remembered_->save();
+    } catch (const std::exception&) {
+        // Remembering is a convenience; a read-only folder must not stop the login.
+    }
 }
 
 void TfrmLogin::showEvent(QShowEvent* event) {

@@ -5,7 +5,7 @@
 
 class LoginSession;
 class MessageTable;
-class QSettings;
+class TextStore;
 class QStatusBar;
 class TBitBtn;
 class TCheckBox;
@@ -20,7 +20,7 @@ public:
     TfrmLogin(LoginSession& session, const MessageTable& messages, QWidget* parent = nullptr);
 
     // Where the remembered entries live (section "Login"); may be null.
-    void setRememberedStore(QSettings* store) { remembered_ = store; }
+    void setRememberedStore(TextStore* store) { remembered_ = store; }
     // The marker file "debug" is looked for in this folder.
     void setMarkerFolder(const QString& folder) { markerFolder_ = folder; }
 
@@ -70,7 +70,7 @@ private:
 
     LoginSession& session_;
     const MessageTable& messages_;
-    QSettings* remembered_ = nullptr;
+    TextStore* remembered_ = nullptr;
     QString markerFolder_;
     QString rememberedHash_;
 };

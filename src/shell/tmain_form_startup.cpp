@@ -1,0 +1,392 @@
+// Start-up, exit and the language parts of the main window.
+#include "tmain_form.h"
+
+#include "app_error.h"
+#include "component_state.h"
+#include "form_placement.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "permissions.h"
+#include "tdmod.h"
+#include "tedit.h"
+#include "tfrm_language.h"
+#include "tfrm_login.h"
+#include "tfrm_saving.h"
+#include "tlabel.h"
+#include "tmemo.h"
+#include "tmenuitem.h"
+#include "tovcpicturefield.h"
+#include "tovctable.h"
+#include "tpagecontrol.h"
+#include "transfer_engine.h"
+#include "tsplash_screen.h"
+#include "tstatusbar.h"
+#include "ttabsheet.h"
+#include "users_table_model.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcStartup, "vx3.startup", QtWarningMsg)
+
+namespace {
+
+void letEventsRun() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+const QStringList& TMainForm::captionProperties() {
+    static const QStringList keys = [] {
+        QStringList out;
+        const char* const names[] = {"About1",
+                                     "btnCallback",
+                                     "btnDefault",
+                                     "btnDownload",
+                                     "btnExit",
+                                     "btnLoad",
+                                     "btnNew",
+                                     "btnPrint",
+                                     "btnSave",
+                                     "btnStart",
+                                     "btnStop",
+                                     "btnUpload",
+                                     "btnWaitForCall",
+                                     "cbReader11",
+                                     "cbReader12",
+                                     "cbReader21",
+                                     "cbReader22",
+                                     "cbReader31",
+                                     "cbReader32",
+                                     "cbReader41",
+                                     "cbReader42",
+                                     "cbRL1Inverted",
+                                     "cbRL2Inverted",
+                                     "ChangeLogin1",
+                                     "ChangePassword",
+                                     "ChngNames",
+                                     "Con1",
+                                     "Default",
+                                     "DeleteLogin",
+                                     "DeleteSystemLog",
+                                     "ExportSystemLog",
+                                     "FaxDefeat",
+                                     "File1",
+                                     "ForcedComms",
+                                     "GroupBox1",
+                                     "GroupBox2",
+                                     "Help1",
+                                     "HintHidePause",
+                                     "Label1",
+                                     "Label2",
+                                     "Label3",
+                                     "Label4",
+                                     "Label5",
+                                     "Label6",
+                                     "Label7",
+                                     "Label8",
+                                     "Label9",
+                                     "Label10",
+                                     "Label11",
+                                     "Label12",
+                                     "Label13",
+                                     "Language1",
+                                     "lblFaxDefeat",
+                                     "Load1",
+                                     "N1",
+                                     "N10Seconds",
+                                     "N2",
+                                     "N3",
+                                     "N3Seconds",
+                                     "N4",
+                                     "N5Seconds",
+                                     "Print1",
+                                     "PrinterSetup",
+                                     "PWCreateNew",
+                                     "PWEditExisting",
+                                     "rgUserMode",
+                                     "Save1",
+                                     "Setup1",
+                                     "Source1",
+                                     "TabConfig",
+                                     "TabUsers",
+                                     "TranslationOff",
+                                     "ViewSystemLog"};
+        for (const char* name : names)
+            out << QString::fromLatin1(name) + QStringLiteral(".Caption");
+        out << QStringLiteral("rgUserMode.Items");
+        return out;
+    }();
+    return keys;
+}
+
+const QStringList& TMainForm::hintProperties() {
+    static const QStringList keys = [] {
+        QStringList out;
+        const char* const names[] = {"About1",
+                                     "btnCallback",
+                                     "btnDefault",
+                                     "btnDownload",
+                                     "btnExit",
+                                     "btnLoad",
+                                     "btnNew",
+                                     "btnPrint",
+                                     "btnSave",
+                                     "btnStart",
+                                     "btnStop",
+                                     "btnUpload",
+                                     "btnWaitForCall",
+                                     "cbReader11",
+                                     "cbReader12",
+                                     "cbReader21",
+                                     "cbReader22",
+                                     "cbReader31",
+                                     "cbReader32",
+                                     "cbReader41",
+                                     "cbReader42",
+                                     "cbRL1Inverted",
+                                     "cbRL2Inverted",
+                                     "ChangeLogin1",
+                                     "ChangePassword",
+                                     "ChngNames",
+                                     "Con1",
+                                     "Default",
+                                     "DeleteLogin",
+                                     "DeleteSystemLog",
+                                     "edtAlarmTimer",
+                                     "edtDOT_RL1",
+                                     "edtDOT_RL2",
+                                     "edtDOTL_RL1",
+                                     "edtHINTFile",
+                                     "edtHintHidePause",
+                                     "edtINIFile",
+                                     "edtInstaller",
+                                     "edtMaster",
+                                     "Exit1",
+                                     "ExportSystemLog",
+                                     "FaxDefeat",
+                                     "File1",
+                                     "ForcedComms",
+                                     "GroupBox1",
+                                     "GroupBox2",
+                                     "Help1",
+                                     "HintHidePause",
+                                     "Load1",
+                                     "N1",
+                                     "N10Seconds",
+                                     "N2",
+                                     "N3",
+                                     "N3Seconds",
+                                     "N4",
+                                     "N5Seconds",
+                                     "pnlLoggedIn",
+                                     "Print1",
+                                     "PWCreateNew",
+                                     "PWEditExisting",
+                                     "PrinterSetup",
+                                     "rgUserMode",
+                                     "Save1",
+                                     "Setup1",
+                                     "Source1",
+                                     "TabConfig",
+                                     "TabUsers",
+                                     "TranslationOff",
+                                     "ViewSystemLog"};
+        for (const char* name : names)
+            out << QString::fromLatin1(name) + QStringLiteral(".Hint");
+        return out;
+    }();
+    return keys;
+}
+
+TSplashScreen* TMainForm::splashScreen() const {
+    return splash_;
+}
+
+void TMainForm::splashState(int message) {
+    if (splash_)
+        splash_->lblLoadState->setText(messages_.MessageText(message));
+}
+
+void TMainForm::watchEdits() {
+    // Any edit of a user or of a setting is work that Exit must not lose unasked.
+    connect(usersModel_, &UsersTableModel::edited, this, [this] { unsavedChanges = true; });
+    for (QLineEdit* field : TabConfig->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textEdited, this, [this] { unsavedChanges = true; });
+    for (QAbstractButton* box : TabConfig->findChildren<QAbstractButton*>())
+        connect(box, &QAbstractButton::clicked, this, [this] { unsavedChanges = true; });
+}
+
+void TMainForm::FormCreate(TDMod& dmod, TfrmLanguage* language) {
+    dmod_ = &dmod;
+    frmLanguage = language;
+    qCInfo(lcStartup, "FormCreate: program %s in %s", qUtf8Printable(ProgramName),
+           qUtf8Printable(ProgramFolder));
+
+    if (!QDir(QStringLiteral("Config")).exists()) {
+        if (!QDir().mkdir(QStringLiteral("Config")))
+            throw AppError(MessageTable::builtinTexts().at(294) + QStringLiteral(" .\\Config"));
+        qCInfo(lcStartup, "FormCreate: Config folder created");
+    }
+
+    Comps = new ComponentState(this, dmod.IniFile, QStringLiteral("TMainForm"), captionProperties(), false);
+    Hints = new ComponentState(this, dmod.IniFile1, QStringLiteral("TMainForm"), hintProperties(), false);
+    RegComps = new ComponentState(this, dmod.RegFile, QStringLiteral("TMainForm"),
+                                  {QStringLiteral("edtINIFile.Text"), QStringLiteral("edtHINTFile.Text"),
+                                   QStringLiteral("edtPRINTFile.Text"), QStringLiteral("lblLocaleID.Caption"),
+                                   QStringLiteral("edtHintHidePause.Text")},
+                                  false);
+    FormState = new FormPlacement(this, dmod.PosFile, QStringLiteral("TMainForm"));
+    FormState->restore();
+    dmod.track(Comps);
+    dmod.track(Hints);
+
+    const auto point = [](TextStore& store, ComponentState* state, TEdit* edit, const QString& working) {
+        if (state)
+            state->active = false;
+        store.setFileName(edit->text() != edit->objectName() ? edit->text() : working);
+        if (state)
+            state->active = true;
+    };
+    point(dmod.IniFile, Comps, edtINIFile, ProgramName);
+    point(dmod.IniFile1, Hints, edtHINTFile, ProgramName + QStringLiteral("-H"));
+    point(dmod.IniFile2, nullptr, edtPRINTFile, ProgramName + QStringLiteral("-P"));
+    qCInfo(lcStartup, "FormCreate: text stores on %s", qUtf8Printable(dmod.IniFile.fileName()));
+
+    update();
+    splash_ = new TSplashScreen(this);
+    splash_->applyLanguage = [this](TSplashScreen* splash) {
+        if (!frmLanguage)
+            return;
+        frmLanguage->ApplyLanguageFont(splash, splash->SPText, TfrmLanguage::SplashText);
+        frmLanguage->ApplyFormTexts(splash);
+    };
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    splash_->show();
+    letEventsRun();
+    splash_->SPText->setText(ProgramName);
+    letEventsRun();
+    qCInfo(lcStartup, "FormCreate: splash shown");
+}
+
+bool TMainForm::FormShow(const StartupSteps& steps) {
+    if (frmLanguage) {
+        frmLanguage->BaseFontSize = font().pointSize() > 0 ? font().pointSize() : 8;
+        frmLanguage->ScanLanguages(ProgramName);
+        qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
+               frmLanguage->CurrentLcid);
+    }
+    update();
+    splashState(68);
+    if (splash_)
+        splash_->SPText->setText(messages_.MessageText(54));
+    LoadCommsSettings();
+    qCInfo(lcStartup, "FormShow: communications settings read");
+    if (steps.OpenSiteStore)
+        steps.OpenSiteStore();
+    qCInfo(lcStartup, "FormShow: site store open");
+    if (RegComps)
+        RegComps->restore();
+    letEventsRun();
+    qCInfo(lcStartup, "FormShow: remembered settings restored");
+    splashState(69);
+    letEventsRun();
+    if (steps.ReadLogins)
+        steps.ReadLogins();
+    letEventsRun();
+    splashState(70);
+    if (steps.selectEditorLanguage)
+        steps.selectEditorLanguage();
+    letEventsRun();
+    LogMemo->clear();
+    if (steps.LoadLog) {
+        QStringList lines;
+        steps.LoadLog(lines);
+        LogMemo->setLines(lines);
+    }
+    qCInfo(lcStartup, "FormShow: login");
+    if (!frmLogin || frmLogin->exec() != QDialog::Accepted) {
+        qCInfo(lcStartup, "FormShow: login not made, ending");
+        QApplication::restoreOverrideCursor();
+        delete splash_;
+        close();
+        return false;
+    }
+    const QString name = frmLogin->edtLogin->text().toUpper();
+    const QString tag = name == systemLoginName.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
+    if (appendLog_)
+        appendLog_(tag + u' ' + messages_.MessageText(98));
+    qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(tag));
+    QApplication::restoreOverrideCursor();
+    startSession(tag);
+    return true;
+}
+
+void TMainForm::Language1Click(TMenuItem* item) {
+    if (!frmLanguage || item->Tag == 0)
+        return;
+    frmLanguage->ChangeLanguage(item->Tag);
+    if (printComps)
+        printComps->restore();
+    letEventsRun();
+    update();
+    Page->update();
+}
+
+void TMainForm::btnExitClick() {
+    if (frmLanguage && frmLanguage->SwitchInProgress) {
+        QApplication::beep();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QDir::setCurrent(ProgramFolder);
+    if (unsavedChanges) {
+        const int answer = presenter_.ShowMessageBox(messages_.MessageText(37), messages_.MessageText(35),
+                                                     MessagePresenter::StyleYesNoCancel);
+        if (answer == MessagePresenter::ResultYes) {
+            btnSaveClick();
+        } else if (answer == MessagePresenter::ResultCancel) {
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+    }
+    if (frmLanguage && dmod_) {
+        if (frmLanguage->TranslationModified) {
+            TfrmSaving saving(this);
+            saving.show();
+            dmod_->IniFile.setFileName(frmLanguage->CaptionsLanguageFile);
+            letEventsRun();
+            dmod_->IniFile1.setFileName(frmLanguage->HintsLanguageFile);
+            letEventsRun();
+            dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
+            letEventsRun();
+            frmLanguage->SaveTextStates();
+            if (appendLog_)
+                appendLog_(messages_.MessageText(100));
+        }
+        edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
+        edtHINTFile->setText(frmLanguage->HintsLanguageFile);
+        edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
+    }
+    if (RegComps)
+        RegComps->save();
+    if (FormState)
+        FormState->save();
+    letEventsRun();
+    if (!Setup1->Enabled())
+        btnStopClick();
+    // The stop settles on the timer two to three seconds later; events keep running meanwhile.
+    while (engine_->state.stopRequested) {
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    QApplication::restoreOverrideCursor();
+    close();
+}

@@ -1,0 +1,197 @@
+#include "vx3_program.h"
+
+#include "ansi_codec.h"
+#include "component_state.h"
+#include "form_placement.h"
+#include "link_settings.h"
+#include "login_session.h"
+#include "port_table.h"
+#include "serial_port_adapter.h"
+#include "site_store.h"
+#include "system_log.h"
+#include "taprint.h"
+#include "tbitbtn.h"
+#include "tcombobox.h"
+#include "tfrm_about.h"
+#include "tfrm_com_prt_opt.h"
+#include "tfrm_language.h"
+#include "tfrm_login.h"
+#include "tfrm_message_box.h"
+#include "tfrm_password.h"
+#include "tmenuitem.h"
+#include "tstatusbar.h"
+#include "tutility.h"
+#include "version_info.h"
+
+namespace {
+
+// The built-in system login; an installation may set other values in
+// REGFILE.INI, section [Settings], before the site store is first created.
+SystemLoginSettings systemLoginSettings(TextStore& regFile) {
+    SystemLoginSettings s;
+    const QString section = QStringLiteral("Settings");
+    s.name = regFile.readString(section, QStringLiteral("SystemLoginName"), s.name).trimmed();
+    s.password = regFile.readString(section, QStringLiteral("SystemLoginPassword"), s.password).trimmed();
+    return s;
+}
+
+} // namespace
+
+Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
+    messageBox = std::make_unique<TfrmMessageBox>(messages);
+    presenter = options.presenter ? options.presenter : messageBox.get();
+    systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::standard());
+    systemLog->setPath(options.programFolder + options.programName + QStringLiteral(".LOG"));
+    const auto appendLog = [this](const QString& line) { systemLog->AppendLog(line); };
+
+    QSettings* linkStore = options.linkStore;
+    if (!linkStore) {
+        ownLinkStore.reset(LinkSettings::openUserStore());
+        linkStore = ownLinkStore.get();
+    }
+    LinkPort* port = options.port;
+    if (!port) {
+        ports = std::make_unique<PortTable>(*linkStore);
+        ports->initialiseFromSystem();
+        ownPort = std::make_unique<SerialPortAdapter>(*ports);
+        port = ownPort.get();
+    }
+
+    const SystemLoginSettings system = systemLoginSettings(dmod.RegFile);
+    const auto version = VersionInfo::read(options.executable);
+    siteStore =
+        std::make_unique<SiteStore>(options.programName,
+                                    SiteStore::Identity{version ? version->companyName : QString(),
+                                                        version ? version->productName : QString(),
+                                                        version ? version->productVersion : QString()},
+                                    system);
+    session = std::make_unique<LoginSession>(siteStore->logins);
+
+    mainForm = std::make_unique<TMainForm>(
+        TMainForm::Services{messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey});
+    messageBox->setColourSource(mainForm.get());
+    mainForm->setWindowTitle(options.programName);
+
+    frmLanguage = new TfrmLanguage(
+        dmod, [this](int n) { return messages.MessageText(n); }, mainForm.get());
+    if (options.systemLcid)
+        frmLanguage->systemDefaultLcid = options.systemLcid;
+    TMainForm* main = mainForm.get();
+    frmLanguage->attach({main, main->Language1, main->edtINIFile, main->edtHINTFile, main->edtPRINTFile,
+                         main->lblLocaleID, nullptr, nullptr, options.programName,
+                         [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
+                         [main](TMenuItem* item) { main->Language1Click(item); }},
+                        nullptr);
+    frmLanguage->FormCreate();
+    mainForm->FormCreate(dmod, frmLanguage);
+
+    APrint = new TAPrint(mainForm.get());
+    Utility = std::make_unique<TUtility>(messages);
+    frmPassword = new TfrmPassword(*session, messages, *presenter, system, mainForm.get());
+    frmPassword->WriteLogins = [this] { siteStore->WriteLogins(); };
+    frmPassword->AppendLog = appendLog;
+    frmLogin = new TfrmLogin(*session, messages, mainForm.get());
+    frmLogin->setRememberedStore(&dmod.RegFile);
+    mainForm->attachOperators(frmLogin, frmPassword, system.name);
+    bindTexts();
+}
+
+Vx3Program::~Vx3Program() {
+    dmod.saveActiveStates();
+}
+
+void Vx3Program::bindTexts() {
+    TMainForm* main = mainForm.get();
+    // Re-attach now that the main window's states exist.
+    ComponentState* printComps = new ComponentState(APrint, dmod.IniFile2, QStringLiteral("Print Text"),
+                                                    {QStringLiteral("PList.Items")});
+    main->printComps = printComps;
+    frmLanguage->attach({main, main->Language1, main->edtINIFile, main->edtHINTFile, main->edtPRINTFile,
+                         main->lblLocaleID, main->Comps, main->Hints, main->ProgramName,
+                         [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
+                         [main](TMenuItem* item) { main->Language1Click(item); }},
+                        printComps);
+
+    struct Binding {
+        QObject* form;
+        TextStore& store;
+        QString section;
+        QStringList properties;
+    };
+    const QStringList captionClasses = {QStringLiteral("TLabel"),       QStringLiteral("TButton"),
+                                        QStringLiteral("TBitBtn"),      QStringLiteral("TCheckBox"),
+                                        QStringLiteral("TSpeedButton"), QStringLiteral("TGroupBox")};
+    const Binding bindings[] = {
+        {APrint, dmod.IniFile2, QString(), {}}, // already made above
+        {Utility.get(), dmod.IniFile, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")}},
+        {main->frmAbout,
+         dmod.IniFile,
+         QStringLiteral("About"),
+         {QStringLiteral("ResLab.Caption"), QStringLiteral("BldLab.Caption"),
+          QStringLiteral("DoneBtn.Caption"), QStringLiteral("Form.Caption")}},
+        {main->frmComPrtOpt,
+         dmod.IniFile,
+         QStringLiteral("CommCfg"),
+         {QStringLiteral("Label1.Caption"), QStringLiteral("Form.Caption"),
+          QStringLiteral("CancelBtn.Caption"), QStringLiteral("DoneBtn.Caption")}},
+        {main->frmComPrtOpt,
+         dmod.IniFile1,
+         QStringLiteral("TfrmComPrtOpt"),
+         {QStringLiteral("CancelBtn.Hint"), QStringLiteral("DoneBtn.Hint"), QStringLiteral("PortSel.Hint")}},
+        {frmLogin,
+         dmod.IniFile,
+         QStringLiteral("Login"),
+         {QStringLiteral("btnDone.Caption"), QStringLiteral("EsLabel1.Caption"),
+          QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
+          QStringLiteral("btnCancel.Caption"), QStringLiteral("cbRememberLogin.Caption")}},
+        {frmLogin,
+         dmod.IniFile1,
+         QStringLiteral("TfrmLogin"),
+         {QStringLiteral("btnCancel.Hint"), QStringLiteral("btnDone.Hint"),
+          QStringLiteral("edtPassword.Hint"), QStringLiteral("Label1.Hint"), QStringLiteral("Label2.Hint"),
+          QStringLiteral("cbRememberLogin.Hint")}},
+        {frmPassword, dmod.IniFile, QStringLiteral("Password"),
+         ComponentState::propertiesOf(frmPassword, "Caption", captionClasses)},
+        {frmPassword, dmod.IniFile1, QStringLiteral("TfrmPassword"),
+         ComponentState::propertiesOf(frmPassword, "Hint",
+                                      captionClasses + QStringList{QStringLiteral("TEdit")})},
+    };
+    dmod.track(printComps);
+    printComps->restore();
+    for (const Binding& b : bindings) {
+        if (b.section.isEmpty())
+            continue;
+        auto* state = new ComponentState(b.form, b.store, b.section, b.properties);
+        dmod.track(state);
+        state->restore();
+    }
+
+    const struct {
+        QWidget* form;
+        const char* section;
+    } placements[] = {{main->frmAbout, "TfrmAbout"},
+                      {main->frmComPrtOpt, "CommCfg"},
+                      {frmPassword, "Password"},
+                      {messageBox.get(), "TfrmMessageBox"}};
+    for (const auto& p : placements)
+        new FormPlacement(p.form, dmod.PosFile, QString::fromLatin1(p.section));
+
+    main->frmComPrtOpt->applyLanguageFont = [this](TfrmComPrtOpt* dialog) {
+        frmLanguage->ApplyLanguageFont(dialog, dialog->PortSel, TfrmLanguage::ComboBox);
+        frmLanguage->ApplyLanguageFont(dialog, dialog->DoneBtn, TfrmLanguage::Button);
+        frmLanguage->ApplyLanguageFont(dialog, dialog->CancelBtn, TfrmLanguage::Button);
+        frmLanguage->ApplyLanguageFont(dialog, dialog, TfrmLanguage::Form);
+    };
+}
+
+bool Vx3Program::start() {
+    mainForm->show();
+    TMainForm::StartupSteps steps;
+    steps.OpenSiteStore = [this] {
+        siteStore->OpenSiteStore([this](const QString& line) { systemLog->AppendLog(line); },
+                                 session->fileKey);
+    };
+    steps.ReadLogins = [this] { siteStore->ReadLogins(session->fileKey); };
+    steps.LoadLog = [this](QStringList& lines) { systemLog->LoadLog(lines); };
+    return mainForm->FormShow(steps);
+}
