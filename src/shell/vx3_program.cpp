@@ -58,7 +58,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     }
 
     const SystemLoginSettings system = systemLoginSettings(dmod.RegFile);
-    const auto version = VersionInfo::read(options.executable);
+    const auto version = options.executable.isEmpty() ? std::nullopt : VersionInfo::read(options.executable);
     siteStore =
         std::make_unique<SiteStore>(options.programName,
                                     SiteStore::Identity{version ? version->companyName : QString(),
@@ -69,6 +69,8 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
 
     mainForm = std::make_unique<TMainForm>(
         TMainForm::Services{messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey});
+    mainForm->ProgramName = options.programName;
+    mainForm->ProgramFolder = options.programFolder;
     messageBox->setColourSource(mainForm.get());
     mainForm->setWindowTitle(options.programName);
 

@@ -68,3 +68,40 @@ void FormTexts::LoadFormHints(QWidget* container, const IniFile& ini, const Ansi
         }
     }
 }
+
+namespace {
+
+void writeText(QWidget* container, QWidget* child, const QString& text, IniFile& ini, const AnsiCodec& codec) {
+    if (!text.trimmed().isEmpty())
+        ini.writeValue(codec.encode(container->objectName()), codec.encode(child->objectName()),
+                       codec.encode(text.trimmed()));
+}
+
+} // namespace
+
+void FormTexts::SaveFormCaptions(QWidget* container, IniFile& ini, const AnsiCodec& codec) {
+    for (QWidget* child : childControls(container)) {
+        if (child->objectName().isEmpty())
+            continue;
+        if (is(child, "TButton") || is(child, "TBitBtn") || is(child, "TSpeedButton") || is(child, "TLabel")) {
+            writeText(container, child, child->property("Caption").toString(), ini, codec);
+        } else if (is(child, "TPanel") || is(child, "TGroupBox")) {
+            writeText(container, child, child->property("Caption").toString(), ini, codec);
+            SaveFormCaptions(child, ini, codec);
+        }
+    }
+}
+
+void FormTexts::SaveFormHints(QWidget* container, IniFile& ini, const AnsiCodec& codec) {
+    for (QWidget* child : childControls(container)) {
+        if (child->objectName().isEmpty())
+            continue;
+        if (is(child, "TSpeedButton") || is(child, "TLabel") || is(child, "TEdit") ||
+            is(child, "TOvcNumericField")) {
+            writeText(container, child, child->toolTip(), ini, codec);
+        } else if (is(child, "TPanel") || is(child, "TPageControl") || is(child, "TGroupBox")) {
+            writeText(container, child, child->toolTip(), ini, codec);
+            SaveFormHints(child, ini, codec);
+        }
+    }
+}

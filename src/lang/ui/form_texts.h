@@ -13,4 +13,9 @@ class FormTexts {
 public:
     static void LoadFormCaptions(QWidget* container, const IniFile& ini, const AnsiCodec& codec);
     static void LoadFormHints(QWidget* container, const IniFile& ini, const AnsiCodec& codec);
+
+    // The reverse, for making a language template: every control the loaders
+    // would read gets its current (non-empty) caption or hint written.
+    static void SaveFormCaptions(QWidget* container, IniFile& ini, const AnsiCodec& codec);
+    static void SaveFormHints(QWidget* container, IniFile& ini, const AnsiCodec& codec);
 };
