@@ -30,6 +30,7 @@
 #include "tradiogroup.h"
 #include "transfer_engine.h"
 #include "tspeedbutton.h"
+#include "tsplash_screen.h"
 #include "tstatusbar.h"
 #include "ttabsheet.h"
 #include "users_table_model.h"
@@ -857,6 +858,7 @@ void TMainForm::startSession(const QString& loginTag) {
             break;
         }
     pnlLoggedIn->setCaption(loginTag);
+    splashState(75);
     OpenLinkPort();
     if (permissions_.has(1))
         btnStart->setFocus();
@@ -867,6 +869,7 @@ void TMainForm::startSession(const QString& loginTag) {
         btnStart->setEnabled(permissions_.has(1));
         btnStop->setEnabled(permissions_.has(1));
     }
+    delete splash_; // the start-up window lives until the login has succeeded
     pnlLoggedIn->setToolTip(messages_.MessageText(326));
     ProgressBar->setPercent(0);
     ApplyLoginSettings();

@@ -279,6 +279,10 @@ bool TMainForm::FormShow(const StartupSteps& steps) {
     if (frmLanguage) {
         frmLanguage->BaseFontSize = font().pointSize() > 0 ? font().pointSize() : 8;
         frmLanguage->ScanLanguages(ProgramName);
+        // The scan restored the texts before it copied the start language into
+        // the working files; read them again so the first start already shows it.
+        if (dmod_)
+            dmod_->restoreTextStates();
         qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
                frmLanguage->CurrentLcid);
     }
