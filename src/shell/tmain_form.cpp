@@ -860,9 +860,11 @@ void TMainForm::startSession(const QString& loginTag) {
     pnlLoggedIn->setCaption(loginTag);
     splashState(75);
     OpenLinkPort();
+    qCInfo(lcStartup, "session: link port %s", comPort_.isOpen() ? "open" : "closed");
     if (permissions_.has(1))
         btnStart->setFocus();
     hintHidePause_ = edtHintHidePause->text().toInt();
+    qCInfo(lcStartup, "session: hint pause %d", hintHidePause_);
     btnCallback->setEnabled(false);
     btnWaitForCall->setEnabled(false);
     if (linkSettings.source == LinkSettings::Direct) {
@@ -875,6 +877,7 @@ void TMainForm::startSession(const QString& loginTag) {
     ApplyLoginSettings();
     btnPrint->setEnabled(false);
     btnNewClick();
+    qCInfo(lcStartup, "session: fresh image");
 }
 
 // --- configuration files ---

@@ -5,6 +5,7 @@
 #include "link_settings.h"
 #include "transfer_controls.h"
 
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -46,6 +47,9 @@ class TSpeedButton;
 class TStatusBar;
 class TTabSheet;
 class UsersTableModel;
+
+// Start-up and exit steps, for diagnosis (off unless enabled).
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 // The program's working window: title strip, button column, the users and
 // settings pages, progress meter and status bar. It owns the controller image

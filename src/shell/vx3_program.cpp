@@ -42,7 +42,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     presenter = options.presenter ? options.presenter : messageBox.get();
     systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::standard());
     systemLog->setPath(options.programFolder + options.programName + QStringLiteral(".LOG"));
-    const auto appendLog = [this](const QString& line) { systemLog->AppendLog(line); };
+    const auto appendLog = [this](const QString& line) { this->appendLog(line); };
 
     QSettings* linkStore = options.linkStore;
     if (!linkStore) {
@@ -186,12 +186,16 @@ void Vx3Program::bindTexts() {
     };
 }
 
+void Vx3Program::appendLog(const QString& line) {
+    qCInfo(lcStartup, "log: %s", qUtf8Printable(line));
+    systemLog->AppendLog(line);
+}
+
 bool Vx3Program::start() {
     mainForm->show();
     TMainForm::StartupSteps steps;
     steps.OpenSiteStore = [this] {
-        siteStore->OpenSiteStore([this](const QString& line) { systemLog->AppendLog(line); },
-                                 session->fileKey);
+        siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
     };
     steps.ReadLogins = [this] { siteStore->ReadLogins(session->fileKey); };
     steps.LoadLog = [this](QStringList& lines) { systemLog->LoadLog(lines); };

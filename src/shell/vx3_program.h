@@ -40,6 +40,8 @@ public:
 
     // Shows the main window and runs its first-show steps; false when the program is to end.
     bool start();
+    // One line to the system log.
+    void appendLog(const QString& line);
 
     TDMod dmod;
     MessageTable messages;

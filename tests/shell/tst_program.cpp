@@ -1,0 +1,364 @@
+#include "../link/fake_link.h"
+#include "../support/event_wait.h"
+#include "../support/file_bytes.h"
+#include "../support/recording_presenter.h"
+#include "../support/when_visible.h"
+#include "ansi_codec.h"
+#include "component_state.h"
+#include "ini_file.h"
+#include "language_table.h"
+#include "tbitbtn.h"
+#include "tbutton.h"
+#include "tcheckbox.h"
+#include "tcombobox.h"
+#include "tedit.h"
+#include "text_store.h"
+#include "tfrm_com_prt_opt.h"
+#include "tfrm_language.h"
+#include "tfrm_login.h"
+#include "tfrm_message_box.h"
+#include "tmenuitem.h"
+#include "tovcpicturefield.h"
+#include "tpanel.h"
+#include "transfer_engine.h"
+#include "tspeedbutton.h"
+#include "tsplash_screen.h"
+#include "users_table_model.h"
+#include "vx3_program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QStringList* startupTrace = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void recordStartup(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (startupTrace && context.category && QByteArray(context.category) == "vx3.startup") {
+        startupTrace->append(text);
+        return;
+    }
+    previousHandler(type, context, text);
+}
+
+// The texts of one section of a language file, decoded in the file's code page.
+QString fileText(const QString& path, const QString& section, const QString& key) {
+    const IniFile ini(path);
+    const AnsiCodec codec(TextStore::codePageOf(ini));
+    return codec.decode(ini.readValue(codec.encode(section), codec.encode(key)));
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString home_;
+    std::unique_ptr<FakeLinkPort> port_;
+    RecordingPresenter boxes_;
+    std::unique_ptr<QSettings> linkStore_;
+    std::unique_ptr<Vx3Program> program_;
+    QStringList trace_;
+
+    QString path(const QString& name) const { return dir_->filePath(name); }
+
+    void make(int32_t systemLcid = 2057) {
+        Vx3Program::Options o;
+        o.programFolder = dir_->path() + u'/';
+        o.programName = QStringLiteral("VX3");
+        o.port = port_.get();
+        o.linkStore = linkStore_.get();
+        o.presenter = &boxes_;
+        o.systemLcid = [systemLcid] { return systemLcid; };
+        program_ = std::make_unique<Vx3Program>(o);
+    }
+
+    // Types the built-in system login; a translator's login needs Done twice.
+    void logInWhenAsked(const QString& name = QStringLiteral("dodivev"),
+                        const QString& password = QStringLiteral("wombat")) {
+        TfrmLogin* d = program_->frmLogin;
+        whenVisible(d, [d, name, password] {
+            QTest::keyClicks(d->edtLogin, name);
+            QTest::keyClick(d->edtLogin, Qt::Key_Return);
+            QTest::keyClicks(d->edtPassword, password);
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            if (d->isVisible())
+                d->btnDone->click();
+        });
+    }
+
+    bool startLoggedIn(int32_t systemLcid = 2057) {
+        make(systemLcid);
+        logInWhenAsked();
+        return program_->start();
+    }
+
+    void shipLanguages() {
+        const QDir shipped(QStringLiteral(VX3_LANG_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.INI")}, QDir::Files)) {
+            QFile::copy(shipped.filePath(name), path(name));
+            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+
+    TMenuItem* languageItem(int lcid) {
+        for (QAction* a : program_->mainForm->Language1->subMenu()->actions())
+            if (static_cast<TMenuItem*>(a)->Tag == lcid)
+                return static_cast<TMenuItem*>(a);
+        return nullptr;
+    }
+
+    // Every stored caption and hint of the main window as the language file gives it.
+    void checkMainWindowTexts(const QString& code) {
+        TMainForm* m = program_->mainForm.get();
+        const struct {
+            ComponentState* state;
+            QString file;
+        } parts[] = {{m->Comps, path(code + QStringLiteral(".INI"))},
+                     {m->Hints, path(code + QStringLiteral("-H.INI"))}};
+        int checked = 0;
+        for (const auto& part : parts) {
+            for (const QString& entry : part.state->storedProperties()) {
+                const QString expected = fileText(part.file, QStringLiteral("TMainForm"), entry);
+                if (expected.isEmpty() || entry.endsWith(QLatin1String(".Items")))
+                    continue;
+                QObject* control = m->findChild<QObject*>(entry.section(u'.', 0, 0));
+                QVERIFY2(control, qPrintable(entry));
+                QCOMPARE(control->property(entry.section(u'.', 1).toLatin1()).toString(), expected);
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 70);
+    }
+
+private slots:
+    void initTestCase() {
+        home_ = QDir::currentPath();
+        startupTrace = &trace_;
+        previousHandler = qInstallMessageHandler(recordStartup);
+        QLoggingCategory::setFilterRules(QStringLiteral("vx3.startup.info=true"));
+    }
+    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(dir_->path());
+        linkStore_ = std::make_unique<QSettings>(path(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        port_ = std::make_unique<FakeLinkPort>();
+        port_->opened = false;
+        port_->available = {1};
+        boxes_ = RecordingPresenter();
+        trace_.clear();
+    }
+    void cleanup() {
+        program_.reset();
+        port_.reset();
+        QDir::setCurrent(home_);
+    }
+
+    void firstStartInAnEmptyFolder() {
+        QVERIFY(startLoggedIn());
+        const QStringList expected = {
+            QStringLiteral("FormCreate: Config folder created"),
+            QStringLiteral("FormCreate: splash shown"),
+            QStringLiteral("FormShow: language ENG (2057)"),
+            QStringLiteral("FormShow: communications settings read"),
+            QStringLiteral("log: ------------- New CF File Created ---------------"),
+            QStringLiteral("FormShow: site store open"),
+            QStringLiteral("FormShow: login"),
+            QStringLiteral("log: [SYSTEM] Logged In"),
+            QStringLiteral("session: link port open"),
+            QStringLiteral("session: hint pause 2500"),
+            QStringLiteral("session: fresh image"),
+        };
+        qsizetype at = 0;
+        for (const QString& step : expected) {
+            at = trace_.indexOf(step, at);
+            QVERIFY2(at >= 0, qPrintable(step + QStringLiteral(" missing or out of order in:\n") +
+                                         trace_.join(u'\n')));
+        }
+        QVERIFY(QFileInfo(path(QStringLiteral("Config"))).isDir());
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("VX3.CF"))));
+        for (const char* name : {"VX3.INI", "VX3-H.INI", "VX3-P.INI"})
+            QVERIFY(readAll(path(QString::fromLatin1(name))).startsWith("[LANGUAGE]\r\nLCID=2057\r\n"));
+        TMainForm* m = program_->mainForm.get();
+        QCOMPARE(m->pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
+        QVERIFY(m->N3Seconds->isChecked() == false && m->edtHintHidePause->text() == QLatin1String("2500"));
+        QVERIFY(!m->splashScreen());
+        QVERIFY(m->isVisible());
+        QVERIFY(port_->opened);
+    }
+
+    void cancelledLoginEndsWithoutALogLine() {
+        make();
+        whenVisible(program_->frmLogin, [this] { program_->frmLogin->btnCancel->click(); });
+        QVERIFY(!program_->start());
+        QVERIFY(!program_->mainForm->isVisible());
+        QVERIFY(!trace_.join(u'\n').contains(QLatin1String("Logged In")));
+    }
+
+    void startsInTheUsersLanguage() {
+        shipLanguages();
+        QVERIFY(startLoggedIn(1031));
+        TMainForm* m = program_->mainForm.get();
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Ja"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("VX3")); // the menu was hidden when it was chosen
+    }
+
+    void switchingEveryShippedLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<QString>("yes");
+        QTest::newRow("German") << "DEU" << 1031 << "Ja";
+        QTest::newRow("French") << "FRA" << 1036 << "Oui";
+        QTest::newRow("Russian") << "RUS" << 1049 << QStringLiteral(u"Да");
+        QTest::newRow("Hebrew") << "HEB" << 1037 << QStringLiteral(u"כן");
+    }
+    void switchingEveryShippedLanguage() {
+        QFETCH(QString, code);
+        QFETCH(int, lcid);
+        QFETCH(QString, yes);
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QVERIFY(m->Language1->isVisible());
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
+
+        languageItem(lcid)->trigger();
+        QCOMPARE(m->windowTitle(), QStringLiteral("VX3 [") + code + u']');
+        checkMainWindowTexts(code);
+        const LanguageEntry row = *LanguageTable::find(lcid);
+        QCOMPARE(m->font().family(), row.FontName);
+        QCOMPARE(TfrmLanguage::charsetOf(m), int(row.Charset));
+        for (const QString& suffix :
+             {QStringLiteral(".INI"), QStringLiteral("-H.INI"), QStringLiteral("-P.INI")}) {
+            const QString file = path(code + suffix);
+            QCOMPARE(fileText(file, QStringLiteral("LANGUAGE"), QStringLiteral("LCID")),
+                     QString::number(lcid));
+            QCOMPARE(fileText(file, QStringLiteral("LANGUAGE"), QStringLiteral("Long")), row.Name);
+            QCOMPARE(fileText(file, QStringLiteral("LANGUAGE"), QStringLiteral("Short")), code);
+        }
+
+        // The real message box shows the translated buttons.
+        QString shownYes;
+        TfrmMessageBox* box = program_->messageBox.get();
+        whenVisible(box, [&] {
+            shownYes = box->btnYes->text();
+            box->btnNo->click();
+        });
+        box->ShowMessageBox(QStringLiteral("?"), QStringLiteral("?"), MessagePresenter::StyleYesNoCancel);
+        QCOMPARE(shownYes, yes);
+
+        // A translator's communications dialog reads right to left in Hebrew.
+        TfrmComPrtOpt* source = m->frmComPrtOpt;
+        source->show();
+        QCOMPARE(source->PortSel->layoutDirection() == Qt::RightToLeft, lcid == 1037);
+        QCOMPARE(source->DoneBtn->font().family(),
+                 lcid == 1037 ? QStringLiteral("Arial Black") : row.FontName);
+        QCOMPARE(TfrmLanguage::charsetOf(source->CancelBtn), int(row.Charset));
+        source->hide();
+
+        // And back.
+        languageItem(2057)->trigger();
+        checkMainWindowTexts(QStringLiteral("ENG"));
+        QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Yes"));
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
+        QCOMPARE(TfrmLanguage::charsetOf(m), 1);
+    }
+
+    void exitAsksBeforeLosingEdits() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QVERIFY(!m->unsavedChanges);
+        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QVERIFY(m->unsavedChanges);
+
+        boxes_.answer = MessagePresenter::ResultCancel;
+        m->btnExit->click();
+        QCOMPARE(boxes_.shown,
+                 QStringList{QStringLiteral("Warning!!: Do you want to SAVE the existing data first?")});
+        QVERIFY(m->isVisible());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("REGFILE.INI"))) ||
+                !readAll(path(QStringLiteral("REGFILE.INI"))).contains("[TMainForm]"));
+
+        // Yes saves first, then the program ends and remembers its settings.
+        boxes_.answer = MessagePresenter::ResultYes;
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [m, poll, this] {
+            auto* dialog = m->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->stop();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(path(QStringLiteral("Config/site.CYV")));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        poll->start(5);
+        m->btnExit->click();
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/site.CYV"))));
+        QVERIFY(!m->isVisible());
+        const QByteArray reg = readAll(path(QStringLiteral("REGFILE.INI")));
+        QVERIFY(reg.contains("edtINIFile.Text=.\\ENG.INI\r\n"));
+        QVERIFY(reg.contains("lblLocaleID.Caption=2057\r\n"));
+        QVERIFY(reg.contains("edtHintHidePause.Text=2500\r\n"));
+        QVERIFY(
+            readAll(path(QStringLiteral("POSFILE.INI"))).contains("[TMainForm]\r\nFlags=0\r\nShowCmd=1\r\n"));
+    }
+
+    void exitWithoutEditsAsksNothing() {
+        QVERIFY(startLoggedIn());
+        program_->mainForm->btnExit->click();
+        QVERIFY(boxes_.shown.isEmpty());
+        QVERIFY(!program_->mainForm->isVisible());
+    }
+
+    void exitDuringALanguageSwitchOnlyBeeps() {
+        QVERIFY(startLoggedIn());
+        program_->frmLanguage->SwitchInProgress = true;
+        program_->mainForm->btnExit->click();
+        QVERIFY(program_->mainForm->isVisible());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("POSFILE.INI"))));
+        program_->frmLanguage->SwitchInProgress = false;
+    }
+
+    void exitWhileTheLinkPollsStopsItFirst() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        m->btnStart->click();
+        QVERIFY(!m->Setup1->Enabled()); // started
+        QElapsedTimer clock;
+        clock.start();
+        m->btnExit->click();
+        // The stop settles on the once-a-second timer before the window goes.
+        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY(!m->engine().state.stopRequested);
+        QVERIFY(m->Setup1->Enabled());
+        QVERIFY(!m->isVisible());
+    }
+
+    void editsOfUsersAndSettingsCountAsUnsaved() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        m->usersModel()->setData(m->usersModel()->index(3, UsersTableModel::Door1), true, Qt::CheckStateRole);
+        QVERIFY(m->unsavedChanges);
+        m->btnStart->click();
+        m->btnUpload->click(); // reading the controller starts afresh
+        QVERIFY(!m->unsavedChanges);
+        m->btnStop->click();
+        m->usersModel()->refresh(); // not an edit
+        QVERIFY(!m->unsavedChanges);
+        QTest::keyClicks(m->edtInstaller, QStringLiteral("4"));
+        QVERIFY(m->unsavedChanges);
+    }
+};
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
