@@ -26,6 +26,7 @@ int main(int argc, char* argv[]) {
         options.executable = executable;
         Vx3Program program(options);
         QObject::connect(&instance, &SingleInstance::raiseRequested, program.mainForm.get(), [&program] {
+            qCInfo(lcStartup, "raise requested by another copy");
             QWidget* front = QApplication::activeModalWidget();
             for (QWidget* w : {static_cast<QWidget*>(program.mainForm.get()), front}) {
                 if (!w)
