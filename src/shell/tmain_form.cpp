@@ -838,6 +838,7 @@ void TMainForm::ApplyLoginSettings() {
     const QFileInfo debug(QStringLiteral("debug"));
     if (debug.exists() && debug.isFile())
         ForcedComms->setVisible(true);
+    WriteDebugLine(QStringLiteral("<----------- Session Start ----------->"));
     if (permissions_.has(24)) {
         btnDownload->setEnabled(true);
         btnUpload->setEnabled(true);

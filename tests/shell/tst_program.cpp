@@ -4,6 +4,7 @@
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "ansi_codec.h"
+#include "app_error.h"
 #include "component_state.h"
 #include "ini_file.h"
 #include "language_table.h"
@@ -17,6 +18,7 @@
 #include "tfrm_language.h"
 #include "tfrm_login.h"
 #include "tfrm_message_box.h"
+#include "tlabel.h"
 #include "tmenuitem.h"
 #include "tovcpicturefield.h"
 #include "tpanel.h"
@@ -32,6 +34,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -357,6 +360,96 @@ private slots:
         QVERIFY(!m->unsavedChanges);
         QTest::keyClicks(m->edtInstaller, QStringLiteral("4"));
         QVERIFY(m->unsavedChanges);
+    }
+    void markersAfterTheLogin_data() {
+        QTest::addColumn<QString>("traceKind"); // "", "file" or "folder"
+        QTest::addColumn<QString>("debugKind");
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("trace file") << "file"
+                                    << "";
+        QTest::newRow("trace folder") << "folder"
+                                      << "";
+        QTest::newRow("debug file") << ""
+                                    << "file";
+        QTest::newRow("debug folder") << ""
+                                      << "folder";
+    }
+    void markersAfterTheLogin() {
+        QFETCH(QString, traceKind);
+        QFETCH(QString, debugKind);
+        const auto mark = [this](const QString& name, const QString& kind) {
+            if (kind == QLatin1String("file"))
+                writeAll(path(name), "anything");
+            else if (kind == QLatin1String("folder"))
+                QDir(dir_->path()).mkdir(name);
+        };
+        mark(QStringLiteral("trace"), traceKind);
+        mark(QStringLiteral("debug"), debugKind);
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        const bool tracing = traceKind == QLatin1String("file");
+        QCOMPARE(m->lblTracing->isVisible(), tracing);
+        QCOMPARE(port_->tracing, tracing);
+        QCOMPARE(m->ForcedComms->isVisible(), debugKind == QLatin1String("file"));
+        const QByteArray debugLog = readAll(path(QStringLiteral("DEBUG.LOG")));
+        if (tracing) {
+            static const QRegularExpression line(QStringLiteral(
+                "^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d - <----------- Session Start ----------->\r\n$"));
+            QVERIFY2(line.match(QString::fromLatin1(debugLog)).hasMatch(), debugLog.constData());
+        } else {
+            QVERIFY(!QFileInfo::exists(path(QStringLiteral("DEBUG.LOG"))));
+        }
+    }
+
+    void configFolderThatCannotBeMadeEndsTheStart() {
+        writeAll(path(QStringLiteral("Config")), "a file in the way");
+        try {
+            make();
+            QFAIL("start-up went on without its Config folder");
+        } catch (const AppError& e) {
+            QCOMPARE(e.text(), QStringLiteral("Cannot Create Folder - .\\Config"));
+        }
+    }
+
+    void changedTranslationsAreSavedAtExit() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        languageItem(1036)->trigger();
+        m->btnSave->setText(QStringLiteral("Sauver"));
+        program_->frmLanguage->TranslationModified = true;
+        m->btnExit->click();
+        QVERIFY(!m->isVisible());
+        QCOMPARE(fileText(path(QStringLiteral("FRA.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnSave.Caption")),
+                 QStringLiteral("Sauver"));
+        QVERIFY(trace_.contains(QStringLiteral("log: Traduction mise à jour")));
+        const QByteArray reg = readAll(path(QStringLiteral("REGFILE.INI")));
+        QVERIFY(reg.contains("edtINIFile.Text=.\\FRA.INI\r\n"));
+        QVERIFY(reg.contains("lblLocaleID.Caption=1036\r\n"));
+    }
+
+    // Pictures for the README, when asked for.
+    void screenshots() {
+        const QString out = qEnvironmentVariable("VX3_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("VX3_SCREENSHOT_DIR not set");
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        m->resize(885, 601);
+        const struct {
+            int lcid;
+            const char* file;
+        } shots[] = {{2057, "main-window-english.png"},
+                     {1031, "main-window-german.png"},
+                     {1037, "main-window-hebrew.png"}};
+        for (const auto& shot : shots) {
+            languageItem(shot.lcid)->trigger();
+            QApplication::processEvents();
+            QVERIFY(m->grab().save(QDir(out).absoluteFilePath(QString::fromLatin1(shot.file))));
+        }
     }
 };
 
