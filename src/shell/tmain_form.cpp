@@ -151,7 +151,12 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     watchEdits();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // An open cell editor commits while the widgets go; this object is gone by then.
+    if (usersModel_)
+        disconnect(usersModel_, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
 
 void TMainForm::buildTitleStrip(QWidget* parent) {
     Panel3 = new TPanel(QStringLiteral("Panel3"), parent);
