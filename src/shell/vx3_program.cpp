@@ -160,13 +160,22 @@ void Vx3Program::bindTexts() {
     };
     dmod.track(printComps);
     printComps->restore();
+    QList<ComponentState*> passwordStates;
     for (const Binding& b : bindings) {
         if (b.section.isEmpty())
             continue;
         auto* state = new ComponentState(b.form, b.store, b.section, b.properties);
         dmod.track(state);
         state->restore();
+        if (b.form == frmPassword)
+            passwordStates << state;
     }
+    frmPassword->applyLanguage = [this, passwordStates](TfrmPassword* dialog) {
+        for (ComponentState* state : passwordStates)
+            state->restore();
+        frmLanguage->ApplyFormTexts(dialog);
+        frmLanguage->ApplyLanguageFont(dialog, dialog, TfrmLanguage::Form);
+    };
 
     const struct {
         QWidget* form;

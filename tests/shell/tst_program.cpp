@@ -18,6 +18,7 @@
 #include "tfrm_language.h"
 #include "tfrm_login.h"
 #include "tfrm_message_box.h"
+#include "tfrm_password.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "tovcpicturefield.h"
@@ -214,6 +215,19 @@ private slots:
         QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
         QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Ja"));
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3")); // the menu was hidden when it was chosen
+
+        // Dialogs made later read the same texts; the password manager its per-form ones too.
+        TfrmPassword* passwords = program_->frmPassword;
+        QString loginLabel, title;
+        whenVisible(passwords, [&] {
+            loginLabel = passwords->lblLoginName->text();
+            title = passwords->windowTitle();
+            passwords->btnCancel->click();
+        });
+        passwords->OpenPasswordManager(0);
+        QCOMPARE(loginLabel, QStringLiteral("Anmeldename"));
+        QCOMPARE(title, QStringLiteral("Passwortverwaltung"));
+        QCOMPARE(program_->frmLogin->Label2->text(), QStringLiteral("Passwort"));
     }
 
     void switchingEveryShippedLanguage_data() {

@@ -121,6 +121,8 @@ bool TfrmPassword::holdsCode(int index) const {
 }
 
 void TfrmPassword::showEvent(QShowEvent* event) {
+    if (applyLanguage)
+        applyLanguage(this);
     setWindowTitle(Form->text());
     applyWindowColour(this, parentWidget());
     pendingLogLine.clear();

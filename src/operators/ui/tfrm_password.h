@@ -40,6 +40,8 @@ public:
 
     std::function<void()> WriteLogins;
     std::function<void(const QString&)> AppendLog;
+    // On show: the stored captions and hints, the per-form texts and the language font.
+    std::function<void(TfrmPassword*)> applyLanguage;
     // The system's Yes/No question (Delete); true for Yes.
     std::function<bool(const QString& text, const QString& caption)> askSystem;
 
