@@ -42,167 +42,95 @@ void letEventsRun() {
 
 } // namespace
 
+namespace {
+
+// Controls whose caption and hint are both stored.
+const char* const CaptionAndHint[] = {"About1",
+                                      "btnCallback",
+                                      "btnDefault",
+                                      "btnDownload",
+                                      "btnExit",
+                                      "btnLoad",
+                                      "btnNew",
+                                      "btnPrint",
+                                      "btnSave",
+                                      "btnStart",
+                                      "btnStop",
+                                      "btnUpload",
+                                      "btnWaitForCall",
+                                      "cbReader11",
+                                      "cbReader12",
+                                      "cbReader21",
+                                      "cbReader22",
+                                      "cbReader31",
+                                      "cbReader32",
+                                      "cbReader41",
+                                      "cbReader42",
+                                      "cbRL1Inverted",
+                                      "cbRL2Inverted",
+                                      "ChangeLogin1",
+                                      "ChangePassword",
+                                      "ChngNames",
+                                      "Con1",
+                                      "Default",
+                                      "DeleteLogin",
+                                      "DeleteSystemLog",
+                                      "ExportSystemLog",
+                                      "FaxDefeat",
+                                      "File1",
+                                      "ForcedComms",
+                                      "GroupBox1",
+                                      "GroupBox2",
+                                      "Help1",
+                                      "HintHidePause",
+                                      "Load1",
+                                      "N1",
+                                      "N10Seconds",
+                                      "N2",
+                                      "N3",
+                                      "N3Seconds",
+                                      "N4",
+                                      "N5Seconds",
+                                      "Print1",
+                                      "PrinterSetup",
+                                      "PWCreateNew",
+                                      "PWEditExisting",
+                                      "rgUserMode",
+                                      "Save1",
+                                      "Setup1",
+                                      "Source1",
+                                      "TabConfig",
+                                      "TabUsers",
+                                      "TranslationOff",
+                                      "ViewSystemLog"};
+const char* const CaptionOnly[] = {"Label1",  "Label2",  "Label3",  "Label4",    "Label5",
+                                   "Label6",  "Label7",  "Label8",  "Label9",    "Label10",
+                                   "Label11", "Label12", "Label13", "Language1", "lblFaxDefeat"};
+const char* const HintOnly[] = {
+    "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
+    "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn"};
+
+template <size_t A, size_t B>
+QStringList keys(const char* const (&first)[A], const char* const (&second)[B], const char* property) {
+    QStringList out;
+    for (const char* name : first)
+        out << QString::fromLatin1(name) + u'.' + QLatin1String(property);
+    for (const char* name : second)
+        out << QString::fromLatin1(name) + u'.' + QLatin1String(property);
+    return out;
+}
+
+} // namespace
+
 const QStringList& TMainForm::captionProperties() {
-    static const QStringList keys = [] {
-        QStringList out;
-        const char* const names[] = {"About1",
-                                     "btnCallback",
-                                     "btnDefault",
-                                     "btnDownload",
-                                     "btnExit",
-                                     "btnLoad",
-                                     "btnNew",
-                                     "btnPrint",
-                                     "btnSave",
-                                     "btnStart",
-                                     "btnStop",
-                                     "btnUpload",
-                                     "btnWaitForCall",
-                                     "cbReader11",
-                                     "cbReader12",
-                                     "cbReader21",
-                                     "cbReader22",
-                                     "cbReader31",
-                                     "cbReader32",
-                                     "cbReader41",
-                                     "cbReader42",
-                                     "cbRL1Inverted",
-                                     "cbRL2Inverted",
-                                     "ChangeLogin1",
-                                     "ChangePassword",
-                                     "ChngNames",
-                                     "Con1",
-                                     "Default",
-                                     "DeleteLogin",
-                                     "DeleteSystemLog",
-                                     "ExportSystemLog",
-                                     "FaxDefeat",
-                                     "File1",
-                                     "ForcedComms",
-                                     "GroupBox1",
-                                     "GroupBox2",
-                                     "Help1",
-                                     "HintHidePause",
-                                     "Label1",
-                                     "Label2",
-                                     "Label3",
-                                     "Label4",
-                                     "Label5",
-                                     "Label6",
-                                     "Label7",
-                                     "Label8",
-                                     "Label9",
-                                     "Label10",
-                                     "Label11",
-                                     "Label12",
-                                     "Label13",
-                                     "Language1",
-                                     "lblFaxDefeat",
-                                     "Load1",
-                                     "N1",
-                                     "N10Seconds",
-                                     "N2",
-                                     "N3",
-                                     "N3Seconds",
-                                     "N4",
-                                     "N5Seconds",
-                                     "Print1",
-                                     "PrinterSetup",
-                                     "PWCreateNew",
-                                     "PWEditExisting",
-                                     "rgUserMode",
-                                     "Save1",
-                                     "Setup1",
-                                     "Source1",
-                                     "TabConfig",
-                                     "TabUsers",
-                                     "TranslationOff",
-                                     "ViewSystemLog"};
-        for (const char* name : names)
-            out << QString::fromLatin1(name) + QStringLiteral(".Caption");
-        out << QStringLiteral("rgUserMode.Items");
-        return out;
-    }();
-    return keys;
+    static const QStringList list = keys(CaptionAndHint, CaptionOnly, "Caption")
+                                    << QStringLiteral("rgUserMode.Items");
+    return list;
 }
 
 const QStringList& TMainForm::hintProperties() {
-    static const QStringList keys = [] {
-        QStringList out;
-        const char* const names[] = {"About1",
-                                     "btnCallback",
-                                     "btnDefault",
-                                     "btnDownload",
-                                     "btnExit",
-                                     "btnLoad",
-                                     "btnNew",
-                                     "btnPrint",
-                                     "btnSave",
-                                     "btnStart",
-                                     "btnStop",
-                                     "btnUpload",
-                                     "btnWaitForCall",
-                                     "cbReader11",
-                                     "cbReader12",
-                                     "cbReader21",
-                                     "cbReader22",
-                                     "cbReader31",
-                                     "cbReader32",
-                                     "cbReader41",
-                                     "cbReader42",
-                                     "cbRL1Inverted",
-                                     "cbRL2Inverted",
-                                     "ChangeLogin1",
-                                     "ChangePassword",
-                                     "ChngNames",
-                                     "Con1",
-                                     "Default",
-                                     "DeleteLogin",
-                                     "DeleteSystemLog",
-                                     "edtAlarmTimer",
-                                     "edtDOT_RL1",
-                                     "edtDOT_RL2",
-                                     "edtDOTL_RL1",
-                                     "edtHINTFile",
-                                     "edtHintHidePause",
-                                     "edtINIFile",
-                                     "edtInstaller",
-                                     "edtMaster",
-                                     "Exit1",
-                                     "ExportSystemLog",
-                                     "FaxDefeat",
-                                     "File1",
-                                     "ForcedComms",
-                                     "GroupBox1",
-                                     "GroupBox2",
-                                     "Help1",
-                                     "HintHidePause",
-                                     "Load1",
-                                     "N1",
-                                     "N10Seconds",
-                                     "N2",
-                                     "N3",
-                                     "N3Seconds",
-                                     "N4",
-                                     "N5Seconds",
-                                     "pnlLoggedIn",
-                                     "Print1",
-                                     "PWCreateNew",
-                                     "PWEditExisting",
-                                     "PrinterSetup",
-                                     "rgUserMode",
-                                     "Save1",
-                                     "Setup1",
-                                     "Source1",
-                                     "TabConfig",
-                                     "TabUsers",
-                                     "TranslationOff",
-                                     "ViewSystemLog"};
-        for (const char* name : names)
-            out << QString::fromLatin1(name) + QStringLiteral(".Hint");
-        return out;
-    }();
-    return keys;
+    static const QStringList list = keys(CaptionAndHint, HintOnly, "Hint");
+    return list;
 }
 
 TSplashScreen* TMainForm::splashScreen() const {
