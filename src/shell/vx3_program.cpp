@@ -11,17 +11,36 @@
 #include "system_log.h"
 #include "taprint.h"
 #include "tbitbtn.h"
+#include "tbutton.h"
+#include "tcheckbox.h"
 #include "tcombobox.h"
+#include "tedit.h"
 #include "tfrm_about.h"
 #include "tfrm_com_prt_opt.h"
+#include "tfrm_ilist.h"
 #include "tfrm_language.h"
+#include "tfrm_log.h"
 #include "tfrm_login.h"
+#include "tfrm_menu_text.h"
 #include "tfrm_message_box.h"
+#include "tfrm_new_text.h"
 #include "tfrm_password.h"
+#include "tfrm_radio_group.h"
+#include "tgroupbox.h"
+#include "tlabel.h"
+#include "tlistbox.h"
 #include "tmenuitem.h"
+#include "tovcpicturefield.h"
+#include "tpagecontrol.h"
+#include "translation_hook.h"
+#include "tspeedbutton.h"
 #include "tstatusbar.h"
+#include "ttabsheet.h"
 #include "tutility.h"
 #include "version_info.h"
+
+#include <QMenuBar>
+#include <QTabBar>
 
 namespace {
 
@@ -95,7 +114,21 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     frmLogin = new TfrmLogin(*session, messages, mainForm.get());
     frmLogin->setRememberedStore(&dmod.RegFile);
     mainForm->attachOperators(frmLogin, frmPassword, system.name);
+
+    frmIList = new TfrmIList(mainForm.get());
+    frmMenuText = new TfrmMenuText(mainForm.get());
+    frmNewText = new TfrmNewText(*frmLanguage, dmod, mainForm.get());
+    frmRadioGroup = new TfrmRadioGroup(mainForm.get());
+    frmLog = new TfrmLog(*systemLog, messages, *presenter, mainForm.get());
+    frmLog->ProgramFolder = options.programFolder;
+    frmLog->systemLoginName = system.name;
+    frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
+    frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
+    QObject::connect(mainForm->ViewSystemLog, &QAction::triggered, frmLog, &TfrmLog::ViewSystemLogClick);
+    QObject::connect(mainForm->ExportSystemLog, &QAction::triggered, frmLog, &TfrmLog::ExportSystemLogClick);
+    QObject::connect(mainForm->DeleteSystemLog, &QAction::triggered, frmLog, &TfrmLog::DeleteSystemLogClick);
     bindTexts();
+    bindTranslationTools();
 }
 
 Vx3Program::~Vx3Program() {
@@ -152,6 +185,16 @@ void Vx3Program::bindTexts() {
          {QStringLiteral("btnCancel.Hint"), QStringLiteral("btnDone.Hint"),
           QStringLiteral("edtPassword.Hint"), QStringLiteral("Label1.Hint"), QStringLiteral("Label2.Hint"),
           QStringLiteral("cbRememberLogin.Hint")}},
+        {frmLog,
+         dmod.IniFile,
+         QStringLiteral("ConfRep"),
+         {QStringLiteral("btnClose.Caption"), QStringLiteral("btnPrint.Caption"),
+          QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption")}},
+        {frmLog,
+         dmod.IniFile1,
+         QStringLiteral("TfrmLog"),
+         {QStringLiteral("btnClose.Hint"), QStringLiteral("btnPrint.Hint"),
+          QStringLiteral("edtLogHardLimit.Hint"), QStringLiteral("edtLogSoftLimit.Hint")}},
         {frmPassword, dmod.IniFile, QStringLiteral("Password"),
          ComponentState::propertiesOf(frmPassword, "Caption", captionClasses)},
         {frmPassword, dmod.IniFile1, QStringLiteral("TfrmPassword"),
@@ -161,6 +204,8 @@ void Vx3Program::bindTexts() {
     dmod.track(printComps);
     printComps->restore();
     QList<ComponentState*> passwordStates;
+    QList<ComponentState*> logStates;
+    ComponentState* utilityState = nullptr;
     for (const Binding& b : bindings) {
         if (b.section.isEmpty())
             continue;
@@ -169,7 +214,25 @@ void Vx3Program::bindTexts() {
         state->restore();
         if (b.form == frmPassword)
             passwordStates << state;
+        if (b.form == frmLog)
+            logStates << state;
+        if (b.form == Utility.get())
+            utilityState = state;
     }
+    frmNewText->runInternalStrings = [this, utilityState] {
+        frmIList->List->setItems(messages.items());
+        if (frmIList->exec() != QDialog::Accepted)
+            return false;
+        if (frmIList->StringsModified) {
+            messages.setItems(frmIList->List->Items());
+            utilityState->save();
+        }
+        return true;
+    };
+    frmLog->applyLanguage = [logStates] {
+        for (ComponentState* state : logStates)
+            state->restore();
+    };
     frmPassword->applyLanguage = [this, passwordStates](TfrmPassword* dialog) {
         for (ComponentState* state : passwordStates)
             state->restore();
@@ -180,10 +243,9 @@ void Vx3Program::bindTexts() {
     const struct {
         QWidget* form;
         const char* section;
-    } placements[] = {{main->frmAbout, "TfrmAbout"},
-                      {main->frmComPrtOpt, "CommCfg"},
-                      {frmPassword, "Password"},
-                      {messageBox.get(), "TfrmMessageBox"}};
+    } placements[] = {{main->frmAbout, "TfrmAbout"}, {main->frmComPrtOpt, "CommCfg"},
+                      {frmPassword, "Password"},     {frmLog, "ConfRep"},
+                      {frmNewText, "TfrmNewText"},   {messageBox.get(), "TfrmMessageBox"}};
     for (const auto& p : placements)
         new FormPlacement(p.form, dmod.PosFile, QString::fromLatin1(p.section));
 
@@ -203,10 +265,86 @@ void Vx3Program::appendLog(const QString& line) {
 bool Vx3Program::start() {
     mainForm->show();
     TMainForm::StartupSteps steps;
+    steps.selectEditorLanguage = [this] {
+        // The first entry that begins like the current language's code, if any.
+        const QString code = frmLanguage->CurrentShortCode.left(3);
+        for (int i = 0; i < frmNewText->cmbLanguage->count(); ++i)
+            if (frmNewText->cmbLanguage->itemText(i).left(3) == code) {
+                frmNewText->cmbLanguage->setCurrentIndex(i);
+                break;
+            }
+    };
     steps.OpenSiteStore = [this] {
         siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
     };
     steps.ReadLogins = [this] { siteStore->ReadLogins(session->fileKey); };
     steps.LoadLog = [this](QStringList& lines) { systemLog->LoadLog(lines); };
     return mainForm->FormShow(steps);
+}
+
+void Vx3Program::bindTranslationTools() {
+    TMainForm* main = mainForm.get();
+    ComponentState* printComps = main->printComps;
+    APrint->restoreTexts = [this, printComps] {
+        frmLanguage->ApplyFormTexts(APrint);
+        printComps->restore();
+    };
+    APrint->saveTexts = [printComps] { printComps->save(); };
+    frmIList->colourSource = main;
+    frmMenuText->colourSource = main;
+    frmRadioGroup->colourSource = main;
+    frmMenuText->topLevelItems = [main] {
+        QList<TMenuItem*> items;
+        for (QAction* a : main->menuBar()->actions())
+            if (auto* item = qobject_cast<TMenuItem*>(a))
+                items << item;
+        return items;
+    };
+    frmNewText->RefreshStartStopCaptions = [this, main] {
+        const bool modem = main->linkSettings.source == LinkSettings::Modem;
+        main->btnStart->setText(messages.MessageText(modem ? 17 : 15));
+        main->btnStop->setText(messages.MessageText(modem ? 18 : 16));
+    };
+    frmNewText->runPrintStrings = [this] { APrint->exec(); };
+    frmNewText->runMainMenu = [this] { frmMenuText->exec(); };
+    frmNewText->WalkRadioGroups = [this](QWidget* form) { frmRadioGroup->WalkRadioGroups(form); };
+
+    // Shift + right button opens the text editor, for translators only.
+    const auto allowed = [this] { return session->has(24); };
+    const auto translate = [this](QWidget* control, QWidget* form) {
+        frmNewText->TranslateControl(control, form);
+    };
+    const auto hook = [&](QWidget* form, bool passForm, const QList<QWidget*>& controls) {
+        auto* h = new TranslationHook(form, passForm, allowed, translate);
+        for (QWidget* c : controls)
+            h->bind(c);
+        return h;
+    };
+    QList<QWidget*> mainControls = {
+        main->btnUpload,  main->btnDownload, main->btnWaitForCall, main->btnDefault,    main->btnExit,
+        main->btnLoad,    main->btnSave,     main->btnPrint,       main->btnCallback,   main->btnNew,
+        main->Page,       main->TabConfig,   main->Label4,         main->Label5,        main->Label6,
+        main->Label7,     main->Label8,      main->Label9,         main->Label10,       main->Label11,
+        main->Label12,    main->Label13,     main->cbRL1Inverted,  main->cbRL2Inverted, main->cbReader11,
+        main->cbReader12, main->cbReader21,  main->cbReader22,     main->cbReader31,    main->cbReader32,
+        main->cbReader41, main->cbReader42,  main->GroupBox1,      main->GroupBox2,     main->edtDOT_RL1,
+        main->edtDOT_RL2, main->edtDOTL_RL1, main->edtAlarmTimer,  main->edtInstaller,  main->edtMaster};
+    TranslationHook* mainHook = hook(main, true, mainControls);
+    mainHook->bind(main->Page, main->Page->tabBar()); // a press on a tab stands for the page control
+
+    TfrmComPrtOpt* source = main->frmComPrtOpt;
+    hook(source, false, {source, source->Label1, source->DoneBtn, source->CancelBtn});
+    QList<QWidget*> passwordControls = {frmPassword};
+    for (QWidget* w : frmPassword->findChildren<QWidget*>()) {
+        const QString c = QString::fromLatin1(w->metaObject()->className());
+        if (c == QLatin1String("TLabel") || c == QLatin1String("TCheckBox") || c == QLatin1String("TEdit"))
+            passwordControls << w;
+    }
+    hook(frmPassword, false, passwordControls);
+    hook(frmLog, false, {frmLog->btnPrint, frmLog->btnClose});
+    hook(frmLogin, false,
+         {frmLogin, frmLogin->Label1, frmLogin->Label2, frmLogin->EsLabel1, frmLogin->edtPassword,
+          frmLogin->btnDone, frmLogin->btnCancel, frmLogin->edtLogin, frmLogin->cbRememberLogin});
+    TfrmAbout* about = main->frmAbout;
+    hook(about, false, {about, about->ResLab, about->DoneBtn});
 }

@@ -17,6 +17,11 @@ class SystemLog;
 class TAPrint;
 class TUtility;
 class TfrmLanguage;
+class TfrmIList;
+class TfrmLog;
+class TfrmMenuText;
+class TfrmNewText;
+class TfrmRadioGroup;
 class TfrmLogin;
 class TfrmMessageBox;
 class TfrmPassword;
@@ -58,8 +63,14 @@ public:
     std::unique_ptr<TUtility> Utility;
     TfrmPassword* frmPassword = nullptr;
     TfrmLogin* frmLogin = nullptr;
+    TfrmLog* frmLog = nullptr;
+    TfrmIList* frmIList = nullptr;
+    TfrmMenuText* frmMenuText = nullptr;
+    TfrmNewText* frmNewText = nullptr;
+    TfrmRadioGroup* frmRadioGroup = nullptr;
     MessagePresenter* presenter = nullptr;
 
 private:
     void bindTexts();
+    void bindTranslationTools();
 };

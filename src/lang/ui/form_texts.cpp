@@ -71,7 +71,8 @@ void FormTexts::LoadFormHints(QWidget* container, const IniFile& ini, const Ansi
 
 namespace {
 
-void writeText(QWidget* container, QWidget* child, const QString& text, IniFile& ini, const AnsiCodec& codec) {
+void writeText(QWidget* container, QWidget* child, const QString& text, IniFile& ini,
+               const AnsiCodec& codec) {
     if (!text.trimmed().isEmpty())
         ini.writeValue(codec.encode(container->objectName()), codec.encode(child->objectName()),
                        codec.encode(text.trimmed()));
@@ -83,7 +84,8 @@ void FormTexts::SaveFormCaptions(QWidget* container, IniFile& ini, const AnsiCod
     for (QWidget* child : childControls(container)) {
         if (child->objectName().isEmpty())
             continue;
-        if (is(child, "TButton") || is(child, "TBitBtn") || is(child, "TSpeedButton") || is(child, "TLabel")) {
+        if (is(child, "TButton") || is(child, "TBitBtn") || is(child, "TSpeedButton") ||
+            is(child, "TLabel")) {
             writeText(container, child, child->property("Caption").toString(), ini, codec);
         } else if (is(child, "TPanel") || is(child, "TGroupBox")) {
             writeText(container, child, child->property("Caption").toString(), ini, codec);

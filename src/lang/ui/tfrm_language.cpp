@@ -70,6 +70,7 @@ QFont languageFont(QFont font, const QString& family, int pointSize) {
 TfrmLanguage::TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText, QWidget* parent)
     : QWidget(parent, Qt::Window), dmod_(dmod), messageText_(std::move(messageText)) {
     setObjectName(QStringLiteral("frmLanguage"));
+    setWindowTitle(QStringLiteral("Language"));
     hide();
     installFontSubstitutes();
     systemDefaultLcid = [] { return SystemLanguage::systemDefault(); };
@@ -81,6 +82,10 @@ TfrmLanguage::TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText,
 void TfrmLanguage::attach(const MainWindow& window, ComponentState* printComps) {
     main_ = window;
     printComps_ = printComps;
+}
+
+ComponentState* TfrmLanguage::printComps() const {
+    return printComps_;
 }
 
 int TfrmLanguage::charsetOf(const QWidget* widget) {

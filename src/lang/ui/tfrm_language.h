@@ -37,6 +37,8 @@ public:
     TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText, QWidget* parent = nullptr);
 
     void attach(const MainWindow& window, ComponentState* printComps);
+    const MainWindow& mainWindow() const { return main_; }
+    ComponentState* printComps() const;
 
     // Decides the start language from lblLocaleID or the system's default.
     void FormCreate();
@@ -66,6 +68,10 @@ public:
     int32_t CurrentLcid = 0;
     QString CurrentShortCode;
     bool LanguageSelected = false;
+    // The control whose texts the Change Text dialog edits.
+    QPointer<QWidget> EditedControl;
+    // A list editor changed an entry.
+    bool StringsModified = false;
 
     // Where the start language comes from; tests give a fixed one.
     std::function<int32_t()> systemDefaultLcid;

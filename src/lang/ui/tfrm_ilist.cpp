@@ -1,0 +1,187 @@
+#include "tfrm_ilist.h"
+
+#include "tbutton.h"
+#include "tedit.h"
+#include "tlistbox.h"
+#include "tstatusbar.h"
+#include "window_colour.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+TfrmIList::TfrmIList(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmIList"));
+    setWindowTitle(QStringLiteral("Internal Strings"));
+    resize(560, 480);
+    List = new TListBox(QStringLiteral("List"), this);
+    edtDescription = new TEdit(QStringLiteral("edtDescription"), this);
+    btnDone = new TButton(QStringLiteral("btnDone"), this, QStringLiteral("Done"));
+    btnCancel = new TButton(QStringLiteral("btnCancel"), this, QStringLiteral("Cancel"));
+    btnUpdate = new TButton(QStringLiteral("btnUpdate"), this, QStringLiteral("Update"));
+    btnFind = new TButton(QStringLiteral("btnFind"), this, QStringLiteral("Find"));
+    for (TButton* b : {btnDone, btnCancel, btnUpdate, btnFind})
+        b->setAutoDefault(false);
+    StatusBar = new TStatusBar(QStringLiteral("StatusBar"), this, {60});
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(List, 0, 0, 1, 4);
+    grid->addWidget(edtDescription, 1, 0, 1, 4);
+    grid->addWidget(btnUpdate, 2, 0);
+    grid->addWidget(btnFind, 2, 1);
+    grid->addWidget(btnDone, 2, 2);
+    grid->addWidget(btnCancel, 2, 3);
+    grid->addWidget(StatusBar, 3, 0, 1, 4);
+
+    FindDialog = new QDialog(this);
+    FindDialog->setObjectName(QStringLiteral("FindDialog"));
+    FindDialog->setWindowTitle(QStringLiteral("Find"));
+    findText = new QLineEdit(FindDialog);
+    findMatchCase = new QCheckBox(QStringLiteral("Match case"), FindDialog);
+    findUp = new QRadioButton(QStringLiteral("Up"), FindDialog);
+    findDown = new QRadioButton(QStringLiteral("Down"), FindDialog);
+    findDown->setChecked(true);
+    auto* findNext = new QPushButton(QStringLiteral("Find Next"), FindDialog);
+    findNext->setDefault(true);
+    auto* findClose = new QPushButton(QStringLiteral("Cancel"), FindDialog);
+    auto* fl = new QGridLayout(FindDialog);
+    fl->addWidget(findText, 0, 0, 1, 2);
+    fl->addWidget(findNext, 0, 2);
+    fl->addWidget(findMatchCase, 1, 0);
+    fl->addWidget(findUp, 1, 1);
+    fl->addWidget(findDown, 2, 1);
+    fl->addWidget(findClose, 1, 2);
+    connect(findNext, &QPushButton::clicked, this,
+            [this] { FindDialogFind(findText->text(), findDown->isChecked(), findMatchCase->isChecked()); });
+    connect(findClose, &QPushButton::clicked, FindDialog, &QDialog::reject);
+    connect(FindDialog, &QDialog::finished, this, &TfrmIList::FindDialogClose);
+
+    connect(List, &QListWidget::itemClicked, this, &TfrmIList::ListClick);
+    connect(btnUpdate, &QPushButton::clicked, this, &TfrmIList::btnUpdateClick);
+    connect(btnFind, &QPushButton::clicked, this, &TfrmIList::btnFindClick);
+    connect(btnDone, &QPushButton::clicked, this, [this] {
+        btnDone->setEnabled(false);
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    edtDescription->installEventFilter(this);
+}
+
+void TfrmIList::showEvent(QShowEvent* event) {
+    applyWindowColour(this, colourSource);
+    if (List->count() > 0) {
+        List->setCurrentRow(0);
+        edtDescription->setText(List->item(0)->text());
+    }
+    StringsModified = false;
+    btnUpdate->setEnabled(false);
+    btnDone->setEnabled(true);
+    QDialog::showEvent(event);
+}
+
+void TfrmIList::ListClick() {
+    const int row = List->currentRow();
+    if (row < 0)
+        return;
+    edtDescription->setText(List->item(row)->text());
+    StatusBar->setPanelText(0, QString::number(row));
+    edtDescription->setFocus();
+    btnUpdate->setEnabled(true);
+}
+
+void TfrmIList::btnUpdateClick() {
+    const int row = List->currentRow();
+    if (row < 0)
+        return;
+    List->item(row)->setText(edtDescription->text());
+    StringsModified = true;
+    List->viewport()->update();
+}
+
+bool TfrmIList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != edtDescription || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        btnUpdateClick();
+        return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const int row = List->currentRow();
+        const int next = row + (key == Qt::Key_Up ? -1 : 1);
+        if (next < 0 || next >= List->count()) {
+            QApplication::beep();
+        } else {
+            List->setCurrentRow(next);
+            ListClick();
+        }
+        return true;
+    }
+    return false;
+}
+
+void TfrmIList::btnFindClick() {
+    FindDialog->show();
+}
+
+void TfrmIList::FindDialogClose() {
+    if (MatchShown)
+        edtDescription->setFocus();
+}
+
+void TfrmIList::showMatch(int row) {
+    List->setCurrentRow(row);
+    edtDescription->setText(List->item(row)->text());
+    StatusBar->setPanelText(0, QString::number(row));
+    MatchShown = true;
+}
+
+void TfrmIList::FindDialogFind(const QString& text, bool down, bool matchCase) {
+    if (down != LastSearchDown)
+        DirectionChanged = true;
+    LastSearchDown = down;
+    if (List->count() == 0) {
+        QApplication::beep();
+        return;
+    }
+    if (List->currentRow() < 0)
+        List->setCurrentRow(0);
+    const int returnRow = MatchShown ? List->currentRow() : 0;
+    const auto matches = [&](int row) {
+        const QString entry = List->item(row)->text();
+        return matchCase ? entry.contains(text) : entry.toLower().contains(text.toLower());
+    };
+    if (down) {
+        const int from = MatchShown ? List->currentRow() + 1 : List->currentRow();
+        MatchShown = false;
+        for (int row = from; row < List->count(); ++row)
+            if (matches(row)) {
+                showMatch(row);
+                return;
+            }
+        List->setCurrentRow(returnRow);
+        QApplication::beep();
+        return;
+    }
+    if (List->currentRow() == 0) {
+        QApplication::beep();
+        return;
+    }
+    if (!DirectionChanged) {
+        if (MatchShown)
+            List->setCurrentRow(List->currentRow() - 1);
+        MatchShown = false;
+    }
+    DirectionChanged = false;
+    for (int row = List->currentRow(); row >= 0; --row) {
+        List->setCurrentRow(row);
+        if (matches(row)) {
+            showMatch(row);
+            return;
+        }
+    }
+    List->setCurrentRow(returnRow);
+    QApplication::beep();
+}
