@@ -1,4 +1,3 @@
-#include "../link/fake_link.h"
 #include "../support/event_wait.h"
 #include "../support/file_bytes.h"
 #include "../support/recording_presenter.h"
@@ -8,6 +7,7 @@
 #include "component_state.h"
 #include "ini_file.h"
 #include "language_table.h"
+#include "program_fixture.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
@@ -53,72 +53,11 @@ void recordStartup(QtMsgType type, const QMessageLogContext& context, const QStr
     previousHandler(type, context, text);
 }
 
-// The texts of one section of a language file, decoded in the file's code page.
-QString fileText(const QString& path, const QString& section, const QString& key) {
-    const IniFile ini(path);
-    const AnsiCodec codec(TextStore::codePageOf(ini));
-    return codec.decode(ini.readValue(codec.encode(section), codec.encode(key)));
-}
-
 } // namespace
 
-class TestProgram : public QObject {
+class TestProgram : public QObject, protected ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString home_;
-    std::unique_ptr<FakeLinkPort> port_;
-    RecordingPresenter boxes_;
-    std::unique_ptr<QSettings> linkStore_;
-    std::unique_ptr<Vx3Program> program_;
     QStringList trace_;
-
-    QString path(const QString& name) const { return dir_->filePath(name); }
-
-    void make(int32_t systemLcid = 2057) {
-        Vx3Program::Options o;
-        o.programFolder = dir_->path() + u'/';
-        o.programName = QStringLiteral("VX3");
-        o.port = port_.get();
-        o.linkStore = linkStore_.get();
-        o.presenter = &boxes_;
-        o.systemLcid = [systemLcid] { return systemLcid; };
-        program_ = std::make_unique<Vx3Program>(o);
-    }
-
-    // Types the built-in system login; a translator's login needs Done twice.
-    void logInWhenAsked(const QString& name = QStringLiteral("dodivev"),
-                        const QString& password = QStringLiteral("wombat")) {
-        TfrmLogin* d = program_->frmLogin;
-        whenVisible(d, [d, name, password] {
-            QTest::keyClicks(d->edtLogin, name);
-            QTest::keyClick(d->edtLogin, Qt::Key_Return);
-            QTest::keyClicks(d->edtPassword, password);
-            QTest::keyClick(d->edtPassword, Qt::Key_Return);
-            if (d->isVisible())
-                d->btnDone->click();
-        });
-    }
-
-    bool startLoggedIn(int32_t systemLcid = 2057) {
-        make(systemLcid);
-        logInWhenAsked();
-        return program_->start();
-    }
-
-    void shipLanguages() {
-        const QDir shipped(QStringLiteral(VX3_LANG_DIR));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.INI")}, QDir::Files)) {
-            QFile::copy(shipped.filePath(name), path(name));
-            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-
-    TMenuItem* languageItem(int lcid) {
-        for (QAction* a : program_->mainForm->Language1->subMenu()->actions())
-            if (static_cast<TMenuItem*>(a)->Tag == lcid)
-                return static_cast<TMenuItem*>(a);
-        return nullptr;
-    }
 
     // Every stored caption and hint of the main window as the language file gives it.
     void checkMainWindowTexts(const QString& code) {
@@ -145,27 +84,16 @@ class TestProgram : public QObject {
 
 private slots:
     void initTestCase() {
-        home_ = QDir::currentPath();
         startupTrace = &trace_;
         previousHandler = qInstallMessageHandler(recordStartup);
         QLoggingCategory::setFilterRules(QStringLiteral("vx3.startup.info=true"));
     }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QDir::setCurrent(dir_->path());
-        linkStore_ = std::make_unique<QSettings>(path(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        port_ = std::make_unique<FakeLinkPort>();
-        port_->opened = false;
-        port_->available = {1};
-        boxes_ = RecordingPresenter();
+        setUpFolder();
         trace_.clear();
     }
-    void cleanup() {
-        program_.reset();
-        port_.reset();
-        QDir::setCurrent(home_);
-    }
+    void cleanup() { tearDownFolder(); }
 
     void firstStartInAnEmptyFolder() {
         QVERIFY(startLoggedIn());

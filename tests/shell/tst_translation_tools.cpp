@@ -1,0 +1,256 @@
+#include "program_fixture.h"
+#include "tbutton.h"
+#include "tcombobox.h"
+#include "tfrm_ilist.h"
+#include "tfrm_language.h"
+#include "tfrm_new_text.h"
+#include "tfrm_radio_group.h"
+#include "tgroupbox.h"
+#include "tlabel.h"
+#include "tlistbox.h"
+#include "tovcpicturefield.h"
+#include "tpagecontrol.h"
+#include "tpanel.h"
+#include "tradiogroup.h"
+#include "tspeedbutton.h"
+#include "ttabsheet.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// What the Change Text dialog offered when it opened.
+struct Offer {
+    bool shown = false;
+    QString name, text, hint;
+    bool textEnabled = false, hintEnabled = false;
+};
+
+} // namespace
+
+class TestTranslationTools : public QObject, protected ProgramFixture {
+    Q_OBJECT
+
+    // Shift + right button on `control`; `act` runs in the open dialog.
+    Offer translatorClick(QWidget* control, const std::function<void(TfrmNewText*)>& act = {},
+                          QPoint at = QPoint(3, 3)) {
+        Offer offer;
+        TfrmNewText* d = program_->frmNewText;
+        whenVisible(d, [&, d] {
+            offer = {true,
+                     d->Panel1->caption(),
+                     d->edtNewText->text(),
+                     d->edtNewHint->text(),
+                     d->edtNewText->isEnabled(),
+                     d->edtNewHint->isEnabled()};
+            if (act)
+                act(d);
+            if (d->isVisible())
+                d->btnCancel->click();
+        });
+        QTest::mousePress(control, Qt::RightButton, Qt::ShiftModifier, at);
+        QTest::mouseRelease(control, Qt::RightButton, Qt::ShiftModifier, at);
+        if (!offer.shown)
+            QTest::qWait(50); // a dialog that should not open has had its chance
+        return offer;
+    }
+
+private slots:
+    void init() { setUpFolder(); }
+    void cleanup() { tearDownFolder(); }
+
+    void onlyTranslatorsOpenTheEditor() {
+        make();
+        Offer offer = translatorClick(program_->mainForm->btnUpload);
+        QVERIFY(!offer.shown); // nobody logged in: no right to translate
+        program_.reset();
+
+        QVERIFY(startLoggedIn());
+        offer = translatorClick(program_->mainForm->btnUpload);
+        QVERIFY(offer.shown);
+        QCOMPARE(offer.name, QStringLiteral("btnUpload"));
+        QCOMPARE(offer.text, QStringLiteral("VX3 >> PC"));
+        QCOMPARE(offer.hint, QStringLiteral("Load Configuration from Controller"));
+        QVERIFY(offer.textEnabled && offer.hintEnabled);
+        // A plain right click is nobody's business.
+        TfrmNewText* d = program_->frmNewText;
+        QTest::mousePress(program_->mainForm->btnUpload, Qt::RightButton, {}, QPoint(3, 3));
+        QVERIFY(!d->isVisible());
+    }
+
+    void whatEachKindOffers_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("caption");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("group box: caption only") << "GroupBox1" << true << false;
+        QTest::newRow("entry field: hint only") << "edtInstaller" << false << true;
+        QTest::newRow("label: caption only") << "Label8" << true << false;
+        QTest::newRow("bit button: both") << "btnExit" << true << true;
+        QTest::newRow("check box: both") << "cbRL1Inverted" << true << true;
+        QTest::newRow("tab sheet: both") << "TabConfig" << true << true;
+    }
+    void whatEachKindOffers() {
+        QFETCH(QString, control);
+        QFETCH(bool, caption);
+        QFETCH(bool, hint);
+        QVERIFY(startLoggedIn());
+        auto* w = program_->mainForm->findChild<QWidget*>(control);
+        QVERIFY(w);
+        program_->mainForm->Page->setCurrentWidget(program_->mainForm->TabConfig);
+        const Offer offer = translatorClick(w);
+        QVERIFY(offer.shown);
+        QCOMPARE(offer.textEnabled, caption);
+        QCOMPARE(offer.hintEnabled, hint);
+        QCOMPARE(offer.text, caption ? w->property("Caption").toString() : QString());
+        QCOMPARE(offer.hint, hint ? w->toolTip() : QString());
+    }
+
+    void anEditedCaptionReachesTheLanguageFileAtExitAndStays() {
+        shipLanguages(QStringLiteral("ENG"));
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        translatorClick(m->btnSave, [](TfrmNewText* d) {
+            d->edtNewText->setText(QStringLiteral("Store"));
+            d->edtNewHint->setText(QStringLiteral("Keep the configuration in a file"));
+            d->btnOK->click();
+        });
+        QCOMPARE(m->btnSave->text(), QStringLiteral("Store"));
+        QVERIFY(program_->frmLanguage->TranslationModified);
+        QVERIFY(!m->Language1->Enabled());
+        // Not yet in the file: the text state writes it when the program ends.
+        QCOMPARE(fileText(path(QStringLiteral("ENG.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnSave.Caption")),
+                 QStringLiteral("Save"));
+        m->btnExit->click();
+        QCOMPARE(fileText(path(QStringLiteral("ENG.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnSave.Caption")),
+                 QStringLiteral("Store"));
+        QCOMPARE(fileText(path(QStringLiteral("ENG-H.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnSave.Hint")),
+                 QStringLiteral("Keep the configuration in a file"));
+
+        program_.reset();
+        QVERIFY(startLoggedIn());
+        QCOMPARE(program_->mainForm->btnSave->text(), QStringLiteral("Store"));
+        QCOMPARE(program_->mainForm->btnSave->toolTip(), QStringLiteral("Keep the configuration in a file"));
+    }
+
+    void creatingGermanFromEnglish() {
+        shipLanguages(QStringLiteral("ENG"));
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QVERIFY(!languageItem(1031));
+        bool blinked = false;
+        int result = -1;
+        connect(program_->frmNewText, &QDialog::finished, this, [&](int r) { result = r; });
+        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+            const int german = d->cmbLanguage->findText(QStringLiteral("[1031] DEU - German Standard"));
+            QVERIFY(german >= 0);
+            d->cmbLanguage->setCurrentIndex(german);
+            emit d->cmbLanguage->activated(german);
+            QVERIFY(d->btnSelect->isEnabled());
+            QVERIFY(!d->btnOK->isEnabled());
+            QVERIFY(d->Timer1->isActive());
+            const QString before = d->btnSelect->text();
+            QTest::qWait(600);
+            blinked = d->btnSelect->text() != before;
+            d->btnSelect->click();
+        });
+        QVERIFY(blinked);
+        QCOMPARE(result, TfrmNewText::ResultYes);
+        for (const QString& suffix :
+             {QStringLiteral(".INI"), QStringLiteral("-H.INI"), QStringLiteral("-P.INI")}) {
+            const QString file = path(QStringLiteral("DEU") + suffix);
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+            QCOMPARE(fileText(file, QStringLiteral("LANGUAGE"), QStringLiteral("LCID")),
+                     QStringLiteral("1031"));
+            QCOMPARE(fileText(file, QStringLiteral("LANGUAGE"), QStringLiteral("Short")),
+                     QStringLiteral("DEU"));
+            QCOMPARE(fileText(file, QStringLiteral("LANGUAGE"), QStringLiteral("Long")),
+                     QStringLiteral("German Standard"));
+        }
+        // Made from English, so it says the same until it is translated.
+        QCOMPARE(fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnExit.Caption")),
+                 QStringLiteral("Exit"));
+        QVERIFY(languageItem(1031));
+        QCOMPARE(languageItem(1031)->text(), QStringLiteral("German Standard"));
+        QCOMPARE(m->btnSave->text(), QStringLiteral("Save")); // Select applies no text
+        QVERIFY(program_->frmLanguage->TranslationModified);
+        QCOMPARE(program_->frmLanguage->CurrentLcid, 1031);
+    }
+
+    void searchingTheMessageTable() {
+        make();
+        TfrmIList* e = program_->frmIList;
+        e->List->setItems(program_->messages.items());
+        e->show();
+        const auto find = [e](const QString& text, bool down, bool matchCase = false) {
+            e->FindDialogFind(text, down, matchCase);
+            return e->List->currentRow();
+        };
+        QCOMPARE(e->List->currentRow(), 0);
+        QCOMPARE(find(QStringLiteral("Loading"), true), 55);
+        QCOMPARE(e->edtDescription->text(), QStringLiteral("Loading..."));
+        QCOMPARE(find(QStringLiteral("Loading"), true), 68);
+        QCOMPARE(find(QStringLiteral("Loading"), false), 68); // reversing finds the shown entry again
+        QCOMPARE(find(QStringLiteral("Loading"), false), 55);
+        QCOMPARE(find(QStringLiteral("Loading"), false), 55); // nothing further up: back to the entry shown
+        e->hide();
+
+        e->List->setItems(program_->messages.items());
+        e->show();
+        e->MatchShown = false;
+        QCOMPARE(find(QStringLiteral("loading"), true, true), 0); // case counts: no match, first entry
+        QCOMPARE(find(QStringLiteral("loading"), true, false), 55);
+        e->List->setCurrentRow(0);
+        e->MatchShown = false;
+        QCOMPARE(find(QStringLiteral("untitled"), false), 0); // upward from the first entry only beeps
+        e->hide();
+    }
+
+    void radioGroupWalk() {
+        make();
+        TfrmRadioGroup* r = program_->frmRadioGroup;
+        TMainForm* m = program_->mainForm.get();
+        QStringList seen;
+        // Closed by its title bar: the same group again; then Next ends the walk.
+        whenVisible(r, [&, r] {
+            seen << r->pnlName->caption() + u'@' + r->pnlCurrentLevel->caption();
+            r->edtCaption->setText(QStringLiteral("Access Mode"));
+            r->reject();
+            whenVisible(r, [&, r] {
+                seen << r->pnlName->caption() + u'@' + r->pnlCurrentLevel->caption() + u'/' +
+                            r->edtCaption->text();
+                r->ListBox->setCurrentRow(1);
+                r->ListBoxClick();
+                r->edtDescription->setText(QStringLiteral("Tag Only"));
+                r->btnUpdate->click();
+                r->btnNext->click();
+            });
+        });
+        r->WalkRadioGroups(m);
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("rgUserMode@3"), QStringLiteral("rgUserMode@3/Access Mode")}));
+        QCOMPARE(m->rgUserMode->title(), QStringLiteral("Access Mode"));
+        QCOMPARE(m->rgUserMode->items().at(1), QStringLiteral("Tag Only"));
+        QCOMPARE(r->RadioGroupLevel, 0);
+        QVERIFY(r->StringsModified);
+
+        // Close ends it just as well; a group with a tag is passed over.
+        seen.clear();
+        whenVisible(r, [&, r] {
+            seen << r->pnlName->caption();
+            r->btnClose->click();
+        });
+        r->WalkRadioGroups(m);
+        QCOMPARE(seen, QStringList{QStringLiteral("rgUserMode")});
+        m->rgUserMode->Tag = 1;
+        r->WalkRadioGroups(m);
+        QCOMPARE(r->RadioGroupLevel, 0);
+    }
+};
+
+QTEST_MAIN(TestTranslationTools)
+#include "tst_translation_tools.moc"
