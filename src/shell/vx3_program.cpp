@@ -229,6 +229,7 @@ void Vx3Program::bindTexts() {
         }
         return true;
     };
+    frmLog->saveCaptions = [logStates] { logStates.first()->save(); };
     frmLog->applyLanguage = [logStates] {
         for (ComponentState* state : logStates)
             state->restore();

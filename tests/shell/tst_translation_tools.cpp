@@ -1,3 +1,4 @@
+#include "../support/file_bytes.h"
 #include "program_fixture.h"
 #include "tbutton.h"
 #include "tcombobox.h"
@@ -249,6 +250,28 @@ private slots:
         m->rgUserMode->Tag = 1;
         r->WalkRadioGroups(m);
         QCOMPARE(r->RadioGroupLevel, 0);
+    }
+    // A language whose files exist but carry another identifier: picking it
+    // keeps its texts instead of copying English over them.
+    void pickingAnUnlistedLanguageKeepsItsFiles() {
+        shipLanguages(QStringLiteral("ENG"));
+        shipLanguages(QStringLiteral("DEU"));
+        QByteArray deu = readAll(path(QStringLiteral("DEU.INI")));
+        deu.replace("LCID=1031", "LCID=1040");
+        writeAll(path(QStringLiteral("DEU.INI")), deu);
+        QVERIFY(startLoggedIn());
+        QVERIFY(!languageItem(1031));
+        translatorClick(program_->mainForm->btnSave, [](TfrmNewText* d) {
+            const int german = d->cmbLanguage->findText(QStringLiteral("[1031] DEU - German Standard"));
+            d->cmbLanguage->setCurrentIndex(german);
+            emit d->cmbLanguage->activated(german);
+            d->btnSelect->click();
+        });
+        QCOMPARE(fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnExit.Caption")),
+                 QStringLiteral("Beenden"));
+        QVERIFY(languageItem(1031));
+        QCOMPARE(program_->mainForm->btnExit->text(), QStringLiteral("Beenden"));
     }
 };
 

@@ -73,7 +73,11 @@ TfrmLog::TfrmLog(SystemLog& log, const MessageTable& messages, MessagePresenter&
         return dialog.exec() == QDialog::Accepted;
     };
     connect(btnPrint, &QPushButton::clicked, this, &TfrmLog::btnPrintClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnClose, &QPushButton::clicked, this, [this] {
+        if (saveCaptions)
+            saveCaptions();
+        reject();
+    });
 }
 
 void TfrmLog::showEvent(QShowEvent* event) {

@@ -57,6 +57,7 @@ public:
     std::function<QString()> loginName;                // as typed in the login dialog
     std::function<void(const QString&)> setMainStatus; // the main window's third panel
     std::function<void()> applyLanguage;               // stored texts, on show
+    std::function<void()> saveCaptions;                // Close writes the captions back
     std::function<bool(QPrinter&)> runPrintDialog;     // true when the operator prints
 
 protected:
