@@ -1,0 +1,207 @@
+#include "setup_aid.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) !=
+            std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+std::string withoutLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// One line, of which at most `max` characters are kept; the rest of a
+// longer line is skipped, so every line still counts once. False at the end.
+bool readLine(std::FILE* file, std::string& line, size_t max) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(file)) != EOF) {
+        any = true;
+        if (line.size() < max)
+            line += char(c);
+        if (c == '\n')
+            break;
+    }
+    return any;
+}
+
+} // namespace
+
+int32_t SetupAid::AllowInstallation(void* owner) {
+    std::string folder = platform_.currentFolder();
+    if (folder.size() > MaxFolder)
+        folder.resize(MaxFolder);
+    setupFolder_ = folder;
+    while (platform_.topLevelWindowExists("TAppBuilder")) {
+        const int answer =
+            platform_.messageBox(owner,
+                                 "Setup has detected that Borland is still running.\r"
+                                 "Please close it (and any other open applications) and then click OK\r"
+                                 "To cancel the setup, click Cancel",
+                                 "Setup", SetupPlatform::OkCancel);
+        if (answer == SetupPlatform::Cancel)
+            return 0;
+    }
+    return 1;
+}
+
+void SetupAid::GetSystemFolders(char* buffer) {
+    for (int d = 2; d <= 5; ++d) {
+        char key[64];
+        std::snprintf(key, sizeof key, "Software\\Borland\\Delphi\\%d.0", d);
+        if (!platform_.registryKeyExists(key)) {
+            found_[d - 2] = false;
+            continue;
+        }
+        std::string root;
+        if (!platform_.registryValue(key, "RootDir", root)) {
+            char fallback[64];
+            std::snprintf(fallback, sizeof fallback, "C:TEST\\Program Files\\Borland\\Delphi%d", d);
+            root = fallback;
+        }
+        if (root.size() > MaxRegistry)
+            root.resize(MaxRegistry);
+        if (buffer) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%%DELPHI%d%%", d);
+            std::strcat(buffer, name);
+            std::strcat(buffer, root.c_str());
+        }
+        found_[d - 2] = true;
+    }
+}
+
+void SetupAid::GetInstallFolders(char* buffer) {
+    for (int d = 2; d <= 5; ++d) {
+        if (!found_[d - 2] || !buffer)
+            continue;
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%%D%dVCL%%|Delphi%d binaries|%%DELPHI%d%%\\Lib|", d, d, d);
+        std::strcat(buffer, entry);
+    }
+}
+
+void SetupAid::GetComponentSelection(const char* name, int32_t* first, int32_t* second) {
+    if (!name)
+        return;
+    const std::string n(name, strnlen(name, 16));
+    for (int d = 2; d <= 5; ++d) {
+        char wanted[16];
+        std::snprintf(wanted, sizeof wanted, "Delphi%d", d);
+        if (n.size() == std::strlen(wanted) && startsWithNoCase(n, wanted)) {
+            const int32_t value = found_[d - 2] ? 1 : 0;
+            if (first)
+                *first = value;
+            if (second)
+                *second = value;
+            return;
+        }
+    }
+}
+
+std::string SetupAid::dataFileFor(const std::string& productCode) {
+    if (startsWithNoCase(productCode, "VX3"))
+        return std::string("VX3") + ".CF";
+    return {};
+}
+
+std::string SetupAid::join(const std::string& folder, const std::string& name) const {
+    if (!folder.empty() && folder.back() == platform_.separator())
+        return folder + name; // a drive root already ends with the separator
+    return folder + platform_.separator() + name;
+}
+
+int SetupAid::log(const std::string& text) {
+    const std::string path = join(appFolder_, productCode_ + ".LOG");
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file)
+        return -1;
+    const SetupPlatform::LocalTime t = platform_.now();
+    std::fprintf(file, "%04d%02d%02d %02d:%02d %s\n", t.year, t.month, t.day, t.hour, t.minute, text.c_str());
+    return std::fclose(file) == 0 ? 0 : -1;
+}
+
+void SetupAid::copyLogged(const std::string& name) {
+    const std::string from = join(setupFolder_, name);
+    const std::string to = join(appFolder_, name);
+    if (platform_.copyFile(from, to))
+        log(from + " Copied to " + to);
+}
+
+int32_t SetupAid::FinishDeployment(const char* deploymentLog) {
+    const std::string logPath = deploymentLog ? std::string(deploymentLog, strnlen(deploymentLog, 4096)) : "";
+    std::FILE* file = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "rb");
+    if (!file)
+        return platform_.messageBox(nullptr, "Deploy.Log = [" + logPath + "]", "DeployMaster",
+                                    SetupPlatform::OkCancel);
+
+    productCode_.clear();
+    appFolder_.clear();
+    bool appFolderFound = false;
+    std::string line;
+    for (int index = 0; readLine(file, line, MaxLine); ++index) {
+        if (index == 6) {
+            productCode_ = withoutLineEnd(line);
+            continue;
+        }
+        if (line.find("%APPFOLDER%") == std::string::npos)
+            continue;
+        std::string skipped;
+        if (readLine(file, skipped, MaxLine) && readLine(file, line, MaxLine)) {
+            appFolder_ = withoutLineEnd(line);
+            appFolderFound = true;
+        }
+        break;
+    }
+    std::fclose(file);
+
+    // Without an application folder there is nowhere to put anything: the
+    // files and the log would land in the root of the current drive.
+    if (!appFolderFound)
+        return -1;
+
+    copyLogged("README.TXT");
+    copyLogged("LICENSE.TXT");
+    const std::string dataFile = dataFileFor(productCode_);
+    if (!dataFile.empty()) {
+        const std::string from = join(setupFolder_, dataFile);
+        const std::string to = join(appFolder_, dataFile);
+        if (platform_.fileExists(from)) {
+            bool allowed = true;
+            if (platform_.fileExists(to))
+                allowed = platform_.messageBox(
+                              nullptr,
+                              "The Customer Database\n\n[" + to +
+                                  "] already exists on your system\nIf you Overwrite this file you "
+                                  "will lose ALL your Defaults,Customer Data and Passwords.\n\nDo you "
+                                  "want to Overwrite??",
+                              "Setup", SetupPlatform::YesNo) == SetupPlatform::Yes;
+            if (allowed && platform_.copyFile(from, to)) {
+                platform_.setNormalAttributes(to);
+                log(from + " Copied to " + to);
+            }
+        }
+    }
+    for (const std::string& name : platform_.filesEndingWith(setupFolder_, ".INI")) {
+        const std::string from = join(setupFolder_, name);
+        const std::string to = join(appFolder_, name);
+        log(from + " Copied to " + to);
+        platform_.copyFile(from, to);
+        platform_.setNormalAttributes(to);
+    }
+    return log("User Copy *.INI Done");
+}
