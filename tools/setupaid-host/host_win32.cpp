@@ -145,11 +145,14 @@ int main(int argc, char** argv) {
         std::printf("LoadLibrary failed %lu\n", GetLastError());
         return 1;
     }
-    auto allow = reinterpret_cast<AllowInstallationFn>(GetProcAddress(dll, "AllowInstallation"));
-    auto systemFolders = reinterpret_cast<FoldersFn>(GetProcAddress(dll, "GetSystemFolders"));
-    auto installFolders = reinterpret_cast<FoldersFn>(GetProcAddress(dll, "GetInstallFolders"));
-    auto component = reinterpret_cast<ComponentFn>(GetProcAddress(dll, "GetComponentSelection"));
-    auto finish = reinterpret_cast<FinishFn>(GetProcAddress(dll, "FinishDeployment"));
+    const auto symbol = [dll](const char* name) {
+        return reinterpret_cast<void*>(GetProcAddress(dll, name));
+    };
+    auto allow = reinterpret_cast<AllowInstallationFn>(symbol("AllowInstallation"));
+    auto systemFolders = reinterpret_cast<FoldersFn>(symbol("GetSystemFolders"));
+    auto installFolders = reinterpret_cast<FoldersFn>(symbol("GetInstallFolders"));
+    auto component = reinterpret_cast<ComponentFn>(symbol("GetComponentSelection"));
+    auto finish = reinterpret_cast<FinishFn>(symbol("FinishDeployment"));
     if (!allow || !systemFolders || !installFolders || !component || !finish) {
         std::printf("missing export\n");
         return 1;
