@@ -126,13 +126,10 @@ std::string SetupAid::join(const std::string& folder, const std::string& name) c
 }
 
 int SetupAid::log(const std::string& text) {
-    const std::string path = join(appFolder_, productCode_ + ".LOG");
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file)
-        return -1;
     const SetupPlatform::LocalTime t = platform_.now();
-    std::fprintf(file, "%04d%02d%02d %02d:%02d %s\n", t.year, t.month, t.day, t.hour, t.minute, text.c_str());
-    return std::fclose(file) == 0 ? 0 : -1;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d:%02d ", t.year, t.month, t.day, t.hour, t.minute);
+    return platform_.appendToFile(join(appFolder_, productCode_ + ".LOG"), stamp + text + "\n");
 }
 
 void SetupAid::copyLogged(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,4 +33,12 @@ public:
     virtual std::vector<std::string> filesEndingWith(const std::string& folder,
                                                      const std::string& suffix) = 0;
     virtual LocalTime now() = 0;
+    // Appends `text` to the file, creating it; 0 when the file was written and closed.
+    virtual int appendToFile(const std::string& path, const std::string& text) {
+        std::FILE* file = std::fopen(path.c_str(), "a");
+        if (!file)
+            return -1;
+        const bool written = std::fputs(text.c_str(), file) >= 0;
+        return std::fclose(file) == 0 && written ? 0 : -1;
+    }
 };
