@@ -215,7 +215,9 @@ void TransferEngine::FrameArrived(bool checksumOk) {
             controls_.setDown(C::Default, false);
             break;
         case LinkFrame::CommandRead:
-            if (length != 0 && (!controls_.isDown(C::Upload) || acceptReplyAddress())) {
+            // Outside an upload no data is asked for: a read reply then is a late
+            // or doubled answer of the finished upload and would land on row 0.
+            if (length != 0 && controls_.isDown(C::Upload) && acceptReplyAddress()) {
                 StoreReadReply();
                 AdvanceUpload();
             }

@@ -321,6 +321,8 @@ private slots:
         port_.deliver(EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 0x99)));
         QCOMPARE(image_, before);
         // A settings reply longer than the bytes left is cut at the block's end.
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
         engine_->state.uploadSettingsPhase = true;
         engine_->state.settingsOffset = 140;
         engine_->state.settingsDone = 140;
@@ -330,6 +332,21 @@ private slots:
             const bool inTail = i >= CI::SettingsOffset + 140;
             QCOMPARE(image_.bytes()[size_t(i)], inTail ? uint8_t(0x77) : before.bytes()[size_t(i)]);
         }
+    }
+
+    // Found by the link soak: answers that come after the upload has finished
+    // (late or doubled) were stored as row 0.
+    void repliesAfterAnUploadChangeNothing() {
+        startLink();
+        upload();
+        QVERIFY(!controls_.isDown(C::Upload));
+        const ControllerImage after = image_;
+        const QByteArray lastChunk =
+            EncodeFrame(0xAA, CI::SettingsAddress + 144, 1, std::vector<uint8_t>{0xE1});
+        port_.deliver(lastChunk);
+        port_.deliver(lastChunk);
+        port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 0x5A)));
+        QCOMPARE(image_, after);
     }
 
     void bytesWithoutCarrierAreDropped() {

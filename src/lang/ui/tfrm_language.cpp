@@ -3,6 +3,7 @@
 #include "component_state.h"
 #include "form_texts.h"
 #include "ini_file.h"
+#include "language_header.h"
 #include "language_table.h"
 #include "system_language.h"
 #include "tdmod.h"
@@ -181,18 +182,12 @@ void TfrmLanguage::ScanLanguages(const QString& programName) {
                 continue;
             if (main_.setStatusText)
                 main_.setStatusText(file.fileName());
-            const IniFile ini(file.absoluteFilePath());
-            const int32_t lcid = ini.readInteger("LANGUAGE", "LCID", 0);
-            if (lcid == 0)
+            const LanguageHeader header =
+                LanguageHeader::read(IniFile(file.absoluteFilePath()), file.completeBaseName());
+            if (header.LCID == 0)
                 continue;
-            const AnsiCodec codec(LanguageTable::codePageForLcid(lcid));
-            const QString longName = codec.decode(ini.readValue("LANGUAGE", "Long"));
-            QString shortName = codec.decode(ini.readValue("LANGUAGE", "Short"));
-            // Without a usable code the menu item could not name the files; the file names them.
-            if (shortName.isEmpty() || !(shortName[0].isLetter() || shortName[0] == u'_'))
-                shortName = file.completeBaseName().toUpper();
-            TMenuItem* item =
-                main_.Language1->addItem(shortName + QString::number(LanguageCount), longName, lcid);
+            TMenuItem* item = main_.Language1->addItem(header.Short + QString::number(LanguageCount),
+                                                       header.Long, header.LCID);
             connect(item, &QAction::triggered, this, [this, item] {
                 if (main_.languageClick)
                     main_.languageClick(item);

@@ -1,0 +1,173 @@
+// A long soak of the link: uploads and downloads, one after another, against
+// the in-process simulator at accelerated ticks (every timer fires at once),
+// with random faults on every transfer and line outages now and then. Every
+// finished transfer's image is compared byte for byte.
+//   build/bench/bench_soak [MINUTES=60] [SEED=1]
+#include "../tests/link/fake_link.h"
+#include "controller_image.h"
+#include "message_presenter.h"
+#include "message_table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <cstdio>
+
+using C = TransferControls;
+using CI = ControllerImage;
+
+namespace {
+
+class Yes : public MessagePresenter {
+public:
+    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultYes; }
+};
+
+bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator& sim) {
+    for (int slot = 1; slot <= CI::UserCount; ++slot)
+        if (!std::equal(image.row(slot - 1).begin(), image.row(slot - 1).begin() + CI::RecordSize,
+                        sim.memory.begin() + CI::UserRecordAddress(slot)))
+            return false;
+    return std::equal(image.settings().begin(), image.settings().end(),
+                      sim.memory.begin() + CI::SettingsAddress);
+}
+
+QString firstDifference(const ControllerImage& image, const ControllerSimulator& sim) {
+    for (int slot = 1; slot <= CI::UserCount; ++slot)
+        for (int i = 0; i < CI::RecordSize; ++i)
+            if (image.row(slot - 1)[size_t(i)] != sim.memory[size_t(CI::UserRecordAddress(slot) + i)])
+                return QStringLiteral("slot %1 byte %2").arg(slot).arg(i);
+    for (int i = 0; i < CI::SettingsSize; ++i)
+        if (image.settings()[size_t(i)] != sim.memory[size_t(CI::SettingsAddress + i)])
+            return QStringLiteral("settings byte %1").arg(i);
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const double minutes = argc > 1 ? std::atof(argv[1]) : 60.0;
+    const quint32 seed = argc > 2 ? quint32(std::atoi(argv[2])) : 1u;
+    QRandomGenerator random(seed);
+
+    FakeLinkPort port;
+    ControllerSimulator sim(seed);
+    ControllerImage image;
+    FakeControls controls;
+    MessageTable messages;
+    Yes yes;
+    TransferEngine engine(image, controls, messages, yes, [](const QString&) {});
+    engine.setPort(&port, port.addTimerTrigger());
+    QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::ComPortTriggerTimer);
+    QObject::connect(&port, &LinkPort::triggerAvail, &engine, &TransferEngine::ComPortTriggerAvail);
+
+    long long outageFrames = 0;
+    int outages = 0;
+    int outageLeft = 0;
+    std::vector<QByteArray> late;
+    // One timer expiry: the frame sent goes to the simulator unless the line is down.
+    const auto step = [&] {
+        const qsizetype before = port.written.size();
+        if (!port.fire())
+            return false;
+        for (qsizetype i = before; i < port.written.size(); ++i) {
+            if (outageLeft == 0 && random.bounded(20000) == 0) {
+                outageLeft = int(random.bounded(20, 400)); // the line goes away for a while
+                ++outages;
+            }
+            if (outageLeft > 0) {
+                --outageLeft;
+                ++outageFrames;
+                continue;
+            }
+            std::vector<QByteArray> held;
+            for (const auto& r : sim.receive(port.written[i]))
+                (r.delayMs > 0 ? held : late).push_back(r.bytes);
+            for (const auto& bytes : late)
+                port.deliver(bytes);
+            late = held;
+        }
+        port.written.clear();
+        return true;
+    };
+    long long lastSteps = 0;
+    const auto runUntil = [&](auto done) {
+        lastSteps = 0;
+        for (long long i = 0; i < 2000000; ++i, ++lastSteps) {
+            if (done())
+                return true;
+            if (!step())
+                return done();
+        }
+        return done();
+    };
+
+    engine.btnStartClick();
+    step();
+    long long uploads = 0, downloads = 0, wrong = 0, stuck = 0;
+    ControllerSimulator::Counters faults{};
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limitMs = qint64(minutes * 60000);
+    for (long long n = 0; clock.elapsed() < limitMs; ++n) {
+        ControllerSimulator::Faults f;
+        f.drop = random.bounded(0.15);
+        f.corrupt = random.bounded(0.10);
+        f.stray = random.bounded(0.10);
+        f.delay = random.bounded(0.03);
+        f.duplicate = random.bounded(0.03);
+        f.delayMs = 1;
+        sim.faults = f;
+        if (n % 2 == 0) {
+            for (auto& b : sim.memory)
+                b = uint8_t(random.bounded(256));
+            controls.press(C::Upload);
+            engine.btnUploadClick();
+            if (!runUntil([&] { return !controls.isDown(C::Upload); })) {
+                ++stuck;
+                break;
+            }
+            ++uploads;
+        } else {
+            for (int i = 0; i < CI::Size; ++i)
+                image.bytes()[size_t(i)] = uint8_t(random.bounded(256));
+            controls.press(C::Download);
+            engine.btnDownloadClick();
+            if (!runUntil([&] { return !controls.isDown(C::Download); })) {
+                ++stuck;
+                break;
+            }
+            ++downloads;
+        }
+        if (!imageMatchesMemory(image, sim)) {
+            ++wrong;
+            std::printf("wrong image after %s %lld (%lld steps): %s\n", n % 2 == 0 ? "upload" : "download", n,
+                        lastSteps, qPrintable(firstDifference(image, sim)));
+            if (qEnvironmentVariableIsSet("SOAK_DEBUG")) {
+                QByteArray a, b;
+                for (int i = 0; i < 15; ++i) {
+                    a += QByteArray::number(image.row(0)[size_t(i)], 16) + ' ';
+                    b += QByteArray::number(sim.memory[size_t(15 + i)], 16) + ' ';
+                }
+                std::printf("  image row 0: %s\n  memory 15.: %s\n", a.constData(), b.constData());
+            }
+        }
+        // Let the line settle: late replies of this transfer must not meet the next one.
+        sim.faults = ControllerSimulator::Faults();
+        outageLeft = 0;
+        for (int i = 0; i < 40; ++i)
+            step();
+        late.clear();
+        port.rx.clear();
+    }
+    faults = sim.counters;
+    std::printf("soak: %.1f min, seed %u\n", double(clock.elapsed()) / 60000.0, seed);
+    std::printf("transfers: %lld uploads, %lld downloads; wrong images: %lld; stuck: %lld\n", uploads,
+                downloads, wrong, stuck);
+    std::printf("faults: %d dropped, %d corrupted, %d delayed, %d duplicated, %d stray bursts; %d outages "
+                "(%lld frames lost)\n",
+                faults.dropped, faults.corrupted, faults.delayed, faults.duplicated, faults.strays, outages,
+                outageFrames);
+    return wrong == 0 && stuck == 0 ? 0 : 1;
+}

@@ -1,0 +1,60 @@
+// Any INI file: the reader, a write that must read back, and the per-form
+// text loader over a small form.
+#include "ansi_codec.h"
+#include "form_texts.h"
+#include "fuzz_check.h"
+#include "ini_file.h"
+#include "tbitbtn.h"
+#include "tedit.h"
+#include "tgroupbox.h"
+#include "tlabel.h"
+#include "tpanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.INI").arg(QCoreApplication::applicationPid());
+    static QWidget* form = [] {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("frmPassword"));
+        auto* panel = new TPanel(QStringLiteral("Panel1"), w);
+        new TLabel(QStringLiteral("Label1"), panel, QStringLiteral("Login Name"));
+        new TBitBtn(QStringLiteral("btnOK"), panel, QStringLiteral("OK"));
+        auto* group = new TGroupBox(QStringLiteral("GroupBox1"), w, QStringLiteral("Group"));
+        new TEdit(QStringLiteral("edtName"), group);
+        return w;
+    }();
+    {
+        QFile f(path);
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    IniFile ini(path);
+    for (const QByteArray& section : ini.sections())
+        for (const QByteArray& key : ini.keys(section)) {
+            const QByteArray value = ini.readValue(section, key);
+            FUZZ_CHECK(!value.contains('\n') && !value.contains('\r'));
+            FUZZ_CHECK(ini.hasKey(section, key));
+        }
+    const AnsiCodec codec(1252);
+    FormTexts::LoadFormCaptions(form, ini, codec);
+    FormTexts::LoadFormHints(form, ini, codec);
+
+    // A written key reads back as written, and every other entry stays readable.
+    const qsizetype sectionsBefore = ini.sections().size();
+    ini.writeValue("Fuzz Section", "Fuzz.Key", "value = 1");
+    ini.save();
+    IniFile again(path);
+    FUZZ_CHECK(again.readValue("fuzz section", "FUZZ.KEY") == "value = 1");
+    FUZZ_CHECK(again.sections().size() >= sectionsBefore);
+    return 0;
+}

@@ -1,0 +1,44 @@
+// A system log file as the program finds it at start, then one more line.
+#include "ansi_codec.h"
+#include "fuzz_check.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "system_log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+class Quiet : public MessagePresenter {
+public:
+    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const MessageTable messages;
+    static Quiet quiet;
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.LOG").arg(QCoreApplication::applicationPid());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QFile f(path);
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    SystemLog log(messages, quiet, AnsiCodec::standard());
+    log.setPath(path);
+    QStringList lines;
+    log.LoadLog(lines);
+    for (const QString& line : lines)
+        FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
+    // Whatever was there, the next line is written and read back first.
+    log.lines() = lines;
+    log.AppendLog(QStringLiteral("fuzz line"));
+    QStringList again;
+    log.LoadLog(again);
+    FUZZ_CHECK(!again.isEmpty() && again.first().endsWith(QLatin1String(" - fuzz line")));
+    FUZZ_CHECK(again.size() <= lines.size() + 1);
+    return 0;
+}
