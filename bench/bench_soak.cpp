@@ -4,6 +4,7 @@
 // finished transfer's image is compared byte for byte.
 //   build/bench/bench_soak [MINUTES=60] [SEED=1]
 #include "../tests/link/fake_link.h"
+#include "../tests/support/recording_presenter.h"
 #include "controller_image.h"
 #include "message_presenter.h"
 #include "message_table.h"
@@ -17,20 +18,6 @@ using C = TransferControls;
 using CI = ControllerImage;
 
 namespace {
-
-class Yes : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultYes; }
-};
-
-bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator& sim) {
-    for (int slot = 1; slot <= CI::UserCount; ++slot)
-        if (!std::equal(image.row(slot - 1).begin(), image.row(slot - 1).begin() + CI::RecordSize,
-                        sim.memory.begin() + CI::UserRecordAddress(slot)))
-            return false;
-    return std::equal(image.settings().begin(), image.settings().end(),
-                      sim.memory.begin() + CI::SettingsAddress);
-}
 
 QString firstDifference(const ControllerImage& image, const ControllerSimulator& sim) {
     for (int slot = 1; slot <= CI::UserCount; ++slot)
@@ -56,7 +43,8 @@ int main(int argc, char* argv[]) {
     ControllerImage image;
     FakeControls controls;
     MessageTable messages;
-    Yes yes;
+    RecordingPresenter yes;
+    yes.answer = MessagePresenter::ResultYes;
     TransferEngine engine(image, controls, messages, yes, [](const QString&) {});
     engine.setPort(&port, port.addTimerTrigger());
     QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::ComPortTriggerTimer);

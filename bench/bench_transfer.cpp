@@ -4,6 +4,7 @@
 //   build/bench/bench_transfer
 #include "../tests/link/fake_link.h"
 #include "../tests/support/event_wait.h"
+#include "../tests/support/recording_presenter.h"
 #include "controller_image.h"
 #include "message_presenter.h"
 #include "message_table.h"
@@ -18,14 +19,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-
-namespace {
-class Yes : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultYes; }
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -51,7 +44,8 @@ int main(int argc, char* argv[]) {
     ControllerImage image;
     FakeControls controls;
     MessageTable messages;
-    Yes yes;
+    RecordingPresenter yes;
+    yes.answer = MessagePresenter::ResultYes;
     TransferEngine engine(image, controls, messages, yes, [](const QString&) {});
     engine.setPort(&port, port.addTimerTrigger());
     QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::ComPortTriggerTimer);

@@ -1,6 +1,7 @@
 // Writes one kind of file over and over until it is killed:
 //   crash_writer config|log|store|ini FOLDER
 // Every version it writes is complete and tells which version it is.
+#include "../support/recording_presenter.h"
 #include "ansi_codec.h"
 #include "config_file.h"
 #include "controller_image.h"
@@ -14,13 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
-
-namespace {
-class Quiet : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
-};
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -39,7 +33,7 @@ int main(int argc, char* argv[]) {
                                  ConfigFile::FormatWord);
         } else if (mode == "log") {
             static const MessageTable messages;
-            static Quiet quiet;
+            static RecordingPresenter quiet; // nothing is asked while appending
             static SystemLog log(messages, quiet, AnsiCodec::standard());
             if (k == 1) {
                 log.setPath(folder + QStringLiteral("/VX3.LOG"));

@@ -1,3 +1,4 @@
+#include "../support/recording_presenter.h"
 #include "ansi_codec.h"
 #include "config_file.h"
 #include "controller_image.h"
@@ -18,10 +19,6 @@
 #include <thread>
 
 namespace {
-class Quiet : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
-};
 
 int kills() {
     const int n = qEnvironmentVariableIntValue("VX3_CRASH_KILLS");
@@ -58,7 +55,7 @@ private slots:
         const QString folder = dir.path();
         QRandomGenerator random(4242);
         static const MessageTable messages;
-        Quiet quiet;
+        RecordingPresenter quiet;
         int checked = 0;
         int lastVersion = 0;
         for (int i = 0; i < kills(); ++i) {

@@ -1,4 +1,5 @@
 // A whole configuration file, as Load reads it, into the image.
+#include "../support/recording_presenter.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "fuzz_check.h"
@@ -10,16 +11,9 @@
 #include <QFile>
 #include <cstdint>
 
-namespace {
-class Quiet : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const MessageTable messages;
-    static Quiet quiet;
+    RecordingPresenter quiet;
     static const QString path =
         QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.CYV").arg(QCoreApplication::applicationPid());
     {

@@ -1,4 +1,5 @@
 // A system log file as the program finds it at start, then one more line.
+#include "../support/recording_presenter.h"
 #include "ansi_codec.h"
 #include "fuzz_check.h"
 #include "message_presenter.h"
@@ -9,16 +10,9 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-class Quiet : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const MessageTable messages;
-    static Quiet quiet;
+    RecordingPresenter quiet;
     static const QString path =
         QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.LOG").arg(QCoreApplication::applicationPid());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -2,6 +2,7 @@
 
 // A link port and main-window controls without hardware or widgets, and a
 // driver that runs the engine against the simulator core one event at a time.
+#include "controller_image.h"
 #include "controller_simulator.h"
 #include "link_port.h"
 #include "transfer_controls.h"
@@ -9,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -144,3 +146,14 @@ struct SimDriver {
         return done();
     }
 };
+
+// Whether the image holds exactly the simulated controller's memory.
+inline bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator& sim) {
+    using CI = ControllerImage;
+    for (int slot = 1; slot <= CI::UserCount; ++slot)
+        if (!std::equal(image.row(slot - 1).begin(), image.row(slot - 1).begin() + CI::RecordSize,
+                        sim.memory.begin() + CI::UserRecordAddress(slot)))
+            return false;
+    return std::equal(image.settings().begin(), image.settings().end(),
+                      sim.memory.begin() + CI::SettingsAddress);
+}

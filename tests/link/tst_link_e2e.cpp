@@ -30,15 +30,6 @@ public:
     int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultYes; }
 };
 
-bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator& sim) {
-    for (int slot = 1; slot <= CI::UserCount; ++slot)
-        if (!std::equal(image.row(slot - 1).begin(), image.row(slot - 1).begin() + CI::RecordSize,
-                        sim.memory.begin() + CI::UserRecordAddress(slot)))
-            return false;
-    return std::equal(image.settings().begin(), image.settings().end(),
-                      sim.memory.begin() + CI::SettingsAddress);
-}
-
 } // namespace
 
 class TestLinkE2E : public QObject {

@@ -40,17 +40,6 @@ void fillMemory(ControllerSimulator& sim) {
         sim.memory[size_t(a)] = uint8_t(a * 7 + a / 256);
 }
 
-bool imageMatchesMemory(const ControllerImage& image, const ControllerSimulator& sim) {
-    for (int slot = 1; slot <= CI::UserCount; ++slot)
-        for (int i = 0; i < CI::RecordSize; ++i)
-            if (image.row(slot - 1)[size_t(i)] != sim.memory[size_t(CI::UserRecordAddress(slot) + i)])
-                return false;
-    for (int i = 0; i < CI::SettingsSize; ++i)
-        if (image.settings()[size_t(i)] != sim.memory[size_t(CI::SettingsAddress + i)])
-            return false;
-    return true;
-}
-
 } // namespace
 
 class TestTransferEngine : public QObject {
