@@ -54,17 +54,23 @@ QStringList ComponentState::propertiesOf(const QObject* form, const char* proper
     return out;
 }
 
+ComponentState::Bound ComponentState::bound(const QString& entry) const {
+    const qsizetype dot = entry.lastIndexOf(u'.');
+    Bound b{control(entry.left(dot)), entry.mid(dot + 1).toLatin1(), {}};
+    if (b.target)
+        b.value = b.target->property(b.property.constData());
+    return b;
+}
+
 void ComponentState::restore() {
     store_.reload();
     for (const QString& entry : properties_) {
-        const qsizetype dot = entry.lastIndexOf(u'.');
-        QObject* target = control(entry.left(dot));
-        if (!target)
+        const Bound b = bound(entry);
+        if (!b.value.isValid())
             continue;
-        const QByteArray property = entry.mid(dot + 1).toLatin1();
-        const QVariant current = target->property(property.constData());
-        if (!current.isValid())
-            continue;
+        QObject* target = b.target;
+        const QByteArray& property = b.property;
+        const QVariant& current = b.value;
         if (current.typeId() == QMetaType::QStringList) {
             const QString listSection = section_ + u'.' + entry;
             const int count = store_.readString(listSection, QStringLiteral("Count")).trimmed().toInt();
@@ -87,11 +93,7 @@ void ComponentState::restore() {
 void ComponentState::save() {
     store_.reload();
     for (const QString& entry : properties_) {
-        const qsizetype dot = entry.lastIndexOf(u'.');
-        QObject* target = control(entry.left(dot));
-        if (!target)
-            continue;
-        const QVariant value = target->property(entry.mid(dot + 1).toLatin1().constData());
+        const QVariant value = bound(entry).value;
         if (!value.isValid())
             continue;
         if (value.typeId() == QMetaType::QStringList) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 class TextStore;
 
@@ -39,6 +40,13 @@ protected:
 
 private:
     QObject* control(const QString& name) const;
+    // The control, property name and current value an entry stands for.
+    struct Bound {
+        QObject* target;
+        QByteArray property;
+        QVariant value; // invalid when the control or the property is missing
+    };
+    Bound bound(const QString& entry) const;
 
     QPointer<QObject> form_;
     TextStore& store_;

@@ -97,12 +97,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
         dmod, [this](int n) { return messages.MessageText(n); }, mainForm.get());
     if (options.systemLcid)
         frmLanguage->systemDefaultLcid = options.systemLcid;
-    TMainForm* main = mainForm.get();
-    frmLanguage->attach({main, main->Language1, main->edtINIFile, main->edtHINTFile, main->edtPRINTFile,
-                         main->lblLocaleID, nullptr, nullptr, options.programName,
-                         [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
-                         [main](TMenuItem* item) { main->Language1Click(item); }},
-                        nullptr);
+    frmLanguage->attach(languageWindow(), nullptr); // its text states come with FormCreate
     frmLanguage->FormCreate();
     mainForm->FormCreate(dmod, frmLanguage);
 
@@ -135,17 +130,28 @@ Vx3Program::~Vx3Program() {
     dmod.saveActiveStates();
 }
 
+TfrmLanguage::MainWindow Vx3Program::languageWindow() const {
+    TMainForm* main = mainForm.get();
+    return {main,
+            main->Language1,
+            main->edtINIFile,
+            main->edtHINTFile,
+            main->edtPRINTFile,
+            main->lblLocaleID,
+            main->Comps,
+            main->Hints,
+            main->ProgramName,
+            [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
+            [main](TMenuItem* item) { main->Language1Click(item); }};
+}
+
 void Vx3Program::bindTexts() {
     TMainForm* main = mainForm.get();
     // Re-attach now that the main window's states exist.
     ComponentState* printComps = new ComponentState(APrint, dmod.IniFile2, QStringLiteral("Print Text"),
                                                     {QStringLiteral("PList.Items")});
     main->printComps = printComps;
-    frmLanguage->attach({main, main->Language1, main->edtINIFile, main->edtHINTFile, main->edtPRINTFile,
-                         main->lblLocaleID, main->Comps, main->Hints, main->ProgramName,
-                         [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
-                         [main](TMenuItem* item) { main->Language1Click(item); }},
-                        printComps);
+    frmLanguage->attach(languageWindow(), printComps);
 
     struct Binding {
         QObject* form;

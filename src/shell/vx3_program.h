@@ -2,6 +2,7 @@
 
 #include "message_table.h"
 #include "tdmod.h"
+#include "tfrm_language.h"
 #include "tmain_form.h"
 
 #include <QSettings>
@@ -72,5 +73,6 @@ public:
 
 private:
     void bindTexts();
+    TfrmLanguage::MainWindow languageWindow() const;
     void bindTranslationTools();
 };

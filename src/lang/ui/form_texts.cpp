@@ -3,6 +3,7 @@
 #include "ansi_codec.h"
 #include "ini_file.h"
 
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -12,25 +13,28 @@ bool is(const QObject* o, const char* className) {
     return o->inherits(className);
 }
 
-QList<QWidget*> childControls(QWidget* container) {
-    QList<QWidget*> out;
-    if (auto* pages = qobject_cast<QTabWidget*>(container)) {
-        for (int i = 0; i < pages->count(); ++i)
-            out << pages->widget(i);
-        return out;
-    }
-    for (QObject* o : container->children())
-        if (auto* w = qobject_cast<QWidget*>(o))
-            out << w;
-    return out;
-}
-
 QString valueFor(const QWidget* container, const QWidget* child, const IniFile& ini, const AnsiCodec& codec) {
     return codec.decode(
         ini.readValue(codec.encode(container->objectName()), codec.encode(child->objectName())));
 }
 
 } // namespace
+
+QList<QWidget*> FormTexts::childControls(QWidget* container) {
+    QList<QWidget*> out;
+    if (auto* pages = qobject_cast<QTabWidget*>(container)) {
+        for (int i = 0; i < pages->count(); ++i)
+            out << pages->widget(i);
+        return out;
+    }
+    QWidget* inner = container;
+    if (auto* main = qobject_cast<QMainWindow*>(container); main && main->centralWidget())
+        inner = main->centralWidget();
+    for (QObject* o : inner->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            out << w;
+    return out;
+}
 
 void FormTexts::LoadFormCaptions(QWidget* container, const IniFile& ini, const AnsiCodec& codec) {
     for (QWidget* child : childControls(container)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class AnsiCodec;
 class IniFile;
 class QWidget;
@@ -18,4 +20,8 @@ public:
     // would read gets its current (non-empty) caption or hint written.
     static void SaveFormCaptions(QWidget* container, IniFile& ini, const AnsiCodec& codec);
     static void SaveFormHints(QWidget* container, IniFile& ini, const AnsiCodec& codec);
+
+    // The controls directly inside a container as the form designer sees them:
+    // a page control holds its pages, a main window what its central area holds.
+    static QList<QWidget*> childControls(QWidget* container);
 };

@@ -1,5 +1,7 @@
 #include "tfrm_radio_group.h"
 
+#include "form_texts.h"
+
 #include "tbutton.h"
 #include "tedit.h"
 #include "tlabel.h"
@@ -16,24 +18,6 @@
 #include <QTabWidget>
 
 namespace {
-
-// The controls directly inside a container as the form designer sees them:
-// a page control holds its pages, a main window what its central area holds.
-QList<QWidget*> childControls(QWidget* container) {
-    QList<QWidget*> out;
-    if (auto* pages = qobject_cast<QTabWidget*>(container)) {
-        for (int i = 0; i < pages->count(); ++i)
-            out << pages->widget(i);
-        return out;
-    }
-    QWidget* inner = container;
-    if (auto* main = qobject_cast<QMainWindow*>(container); main && main->centralWidget())
-        inner = main->centralWidget();
-    for (QObject* o : inner->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
-            out << w;
-    return out;
-}
 
 bool walksInto(const QWidget* w) {
     const QString c = QString::fromLatin1(w->metaObject()->className());
@@ -135,7 +119,7 @@ bool TfrmRadioGroup::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmRadioGroup::WalkRadioGroups(QWidget* container) {
     ++RadioGroupLevel;
-    for (QWidget* child : childControls(container)) {
+    for (QWidget* child : FormTexts::childControls(container)) {
         if (walksInto(child)) {
             WalkRadioGroups(child);
             continue;
