@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QListWidget>
 
 // A list of text lines; `Items` is the whole list at once.
@@ -21,6 +22,16 @@ public:
     void setItems(const QStringList& lines) {
         clear();
         addItems(lines);
+    }
+    // Moves the selection one entry up (-1) or down (+1); at either end it only beeps.
+    bool stepSelection(int delta) {
+        const int next = currentRow() + delta;
+        if (next < 0 || next >= count()) {
+            QApplication::beep();
+            return false;
+        }
+        setCurrentRow(next);
+        return true;
     }
     int Tag = 0;
 };

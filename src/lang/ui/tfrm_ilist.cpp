@@ -109,14 +109,8 @@ bool TfrmIList::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        const int row = List->currentRow();
-        const int next = row + (key == Qt::Key_Up ? -1 : 1);
-        if (next < 0 || next >= List->count()) {
-            QApplication::beep();
-        } else {
-            List->setCurrentRow(next);
-            ListClick();
-        }
+        if (List->stepSelection(key == Qt::Key_Up ? -1 : 1))
+            ListClick(); // the edit box follows
         return true;
     }
     return false;

@@ -174,12 +174,7 @@ bool TfrmMenuText::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        TListBox* list = level(MenuLevel);
-        const int next = list->currentRow() + (key == Qt::Key_Up ? -1 : 1);
-        if (next < 0 || next >= list->count())
-            QApplication::beep();
-        else
-            list->setCurrentRow(next);
+        level(MenuLevel)->stepSelection(key == Qt::Key_Up ? -1 : 1);
         return true;
     }
     return false;
