@@ -13,6 +13,13 @@ SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject
         if (n > 0)
             emit triggerAvail(n);
     });
+    connect(&serial_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // A USB adapter pulled out, or a pseudo-terminal whose other side closed.
+        if (error == QSerialPort::ResourceError && open_ && !lost_) {
+            lost_ = true;
+            serial_.close();
+        }
+    });
 }
 
 SerialPortAdapter::~SerialPortAdapter() {
@@ -25,6 +32,13 @@ bool SerialPortAdapter::open() {
     if (path.isEmpty())
         return false;
     serial_.setPortName(path);
+    if (!openDevice())
+        return false;
+    open_ = true;
+    return true;
+}
+
+bool SerialPortAdapter::openDevice() {
     if (!serial_.open(QIODevice::ReadWrite))
         return false;
     serial_.setBaudRate(settings().baud);
@@ -33,6 +47,7 @@ bool SerialPortAdapter::open() {
     serial_.setStopBits(QSerialPort::OneStop);
     serial_.setFlowControl(QSerialPort::NoFlowControl);
     modemLinesUnsupported_ = false;
+    lost_ = false;
     return true;
 }
 
@@ -41,10 +56,12 @@ void SerialPortAdapter::close() {
         t->stop();
     if (serial_.isOpen())
         serial_.close();
+    open_ = false;
+    lost_ = false;
 }
 
 bool SerialPortAdapter::isOpen() const {
-    return serial_.isOpen();
+    return open_;
 }
 
 bool SerialPortAdapter::isPortAvailable(int n) const {
@@ -77,7 +94,7 @@ void SerialPortAdapter::removeTimerTrigger(int handle) {
 
 bool SerialPortAdapter::setTimerTrigger(int handle, int ticks, bool on) {
     QTimer* t = triggers_.value(handle);
-    if (!t || !serial_.isOpen())
+    if (!t || !open_)
         return false;
     if (on)
         t->start(ticks * tickMs_);
@@ -87,8 +104,14 @@ bool SerialPortAdapter::setTimerTrigger(int handle, int ticks, bool on) {
 }
 
 bool SerialPortAdapter::write(const QByteArray& block) {
-    if (!serial_.isOpen())
+    if (!open_)
         return false;
+    // A lost device is looked for again at every write, so the link goes on
+    // by itself when the adapter comes back; the timers never stopped.
+    if (lost_ && !openDevice()) {
+        serial_.clearError();
+        return false;
+    }
     trace("TX", block);
     emit sent();
     return serial_.write(block) == block.size();

@@ -9,7 +9,9 @@ class PortTable;
 class QTimer;
 
 // The link port over a real serial device (or a pseudo-terminal), found through
-// the port table. Timer triggers count ticks of tickMs milliseconds.
+// the port table. Timer triggers count ticks of tickMs milliseconds. A device
+// that goes away while open leaves the port open for the link (timers keep
+// running, writes fail) until the device at the same path can be opened again.
 class SerialPortAdapter : public LinkPort {
     Q_OBJECT
 public:
@@ -41,6 +43,8 @@ public:
     QString errorText() const { return serial_.errorString(); }
 
 private:
+    // Opens the device named at open() again with the link's line settings.
+    bool openDevice();
     void trace(const char* direction, const QByteArray& bytes);
 
     const PortTable& ports_;
@@ -48,6 +52,8 @@ private:
     QSerialPort serial_;
     QMap<int, QTimer*> triggers_;
     int nextHandle_ = 1;
+    bool open_ = false;
+    bool lost_ = false; // open for the link, but the device went away
     bool modemLinesUnsupported_ = false;
     bool tracing_ = false;
     QString traceFile_ = QStringLiteral("APRO.TRC");

@@ -178,6 +178,49 @@ private slots:
         QVERIFY(!imageMatchesMemory(image_, *sim_));
     }
 
+    void portThatDisappearsAndComesBack_data() {
+        QTest::addColumn<bool>("uploading");
+        QTest::newRow("during an upload") << true;
+        QTest::newRow("during a download") << false;
+    }
+    // A USB adapter pulled out mid-transfer and plugged in again under the same
+    // name: the transfer goes on by itself and its image is exact.
+    void portThatDisappearsAndComesBack() {
+        QFETCH(bool, uploading);
+        connectLink({});
+        const QString node = dir_.filePath(QStringLiteral("ttyVX3"));
+        QFile::remove(node);
+        QVERIFY(QFile::link(server_->devicePath(), node));
+        table_->setDevicePath(3, node);
+        QVERIFY(port_->open());
+        engine_->btnStartClick();
+        const C::Control button = uploading ? C::Upload : C::Download;
+        if (uploading) {
+            controls_.press(C::Upload);
+            engine_->btnUploadClick();
+        } else {
+            for (int i = 0; i < CI::Size; ++i)
+                image_.bytes()[size_t(i)] = uint8_t(i * 7 + 1);
+            controls_.press(C::Download);
+            engine_->btnDownloadClick();
+        }
+        QVERIFY(waitUntil([&] { return engine_->state.rowIndex > 50; }, 20000));
+
+        server_.reset();
+        QFile::remove(node);
+        const int frames = sim_->counters.frames;
+        waitUntil([] { return false; }, 40 * tickMs_);
+        QVERIFY(port_->isOpen()); // still open for the link: Stop and Start keep working
+        QVERIFY(controls_.isDown(button));
+        QCOMPARE(sim_->counters.frames, frames);
+
+        server_ = std::make_unique<PtyServer>(*sim_);
+        QVERIFY(server_->start());
+        QVERIFY(QFile::link(server_->devicePath(), node));
+        QVERIFY(waitUntil([&] { return !controls_.isDown(button); }, 20000));
+        QVERIFY(imageMatchesMemory(image_, *sim_));
+    }
+
     void traceRecordsBothDirections() {
         connectLink({});
         port_->setTracing(true);
