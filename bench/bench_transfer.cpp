@@ -2,55 +2,22 @@
 // (55 ms ticks, replies paced at 38400 baud), compared with the protocol floor:
 // 510 exchanges of 5 ticks plus the line time of every frame.
 //   build/bench/bench_transfer
-#include "../tests/link/fake_link.h"
 #include "../tests/support/event_wait.h"
-#include "../tests/support/recording_presenter.h"
-#include "controller_image.h"
-#include "message_presenter.h"
-#include "message_table.h"
-#include "port_table.h"
-#include "pty_server.h"
-#include "serial_port_adapter.h"
+#include "pty_link.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSettings store(dir.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-    PortTable table(store);
-    ControllerSimulator sim;
-    PtyServer server(sim);
-    server.setPacing(true);
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    PtyLink link(1);
+    link.pacing = true;
+    if (!link.start(SerialPortAdapter::DefaultTickMs))
         return 1;
-    }
-    table.setDevicePath(1, server.devicePath());
-    SerialPortAdapter port(table);
-    LinkPort::Settings settings;
-    settings.portNumber = 1;
-    port.setSettings(settings);
-    if (!port.open())
-        return 1;
-
-    ControllerImage image;
-    FakeControls controls;
-    MessageTable messages;
-    RecordingPresenter yes;
-    yes.answer = MessagePresenter::ResultYes;
-    TransferEngine engine(image, controls, messages, yes, [](const QString&) {});
-    engine.setPort(&port, port.addTimerTrigger());
-    QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::ComPortTriggerTimer);
-    QObject::connect(&port, &LinkPort::triggerAvail, &engine, &TransferEngine::ComPortTriggerAvail);
-    engine.btnStartClick();
+    auto& sim = link.sim;
+    auto& controls = link.controls;
+    auto& engine = *link.engine;
     waitUntil([&] { return sim.counters.polls > 0; }, 10000);
 
     const double byteMs = double(PtyServer::ByteNs) / 1e6;
