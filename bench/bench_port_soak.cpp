@@ -3,8 +3,8 @@
 // duplicates and stray bytes, while the device is pulled out and plugged back
 // in at random moments. Every finished transfer's image is compared byte for byte.
 //   build/bench/bench_port_soak [MINUTES=60] [SEED=1]
+#include "../tests/link/pty_link.h"
 #include "../tests/support/event_wait.h"
-#include "pty_link.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

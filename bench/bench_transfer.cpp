@@ -2,8 +2,8 @@
 // (55 ms ticks, replies paced at 38400 baud), compared with the protocol floor:
 // 510 exchanges of 5 ticks plus the line time of every frame.
 //   build/bench/bench_transfer
+#include "../tests/link/pty_link.h"
 #include "../tests/support/event_wait.h"
-#include "pty_link.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

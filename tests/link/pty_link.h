@@ -3,9 +3,9 @@
 // The real serial adapter and engine against the simulator on a pseudo-terminal,
 // reached through a port-table entry that names a link we can re-point (as a USB
 // adapter's device node comes back under the same name).
-#include "../tests/link/fake_link.h"
-#include "../tests/support/recording_presenter.h"
+#include "../support/recording_presenter.h"
 #include "controller_image.h"
+#include "fake_link.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "port_table.h"
@@ -30,6 +30,7 @@ struct PtyLink {
     FakeControls controls;
     MessageTable messages;
     RecordingPresenter yes;
+    QStringList logged; // the engine's system-log lines
     std::unique_ptr<TransferEngine> engine;
     bool pacing = false;
 
@@ -60,11 +61,13 @@ struct PtyLink {
         LinkPort::Settings settings;
         settings.portNumber = 1;
         port->setSettings(settings);
+        port->setTraceFile(dir.filePath(QStringLiteral("APRO.TRC")));
         if (!port->open()) {
             std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(node), qPrintable(port->errorText()));
             return false;
         }
-        engine = std::make_unique<TransferEngine>(image, controls, messages, yes, [](const QString&) {});
+        engine = std::make_unique<TransferEngine>(image, controls, messages, yes,
+                                                  [this](const QString& line) { logged << line; });
         engine->setPort(port.get(), port->addTimerTrigger());
         QObject::connect(port.get(), &LinkPort::triggerTimer, engine.get(),
                          &TransferEngine::ComPortTriggerTimer);
