@@ -5,6 +5,7 @@
 //   build/bench/bench_port_soak [MINUTES=60] [SEED=1]
 #include "../tests/link/pty_link.h"
 #include "../tests/support/event_wait.h"
+#include "soak_transfer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +14,6 @@
 #include <cstdio>
 
 using C = TransferControls;
-using CI = ControllerImage;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -57,28 +57,9 @@ int main(int argc, char* argv[]) {
     clock.start();
     const qint64 limitMs = qint64(minutes * 60000);
     for (long long n = 0; clock.elapsed() < limitMs; ++n) {
-        ControllerSimulator::Faults f;
-        f.drop = random.bounded(0.15);
-        f.corrupt = random.bounded(0.10);
-        f.stray = random.bounded(0.10);
-        f.delay = random.bounded(0.03);
-        f.duplicate = random.bounded(0.03);
-        f.delayMs = DelayMs;
-        sim.faults = f;
-        const bool upload = n % 2 == 0;
-        const C::Control button = upload ? C::Upload : C::Download;
-        if (upload) {
-            for (auto& b : sim.memory)
-                b = uint8_t(random.bounded(256));
-        } else {
-            for (int i = 0; i < CI::Size; ++i)
-                link.image.bytes()[size_t(i)] = uint8_t(random.bounded(256));
-        }
-        controls.press(button);
-        if (upload)
-            engine.btnUploadClick();
-        else
-            engine.btnDownloadClick();
+        sim.faults = randomLineFaults(random, DelayMs);
+        const auto button = startRandomTransfer(n, random, sim, link.image, controls, engine);
+        const bool upload = button == C::Upload;
         if (!waitUntil([&] { return !controls.isDown(button); }, 300000)) {
             ++stuck;
             std::printf("stuck in %s %lld at row %d\n", upload ? "upload" : "download", n,

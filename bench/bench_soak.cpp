@@ -8,6 +8,7 @@
 #include "controller_image.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "soak_transfer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -99,47 +100,18 @@ int main(int argc, char* argv[]) {
     clock.start();
     const qint64 limitMs = qint64(minutes * 60000);
     for (long long n = 0; clock.elapsed() < limitMs; ++n) {
-        ControllerSimulator::Faults f;
-        f.drop = random.bounded(0.15);
-        f.corrupt = random.bounded(0.10);
-        f.stray = random.bounded(0.10);
-        f.delay = random.bounded(0.03);
-        f.duplicate = random.bounded(0.03);
-        f.delayMs = 1;
-        sim.faults = f;
-        if (n % 2 == 0) {
-            for (auto& b : sim.memory)
-                b = uint8_t(random.bounded(256));
-            controls.press(C::Upload);
-            engine.btnUploadClick();
-            if (!runUntil([&] { return !controls.isDown(C::Upload); })) {
-                ++stuck;
-                break;
-            }
-            ++uploads;
-        } else {
-            for (int i = 0; i < CI::Size; ++i)
-                image.bytes()[size_t(i)] = uint8_t(random.bounded(256));
-            controls.press(C::Download);
-            engine.btnDownloadClick();
-            if (!runUntil([&] { return !controls.isDown(C::Download); })) {
-                ++stuck;
-                break;
-            }
-            ++downloads;
+        sim.faults = randomLineFaults(random, 1);
+        const auto button = startRandomTransfer(n, random, sim, image, controls, engine);
+        const bool upload = button == C::Upload;
+        if (!runUntil([&] { return !controls.isDown(button); })) {
+            ++stuck;
+            break;
         }
+        ++(upload ? uploads : downloads);
         if (!imageMatchesMemory(image, sim)) {
             ++wrong;
-            std::printf("wrong image after %s %lld (%lld steps): %s\n", n % 2 == 0 ? "upload" : "download", n,
+            std::printf("wrong image after %s %lld (%lld steps): %s\n", upload ? "upload" : "download", n,
                         lastSteps, qPrintable(firstDifference(image, sim)));
-            if (qEnvironmentVariableIsSet("SOAK_DEBUG")) {
-                QByteArray a, b;
-                for (int i = 0; i < 15; ++i) {
-                    a += QByteArray::number(image.row(0)[size_t(i)], 16) + ' ';
-                    b += QByteArray::number(sim.memory[size_t(15 + i)], 16) + ' ';
-                }
-                std::printf("  image row 0: %s\n  memory 15.: %s\n", a.constData(), b.constData());
-            }
         }
         // Let the line settle: late replies of this transfer must not meet the next one.
         sim.faults = ControllerSimulator::Faults();
