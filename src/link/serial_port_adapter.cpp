@@ -15,10 +15,8 @@ SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject
     });
     connect(&serial_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // A USB adapter pulled out, or a pseudo-terminal whose other side closed.
-        if (error == QSerialPort::ResourceError && open_ && !lost_) {
-            lost_ = true;
+        if (error == QSerialPort::ResourceError && open_ && serial_.isOpen())
             serial_.close();
-        }
     });
 }
 
@@ -47,7 +45,6 @@ bool SerialPortAdapter::openDevice() {
     serial_.setStopBits(QSerialPort::OneStop);
     serial_.setFlowControl(QSerialPort::NoFlowControl);
     modemLinesUnsupported_ = false;
-    lost_ = false;
     return true;
 }
 
@@ -57,7 +54,6 @@ void SerialPortAdapter::close() {
     if (serial_.isOpen())
         serial_.close();
     open_ = false;
-    lost_ = false;
 }
 
 bool SerialPortAdapter::isOpen() const {
@@ -108,7 +104,7 @@ bool SerialPortAdapter::write(const QByteArray& block) {
         return false;
     // A lost device is looked for again at every write, so the link goes on
     // by itself when the adapter comes back; the timers never stopped.
-    if (lost_ && !openDevice()) {
+    if (!serial_.isOpen() && !openDevice()) {
         serial_.clearError();
         return false;
     }

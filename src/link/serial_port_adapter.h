@@ -43,7 +43,7 @@ public:
     QString errorText() const { return serial_.errorString(); }
 
 private:
-    // Opens the device named at open() again with the link's line settings.
+    // Opens the device named at open() with the link's line settings.
     bool openDevice();
     void trace(const char* direction, const QByteArray& bytes);
 
@@ -52,8 +52,7 @@ private:
     QSerialPort serial_;
     QMap<int, QTimer*> triggers_;
     int nextHandle_ = 1;
-    bool open_ = false;
-    bool lost_ = false; // open for the link, but the device went away
+    bool open_ = false; // for the link; the device itself is closed while it is gone
     bool modemLinesUnsupported_ = false;
     bool tracing_ = false;
     QString traceFile_ = QStringLiteral("APRO.TRC");
