@@ -2,25 +2,16 @@
 #include "../support/recording_presenter.h"
 #include "config_file.h"
 #include "controller_image.h"
-#include "fuzz_check.h"
+#include "fuzz_input_file.h"
 #include "message_presenter.h"
 #include "message_table.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const MessageTable messages;
     RecordingPresenter quiet;
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.CYV").arg(QCoreApplication::applicationPid());
-    {
-        QFile f(path);
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = writeFuzzInput(QStringLiteral("site.CYV"), data, size);
     ControllerImage image;
     image.ResetImage();
     const QByteArray before = image.toByteArray();

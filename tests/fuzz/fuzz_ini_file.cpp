@@ -2,7 +2,7 @@
 // text loader over a small form.
 #include "ansi_codec.h"
 #include "form_texts.h"
-#include "fuzz_check.h"
+#include "fuzz_input_file.h"
 #include "ini_file.h"
 #include "tbitbtn.h"
 #include "tedit.h"
@@ -11,8 +11,6 @@
 #include "tpanel.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,8 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.INI").arg(QCoreApplication::applicationPid());
     static QWidget* form = [] {
         auto* w = new QWidget;
         w->setObjectName(QStringLiteral("frmPassword"));
@@ -33,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         new TEdit(QStringLiteral("edtName"), group);
         return w;
     }();
-    {
-        QFile f(path);
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = writeFuzzInput(QStringLiteral("texts.INI"), data, size);
     IniFile ini(path);
     for (const QByteArray& section : ini.sections())
         for (const QByteArray& key : ini.keys(section)) {

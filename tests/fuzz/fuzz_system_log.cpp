@@ -1,26 +1,15 @@
 // A system log file as the program finds it at start, then one more line.
 #include "../support/recording_presenter.h"
 #include "ansi_codec.h"
-#include "fuzz_check.h"
+#include "fuzz_input_file.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "system_log.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const MessageTable messages;
     RecordingPresenter quiet;
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/vx3-fuzz-%1.LOG").arg(QCoreApplication::applicationPid());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QFile f(path);
-        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    const QString path = writeFuzzInput(QStringLiteral("VX3.LOG"), data, size);
     SystemLog log(messages, quiet, AnsiCodec::standard());
     log.setPath(path);
     QStringList lines;
