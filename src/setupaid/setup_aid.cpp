@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,7 +42,23 @@ bool readLine(std::FILE* file, std::string& line, size_t max) {
 
 } // namespace
 
-int32_t SetupAid::AllowInstallation(void* owner) {
+int32_t SetupAid::AllowInstallation(void* owner) noexcept {
+    return guarded(int32_t(0), [&] { return allowInstallation(owner); });
+}
+
+void SetupAid::GetSystemFolders(char* buffer) noexcept {
+    guarded(0, [&] { return getSystemFolders(buffer), 0; });
+}
+
+void SetupAid::GetInstallFolders(char* buffer) noexcept {
+    guarded(0, [&] { return getInstallFolders(buffer), 0; });
+}
+
+void SetupAid::GetComponentSelection(const char* name, int32_t* first, int32_t* second) noexcept {
+    guarded(0, [&] { return getComponentSelection(name, first, second), 0; });
+}
+
+int32_t SetupAid::allowInstallation(void* owner) {
     std::string folder = platform_.currentFolder();
     if (folder.size() > MaxFolder)
         folder.resize(MaxFolder);
@@ -59,7 +76,7 @@ int32_t SetupAid::AllowInstallation(void* owner) {
     return 1;
 }
 
-void SetupAid::GetSystemFolders(char* buffer) {
+void SetupAid::getSystemFolders(char* buffer) {
     for (int d = 2; d <= 5; ++d) {
         char key[64];
         std::snprintf(key, sizeof key, "Software\\Borland\\Delphi\\%d.0", d);
@@ -85,7 +102,7 @@ void SetupAid::GetSystemFolders(char* buffer) {
     }
 }
 
-void SetupAid::GetInstallFolders(char* buffer) {
+void SetupAid::getInstallFolders(char* buffer) {
     for (int d = 2; d <= 5; ++d) {
         if (!found_[d - 2] || !buffer)
             continue;
@@ -95,7 +112,7 @@ void SetupAid::GetInstallFolders(char* buffer) {
     }
 }
 
-void SetupAid::GetComponentSelection(const char* name, int32_t* first, int32_t* second) {
+void SetupAid::getComponentSelection(const char* name, int32_t* first, int32_t* second) {
     if (!name)
         return;
     const std::string n(name, strnlen(name, 16));
@@ -132,25 +149,35 @@ int SetupAid::log(const std::string& text) {
     return platform_.appendToFile(join(appFolder_, productCode_ + ".LOG"), stamp + text + "\n");
 }
 
-void SetupAid::copyLogged(const std::string& name) {
-    const std::string from = join(setupFolder_, name);
-    const std::string to = join(appFolder_, name);
-    if (platform_.copyFile(from, to))
+bool SetupAid::copyLogged(const std::string& from, const std::string& to) {
+    if (platform_.copyFile(from, to)) {
         log(from + " Copied to " + to);
+        return true;
+    }
+    // A missing source is nothing to report; a copy that was tried and failed is.
+    if (platform_.fileExists(from))
+        log(from + " NOT Copied to " + to);
+    return false;
 }
 
-int32_t SetupAid::FinishDeployment(const char* deploymentLog) {
+int32_t SetupAid::FinishDeployment(const char* deploymentLog) noexcept {
+    return guarded(int32_t(-1), [&] { return finishDeployment(deploymentLog); });
+}
+
+int32_t SetupAid::finishDeployment(const char* deploymentLog) {
     const std::string logPath = deploymentLog ? std::string(deploymentLog, strnlen(deploymentLog, 4096)) : "";
-    std::FILE* file = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "rb");
+    // Closed on every way out, an exception's included.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "rb"),
+        [](std::FILE* f) { return f ? std::fclose(f) : 0; });
     if (!file)
         return platform_.messageBox(nullptr, "Deploy.Log = [" + logPath + "]", "DeployMaster",
                                     SetupPlatform::OkCancel);
 
     productCode_.clear();
     appFolder_.clear();
-    bool appFolderFound = false;
     std::string line;
-    for (int index = 0; readLine(file, line, MaxLine); ++index) {
+    for (int index = 0; readLine(file.get(), line, MaxLine); ++index) {
         if (index == 6) {
             productCode_ = withoutLineEnd(line);
             continue;
@@ -158,21 +185,19 @@ int32_t SetupAid::FinishDeployment(const char* deploymentLog) {
         if (line.find("%APPFOLDER%") == std::string::npos)
             continue;
         std::string skipped;
-        if (readLine(file, skipped, MaxLine) && readLine(file, line, MaxLine)) {
+        if (readLine(file.get(), skipped, MaxLine) && readLine(file.get(), line, MaxLine))
             appFolder_ = withoutLineEnd(line);
-            appFolderFound = true;
-        }
         break;
     }
-    std::fclose(file);
 
-    // Without an application folder there is nowhere to put anything: the
-    // files and the log would land in the root of the current drive.
-    if (!appFolderFound)
+    // Without an application folder (no line, or an empty one) there is nowhere
+    // to put anything: the files and the log would land in the root of the
+    // current drive.
+    if (appFolder_.empty())
         return -1;
 
-    copyLogged("README.TXT");
-    copyLogged("LICENSE.TXT");
+    for (const char* name : {"README.TXT", "LICENSE.TXT"})
+        copyLogged(join(setupFolder_, name), join(appFolder_, name));
     const std::string dataFile = dataFileFor(productCode_);
     if (!dataFile.empty()) {
         const std::string from = join(setupFolder_, dataFile);
@@ -187,18 +212,15 @@ int32_t SetupAid::FinishDeployment(const char* deploymentLog) {
                                   "will lose ALL your Defaults,Customer Data and Passwords.\n\nDo you "
                                   "want to Overwrite??",
                               "Setup", SetupPlatform::YesNo) == SetupPlatform::Yes;
-            if (allowed && platform_.copyFile(from, to)) {
+            if (allowed && copyLogged(from, to))
                 platform_.setNormalAttributes(to);
-                log(from + " Copied to " + to);
-            }
         }
     }
     for (const std::string& name : platform_.filesEndingWith(setupFolder_, ".INI")) {
         const std::string from = join(setupFolder_, name);
         const std::string to = join(appFolder_, name);
-        log(from + " Copied to " + to);
-        platform_.copyFile(from, to);
-        platform_.setNormalAttributes(to);
+        if (copyLogged(from, to))
+            platform_.setNormalAttributes(to);
     }
     return log("User Copy *.INI Done");
 }

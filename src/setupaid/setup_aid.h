@@ -15,12 +15,14 @@ public:
 
     explicit SetupAid(SetupPlatform& platform) : platform_(platform) {}
 
-    int32_t AllowInstallation(void* owner);
+    // The installer is not C++: no exception leaves these. One that would
+    // gives AllowInstallation 0 (do not go on) and FinishDeployment -1.
+    int32_t AllowInstallation(void* owner) noexcept;
     // Caller-supplied buffers are appended to, as the installer defines.
-    void GetSystemFolders(char* buffer);
-    void GetInstallFolders(char* buffer);
-    void GetComponentSelection(const char* name, int32_t* first, int32_t* second);
-    int32_t FinishDeployment(const char* deploymentLog);
+    void GetSystemFolders(char* buffer) noexcept;
+    void GetInstallFolders(char* buffer) noexcept;
+    void GetComponentSelection(const char* name, int32_t* first, int32_t* second) noexcept;
+    int32_t FinishDeployment(const char* deploymentLog) noexcept;
 
     // For the host and the tests.
     const std::string& setupFolder() const { return setupFolder_; }
@@ -32,9 +34,23 @@ public:
     static std::string dataFileFor(const std::string& productCode);
 
 private:
+    template <typename Result, typename Step> static Result guarded(Result fallback, Step step) noexcept {
+        try {
+            return step();
+        } catch (...) {
+            return fallback;
+        }
+    }
+    int32_t allowInstallation(void* owner);
+    void getSystemFolders(char* buffer);
+    void getInstallFolders(char* buffer);
+    void getComponentSelection(const char* name, int32_t* first, int32_t* second);
+    int32_t finishDeployment(const char* deploymentLog);
+
     std::string join(const std::string& folder, const std::string& name) const;
     int log(const std::string& text);
-    void copyLogged(const std::string& name);
+    // Copies, then logs the copy as done or as failed; true when done.
+    bool copyLogged(const std::string& from, const std::string& to);
 
     SetupPlatform& platform_;
     std::string setupFolder_;

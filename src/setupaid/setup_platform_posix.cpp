@@ -50,8 +50,11 @@ public:
         const int in = open(from.c_str(), O_RDONLY);
         if (in < 0)
             return false;
-        // Replace the target even when it is read-only, as the Windows copy does for its owner.
-        chmod(to.c_str(), S_IRUSR | S_IWUSR);
+        // A read-only target is replaced: its write bit is set first, as the
+        // Windows layer clears the read-only attribute before copying.
+        struct stat target;
+        if (stat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+            chmod(to.c_str(), (target.st_mode & 07777) | S_IWUSR);
         const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         bool ok = out >= 0;
         char block[65536];

@@ -58,6 +58,10 @@ public:
     }
 
     bool copyFile(const std::string& from, const std::string& to) override {
+        // CopyFile refuses to replace a read-only file: clear the attribute first.
+        const DWORD a = GetFileAttributesA(to.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesA(to.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY));
         return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
     }
 

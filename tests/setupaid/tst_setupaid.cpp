@@ -2,14 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <dlfcn.h>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
+
+QFileDevice::Permissions modeBits(const QString& path);
 
 // The system as a script: registry, windows and the answers to message boxes;
 // files are real, in a temporary folder.
@@ -21,10 +25,18 @@ public:
     std::vector<int> answers;
     std::vector<std::string> boxes;
     int windowsCloseAfterBoxes = -1; // the window goes away after this many boxes
+    bool throws = false;             // every call into the system throws
+    std::vector<std::string> copies; // targets of every copy tried
 
     char separator() const override { return '/'; }
-    std::string currentFolder() override { return cwd; }
-    bool registryKeyExists(const std::string& key) override { return registry.count(key) > 0; }
+    std::string currentFolder() override {
+        raise();
+        return cwd;
+    }
+    bool registryKeyExists(const std::string& key) override {
+        raise();
+        return registry.count(key) > 0;
+    }
     bool registryValue(const std::string& key, const std::string& name, std::string& value) override {
         const auto it = registry.find(key);
         if (it == registry.end() || name != "RootDir" || it->second.empty())
@@ -42,12 +54,16 @@ public:
         return n < answers.size() ? answers[n] : Cancel;
     }
     bool fileExists(const std::string& path) override {
+        raise();
         return QFileInfo(QString::fromStdString(path)).isFile();
     }
     bool copyFile(const std::string& from, const std::string& to) override {
+        copies.push_back(to);
         QFile::setPermissions(QString::fromStdString(to), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(QString::fromStdString(to));
-        return QFile::copy(QString::fromStdString(from), QString::fromStdString(to));
+        // As a Windows copy does, the target takes the source's attributes, read-only included.
+        return QFile::copy(QString::fromStdString(from), QString::fromStdString(to)) &&
+               QFile::setPermissions(QString::fromStdString(to), modeBits(QString::fromStdString(from)));
     }
     bool setNormalAttributes(const std::string& path) override {
         return QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner);
@@ -61,7 +77,24 @@ public:
         return out;
     }
     LocalTime now() override { return {2026, 12, 15, 9, 5}; }
+
+private:
+    void raise() const {
+        if (throws)
+            throw std::runtime_error("system layer failed");
+    }
 };
+
+// The file's mode, without the "User" flags: those say what this process may
+// do, and a process of root may do anything.
+QFileDevice::Permissions modeBits(const QString& path) {
+    return QFile::permissions(path) &
+           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+bool ownerMayWrite(const QString& path) {
+    return QFile::permissions(path) & QFileDevice::WriteOwner;
+}
 
 void write(const QString& path, const QByteArray& bytes) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -178,6 +211,8 @@ private slots:
             write(app_ + QStringLiteral("/VX3.CF"), "site data");
             QFile::setPermissions(app_ + QStringLiteral("/VX3.CF"), QFile::ReadOwner);
         }
+        // Installation media are often read-only; the copy must not stay so.
+        QFile::setPermissions(setup_ + QStringLiteral("/VX3.CF"), QFile::ReadOwner);
         const QString log = dir_->filePath(QStringLiteral("deploy.log"));
         write(log, deploymentLog("vx3 standard", app_));
         platform_.answers = {answer};
@@ -195,8 +230,8 @@ private slots:
                          "Passwords.\n\nDo you want to Overwrite??")
                          .arg(app_));
         QCOMPARE(read(app_ + QStringLiteral("/VX3.CF")), storeAfter);
-        if (storeAfter != "site data")
-            QVERIFY(QFileInfo(app_ + QStringLiteral("/VX3.CF")).isWritable());
+        // Mode bits, not "may I write": the test may run as root.
+        QCOMPARE(ownerMayWrite(app_ + QStringLiteral("/VX3.CF")), storeAfter != "site data");
         for (const char* name : {"README.TXT", "LICENSE.TXT", "ENG.INI", "DEU-H.INI"})
             QCOMPARE(read(app_ + u'/' + QLatin1String(name)), QByteArray("new ") + name);
 
@@ -235,6 +270,9 @@ private slots:
             << QByteArray(1000, 'a') + "\r\n1\r\n2\r\n3\r\n4\r\n5\r\nVX3\r\n" + QByteArray(600, 'b') +
                    "\r\n%APPFOLDER%\r\nskip\r\n@APP@\r\n"
             << "VX3" << true << true;
+        QTest::newRow("empty application-folder line: nothing is written")
+            << QByteArray("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\nVX3\r\n%APPFOLDER%\r\nskip\r\n\r\nmore\r\n") << "VX3"
+            << false << false;
         QTest::newRow("other product: no data file")
             << QByteArray("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\nXY9\r\n%APPFOLDER%\r\nskip\r\n@APP@\r\n") << "XY9"
             << true << false;
@@ -254,11 +292,72 @@ private slots:
         QCOMPARE(result == 0, folderFound);
         QCOMPARE(QFileInfo::exists(app_ + QStringLiteral("/VX3.CF")), storeCopied);
         QCOMPARE(QFileInfo::exists(app_ + QStringLiteral("/ENG.INI")), folderFound);
-        if (folderFound)
+        if (folderFound) {
             QVERIFY(QFileInfo::exists(app_ + u'/' + product + QStringLiteral(".LOG")));
-        else
+        } else {
             QVERIFY(QDir(app_).entryList(QDir::Files).isEmpty());
+            QCOMPARE(platform_.copies, std::vector<std::string>{}); // nor anywhere else
+        }
         QVERIFY(platform_.boxes.empty());
+    }
+
+    // Without a site store in the setup folder nothing is asked, even where
+    // the application folder holds one, and no data file is copied.
+    void setupFolderWithoutASiteStore() {
+        QFile::remove(setup_ + QStringLiteral("/VX3.CF"));
+        write(app_ + QStringLiteral("/VX3.CF"), "site data");
+        const QString log = dir_->filePath(QStringLiteral("deploy.log"));
+        write(log, deploymentLog("VX3", app_));
+        platform_.answers = {SetupPlatform::Yes};
+        SetupAid aid(platform_);
+        aid.AllowInstallation(nullptr);
+        QCOMPARE(aid.FinishDeployment(log.toLocal8Bit().constData()), 0);
+        QVERIFY(platform_.boxes.empty());
+        QCOMPARE(read(app_ + QStringLiteral("/VX3.CF")), QByteArray("site data"));
+        QVERIFY(!read(app_ + QStringLiteral("/VX3.LOG")).contains("VX3.CF"));
+        QVERIFY(read(app_ + QStringLiteral("/VX3.LOG")).contains("ENG.INI Copied"));
+    }
+
+    // A copy that fails is logged as failed, never as done, and the rest goes on.
+    void failedCopiesAreNotLoggedAsDone() {
+        QDir().mkpath(app_ + QStringLiteral("/ENG.INI")); // a folder where the file should go
+        QDir().mkpath(app_ + QStringLiteral("/README.TXT"));
+        QFile::remove(setup_ + QStringLiteral("/LICENSE.TXT")); // nothing to copy: nothing to say
+        const QString log = dir_->filePath(QStringLiteral("deploy.log"));
+        write(log, deploymentLog("VX3", app_));
+        SetupAid aid(platform_);
+        aid.AllowInstallation(nullptr);
+        QCOMPARE(aid.FinishDeployment(log.toLocal8Bit().constData()), 0);
+        const QStringList lines =
+            QString::fromLatin1(read(app_ + QStringLiteral("/VX3.LOG"))).split(u'\n', Qt::SkipEmptyParts);
+        const QString stamp = QStringLiteral("20261215 09:05 ");
+        QCOMPARE(lines,
+                 (QStringList{
+                     stamp + QStringLiteral("%1/README.TXT NOT Copied to %2/README.TXT").arg(setup_, app_),
+                     stamp + QStringLiteral("%1/VX3.CF Copied to %2/VX3.CF").arg(setup_, app_),
+                     stamp + QStringLiteral("%1/DEU-H.INI Copied to %2/DEU-H.INI").arg(setup_, app_),
+                     stamp + QStringLiteral("%1/ENG.INI NOT Copied to %2/ENG.INI").arg(setup_, app_),
+                     stamp + QStringLiteral("User Copy *.INI Done")}));
+    }
+
+    // Whatever the system layer throws stays inside the library.
+    void noExceptionLeavesTheLibrary() {
+        platform_.throws = true;
+        SetupAid aid(platform_);
+        char buffer[64] = "kept|";
+        int32_t a = -1, b = -1;
+        try {
+            QCOMPARE(aid.AllowInstallation(nullptr), 0);
+            aid.GetSystemFolders(buffer);
+            aid.GetInstallFolders(buffer);
+            aid.GetComponentSelection("Delphi3", &a, &b);
+            const QString log = dir_->filePath(QStringLiteral("deploy.log"));
+            write(log, deploymentLog("VX3", app_));
+            QCOMPARE(aid.FinishDeployment(log.toLocal8Bit().constData()), -1);
+        } catch (...) {
+            QFAIL("an exception left the library");
+        }
+        QCOMPARE(QByteArray(buffer), QByteArray("kept|"));
     }
 
     void unreadableDeploymentLogAsks() {
@@ -286,7 +385,6 @@ private slots:
         auto component = reinterpret_cast<Component>(dlsym(lib, "GetComponentSelection"));
         auto finish = reinterpret_cast<Finish>(dlsym(lib, "FinishDeployment"));
         QVERIFY(allow && systemFolders && installFolders && component && finish);
-        QVERIFY(!dlsym(lib, "_ZN8SetupAid17FinishDeploymentEPKc")); // nothing else is exported
 
         const QString home = QDir::currentPath();
         QDir::setCurrent(setup_);
@@ -309,6 +407,24 @@ private slots:
             QStringLiteral("\\d{8} \\d\\d:\\d\\d User Copy \\*\\.INI Done\n$"));
         QVERIFY(last.match(QString::fromLatin1(read(app_ + QStringLiteral("/VX3.LOG")))).hasMatch());
         dlclose(lib);
+    }
+
+    // Its dynamic symbol table holds the five functions and nothing else.
+    void sharedLibraryExportsOnlyTheFive() {
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                        QStringLiteral("--format=posix"), QStringLiteral(CORVANE_SO)});
+        QVERIFY(nm.waitForFinished(30000));
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList exported;
+        for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                exported << QString::fromLatin1(line.split(' ').value(0));
+        exported.sort();
+        QCOMPARE(exported,
+                 (QStringList{QStringLiteral("AllowInstallation"), QStringLiteral("FinishDeployment"),
+                              QStringLiteral("GetComponentSelection"), QStringLiteral("GetInstallFolders"),
+                              QStringLiteral("GetSystemFolders")}));
     }
 };
 
