@@ -12,21 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const MessageTable messages;
     RecordingPresenter quiet;
     const QString path = writeFuzzInput(QStringLiteral("site.CYV"), data, size);
-    ControllerImage image;
-    image.ResetImage();
-    const QByteArray before = image.toByteArray();
-    QByteArray stream;
+    // Left over from an earlier read: a refused file must not leave it behind.
+    QByteArray stream(64, '\x5A');
     const uint16_t result =
         ConfigFile(QDir::tempPath() + u'/').ReadConfigFile(path, QString(), stream, quiet, messages);
     FUZZ_CHECK(result == ConfigFile::FormatWord || result == ConfigFile::OldFormatWord ||
                result == ConfigFile::Refused || result == ConfigFile::Undecodable);
     if (result == ConfigFile::FormatWord || result == ConfigFile::OldFormatWord) {
         FUZZ_CHECK(stream.size() <= ConfigFile::MaxPayload);
+        ControllerImage image;
         ConfigFile::ExtractImage(stream, image);
         FUZZ_CHECK(image.toByteArray().size() == ControllerImage::Size);
     } else {
-        FUZZ_CHECK(stream.isEmpty() || result != ConfigFile::Undecodable);
-        FUZZ_CHECK(image.toByteArray() == before); // a refused file changes nothing
+        FUZZ_CHECK(stream.isEmpty()); // nothing of a refused file reaches the image
     }
     return 0;
 }

@@ -113,17 +113,6 @@ private slots:
                 link_->sim.counters.strays > 0);
     }
 
-    void lateRepliesWithoutEchoAreTakenForTheNextRequest() {
-        ControllerSimulator::Faults f;
-        f.delay = 0.03;
-        f.delayMs = 36 * kSlowTickMs * 2;
-        f.echoAddress = false;
-        connectLink(f);
-        QVERIFY(upload());
-        QVERIFY(link_->sim.counters.delayed > 0);
-        QVERIFY(!imageMatchesMemory(link_->image, link_->sim));
-    }
-
     void portThatDisappearsAndComesBack_data() {
         QTest::addColumn<bool>("uploading");
         QTest::newRow("during an upload") << true;

@@ -304,11 +304,15 @@ private slots:
 
     void repliesNeverLandOutsideTheImage() {
         startLink();
+        // A user-row reply while the row counter stands past the last row.
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(port_.fire());
         const ControllerImage before = image_;
-        // After a download the row counter stands past the last row.
-        engine_->state.rowIndex = 510;
-        port_.deliver(EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 0x99)));
+        engine_->state.rowIndex = CI::UserCount;
+        port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 0x99)));
         QCOMPARE(image_, before);
+        controls_.press(C::Upload); // up again
         // A settings reply longer than the bytes left is cut at the block's end.
         controls_.press(C::Upload);
         engine_->btnUploadClick();
@@ -316,6 +320,7 @@ private slots:
         engine_->state.settingsOffset = 140;
         engine_->state.settingsDone = 140;
         engine_->state.settingsTotal = 145;
+        QVERIFY(port_.fire()); // asks for the last chunk
         port_.deliver(EncodeFrame(0xAA, 7671, 16, std::vector<uint8_t>(16, 0x77)));
         for (int i = 0; i < CI::Size; ++i) {
             const bool inTail = i >= CI::SettingsOffset + 140;
@@ -392,7 +397,8 @@ private slots:
 
     void lateRepliesWithoutEchoShiftTheSlots() {
         // A controller that does not echo addresses cannot be guarded: a late
-        // reply is taken for the next request, as the protocol always did.
+        // reply is taken for the next request, so the slots after it hold the
+        // records of earlier slots. Nothing else goes wrong.
         fillMemory(sim_);
         sim_.faults.echoAddress = false;
         sim_.faults.delay = 0.02;
@@ -400,7 +406,21 @@ private slots:
         upload();
         QVERIFY(sim_.counters.delayed > 0);
         QCOMPARE(engine_->addressEcho(), TransferEngine::Echo::No);
-        QVERIFY(!imageMatchesMemory(image_, sim_));
+        const auto memoryRow = [&](int row) { // row n lives at the address of slot n + 1
+            return QByteArray(reinterpret_cast<const char*>(sim_.memory.data()) +
+                                  CI::UserRecordAddress(row + 1),
+                              CI::RecordSize);
+        };
+        int shifted = 0;
+        for (int row = 0; row < CI::UserCount; ++row) {
+            const QByteArray got(reinterpret_cast<const char*>(image_.row(row).data()), CI::RecordSize);
+            int from = row;
+            while (from >= 0 && from > row - sim_.counters.delayed - 1 && memoryRow(from) != got)
+                --from;
+            QVERIFY2(from >= 0 && memoryRow(from) == got, qPrintable(QStringLiteral("row %1").arg(row)));
+            shifted += from < row;
+        }
+        QVERIFY(shifted > 0);
     }
 };
 

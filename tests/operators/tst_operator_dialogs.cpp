@@ -272,7 +272,31 @@ private slots:
             QCOMPARE(e.has(f), f == 1 || f == 17 || f == 30);
         QCOMPARE(e.passwordHash, PasswordHash(QStringLiteral("bobpw")));
         QCOMPARE(logged_, QStringList{QStringLiteral("New Login (BOB) Created")});
-        QVERIFY(session_->fileKey.text.isEmpty());
+    }
+
+    // The system login holds permissions 28 and 29; the login it makes holds
+    // no code, and the site's file key stays as it was.
+    void creatingALoginLeavesTheFileKey() {
+        session_->setCurrent(1);
+        QVERIFY(list_.records[1].has(28) && list_.records[1].has(29));
+        session_->fileKey.text = QStringLiteral("0A1F");
+        session_->fileKey.isProtected = true;
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("Bob"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            type(m->edtNewPassword, QStringLiteral("bobpw"));
+            type(m->edtNewPassword1, QStringLiteral("bobpw"));
+            QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(1);
+        const int bob = indexOf(QStringLiteral("Bob"));
+        QVERIFY(bob > 0);
+        QVERIFY(!list_.records[size_t(bob)].has(29));
+        QCOMPARE(list_.records[size_t(bob)].passwordHash, PasswordHash(QStringLiteral("bobpw")));
+        QCOMPARE(session_->fileKey.text, QStringLiteral("0A1F"));
+        QVERIFY(session_->fileKey.isProtected);
     }
 
     void creatingAnExistingNameUpdatesIt() {
@@ -358,17 +382,32 @@ private slots:
         QCOMPARE(logged_, QStringList{QStringLiteral("Login (ANNA) Deleted")});
         QCOMPARE(writes_, 1);
         QCOMPARE(session_->currentIndex(), 1);
+    }
 
-        // Not for the logged-in login itself.
-        auto own = manager();
-        whenVisible(own.get(), [&] {
-            type(own->edtLoginName, QStringLiteral("SECURITY"));
-            QTest::keyClick(own->edtLoginName, Qt::Key_Return);
-            offered = own->btnDelete->isVisible();
-            QTest::mouseClick(own->btnCancel, Qt::LeftButton);
+    // Delete is not offered for the code holder, nor for the logged-in login.
+    void deleteIsNotOfferedFor_data() {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the code holder") << 1 << "SECURITY";
+        QTest::newRow("the logged-in login") << 2 << "anna";
+    }
+    void deleteIsNotOfferedFor() {
+        QFETCH(int, current);
+        QFETCH(QString, name);
+        session_->setCurrent(current);
+        auto m = manager();
+        bool found = false, offered = true;
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, name);
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            found = m->isVisible() && m->edtNewPassword->hasFocus();
+            offered = m->btnDelete->isVisible() || m->btnDelete->isEnabled();
+            QTest::mouseClick(m->btnCancel, Qt::LeftButton);
         });
-        own->OpenPasswordManager(2);
+        m->OpenPasswordManager(2);
+        QVERIFY(found); // the name was taken: only Delete is held back
         QVERIFY(!offered);
+        QCOMPARE(list_.count(), 3);
     }
 
     void unknownLoginInEditMode() {

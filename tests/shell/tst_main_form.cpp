@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -240,6 +241,7 @@ private slots:
     void tableEditsLeaveOtherBytesAlone() {
         for (int i = 0; i < CI::Size; ++i)
             form_->image().bytes()[size_t(i)] = uint8_t(i * 31 + 7);
+        form_->image().row(11)[CI::Description] = 0; // an empty description, junk after its end
         form_->usersModel()->refresh();
         const ControllerImage before = form_->image();
         type(editCell(10, M::UserCode), QStringLiteral("2468\n"));
@@ -247,8 +249,10 @@ private slots:
         clickCell(12, M::Door2);
         clickCell(12, M::UserValid);
         clickCell(13, M::UserCode);
-        QVERIFY(form_->usersModel()->descriptionText(11).endsWith(QStringLiteral("Lift")) ||
-                form_->usersModel()->descriptionText(11).size() == 79);
+        QCOMPARE(form_->usersModel()->descriptionText(11), QStringLiteral("Lift"));
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char*>(form_->image().row(11).data()) + CI::Description, 5),
+            QByteArray("Lift", 5));
         for (int i = 0; i < CI::Size; ++i) {
             const int row = i / CI::RowSize;
             const int off = i % CI::RowSize;
@@ -329,12 +333,20 @@ private slots:
     }
 
     void userModeClicksReachTheImage() {
-        form_->rgUserMode->setItemIndex(3);
+        form_->Page->setCurrentWidget(form_->TabConfig);
+        QRadioButton* fourth = form_->rgUserMode->button(3);
+        QVERIFY(fourth->isVisible());
+        QTest::mouseClick(fourth, Qt::LeftButton);
+        QCOMPARE(form_->rgUserMode->itemIndex(), 3);
         form_->PageToImage();
         QCOMPARE(form_->image().settings()[CI::UserMode], uint8_t(3));
+        // And back: the stored mode checks its button; one past the last shows the last.
+        form_->image().settings()[CI::UserMode] = 1;
+        form_->ImageToPage();
+        QVERIFY(form_->rgUserMode->button(1)->isChecked());
         form_->image().settings()[CI::UserMode] = 9;
         form_->ImageToPage();
-        QCOMPARE(form_->rgUserMode->itemIndex(), 3);
+        QVERIFY(fourth->isChecked());
     }
 
     void newResetsImageAndPage() {
@@ -365,11 +377,11 @@ private slots:
         QVERIFY(!down.isDown()); // all up is allowed
     }
 
-    // With VX3_SCREENSHOT_DIR set, saves pictures of both pages (for the README).
+    // Pictures of both pages, as the README shows them: into VX3_SCREENSHOT_DIR
+    // when it is set, else into a scratch folder. Each shows its own page.
     void screenshots() {
-        const QString dir = qEnvironmentVariable("VX3_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("VX3_SCREENSHOT_DIR not set");
+        QTemporaryDir scratch;
+        const QString dir = qEnvironmentVariable("VX3_SCREENSHOT_DIR", scratch.path());
         form_->setWindowTitle(QStringLiteral("VX3"));
         // As after the system login, on the simulator's port.
         port_.available = {1};
@@ -378,10 +390,14 @@ private slots:
         form_->LoadCommsSettings();
         form_->startSession();
         QApplication::processEvents(); // let the layouts settle around the new texts
-        QVERIFY(form_->grab().save(dir + QStringLiteral("/main-window-users.png")));
+        const QImage users = form_->grab().toImage();
+        QVERIFY(users.save(dir + QStringLiteral("/main-window-users.png")));
         form_->Page->setCurrentWidget(form_->TabConfig);
         QApplication::processEvents();
-        QVERIFY(form_->grab().save(dir + QStringLiteral("/main-window-config.png")));
+        const QImage config = form_->grab().toImage();
+        QVERIFY(config.save(dir + QStringLiteral("/main-window-config.png")));
+        QCOMPARE(QImage(dir + QStringLiteral("/main-window-users.png")).size(), form_->size());
+        QVERIFY(users != config); // each picture shows its own page
     }
 };
 

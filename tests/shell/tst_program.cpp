@@ -372,11 +372,11 @@ private slots:
         QVERIFY(reg.contains("lblLocaleID.Caption=1036\r\n"));
     }
 
-    // Pictures for the README, when asked for.
+    // Pictures for the README: into VX3_SCREENSHOT_DIR when it is set, else
+    // into a scratch folder. Each language gives a picture of its own.
     void screenshots() {
-        const QString out = qEnvironmentVariable("VX3_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("VX3_SCREENSHOT_DIR not set");
+        QTemporaryDir scratch;
+        const QString out = qEnvironmentVariable("VX3_SCREENSHOT_DIR", scratch.path());
         shipLanguages();
         QVERIFY(startLoggedIn());
         TMainForm* m = program_->mainForm.get();
@@ -387,11 +387,14 @@ private slots:
         } shots[] = {{2057, "main-window-english.png"},
                      {1031, "main-window-german.png"},
                      {1037, "main-window-hebrew.png"}};
+        QList<QImage> pictures;
         for (const auto& shot : shots) {
             languageItem(shot.lcid)->trigger();
             QApplication::processEvents();
-            QVERIFY(m->grab().save(QDir(out).absoluteFilePath(QString::fromLatin1(shot.file))));
+            pictures << m->grab().toImage();
+            QVERIFY(pictures.last().save(QDir(out).absoluteFilePath(QString::fromLatin1(shot.file))));
         }
+        QVERIFY(pictures[0] != pictures[1] && pictures[1] != pictures[2] && pictures[0] != pictures[2]);
     }
 };
 

@@ -35,10 +35,12 @@ class TestTranslationTools : public QObject, protected ProgramFixture {
 
     // Shift + right button on `control`; `act` runs in the open dialog.
     Offer translatorClick(QWidget* control, const std::function<void(TfrmNewText*)>& act = {},
-                          QPoint at = QPoint(3, 3)) {
+                          QPoint at = QPoint(3, 3), Qt::KeyboardModifiers keys = Qt::ShiftModifier) {
         Offer offer;
         TfrmNewText* d = program_->frmNewText;
-        whenVisible(d, [&, d] {
+        // A dialog that opens where it should not is closed again, so the
+        // test fails instead of waiting in it for ever.
+        QPointer<QTimer> poll = whenVisible(d, [&, d] {
             offer = {true,
                      d->Panel1->caption(),
                      d->edtNewText->text(),
@@ -50,10 +52,11 @@ class TestTranslationTools : public QObject, protected ProgramFixture {
             if (d->isVisible())
                 d->btnCancel->click();
         });
-        QTest::mousePress(control, Qt::RightButton, Qt::ShiftModifier, at);
-        QTest::mouseRelease(control, Qt::RightButton, Qt::ShiftModifier, at);
+        QTest::mousePress(control, Qt::RightButton, keys, at);
+        QTest::mouseRelease(control, Qt::RightButton, keys, at);
         if (!offer.shown)
             QTest::qWait(50); // a dialog that should not open has had its chance
+        delete poll;          // it must not answer a later click into this frame
         return offer;
     }
 
@@ -75,9 +78,8 @@ private slots:
         QCOMPARE(offer.hint, QStringLiteral("Load Configuration from Controller"));
         QVERIFY(offer.textEnabled && offer.hintEnabled);
         // A plain right click is nobody's business.
-        TfrmNewText* d = program_->frmNewText;
-        QTest::mousePress(program_->mainForm->btnUpload, Qt::RightButton, {}, QPoint(3, 3));
-        QVERIFY(!d->isVisible());
+        offer = translatorClick(program_->mainForm->btnUpload, {}, QPoint(3, 3), Qt::NoModifier);
+        QVERIFY(!offer.shown);
     }
 
     void whatEachKindOffers_data() {

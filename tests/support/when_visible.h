@@ -8,8 +8,9 @@
 
 // Runs `act` once `window` is showing and active, so focus moves inside it
 // really happen (modal dialogs let events run while they fill themselves).
-// Gives up quietly when the window goes away first.
-inline void whenVisible(QWidget* window, std::function<void()> act) {
+// Gives up quietly when the window goes away first. The returned poll may be
+// deleted by a caller that expected the window and no longer does.
+inline QPointer<QTimer> whenVisible(QWidget* window, std::function<void()> act) {
     auto* poll = new QTimer;
     QPointer<QWidget> target(window);
     auto tries = std::make_shared<int>(0);
@@ -26,4 +27,5 @@ inline void whenVisible(QWidget* window, std::function<void()> act) {
             act();
     });
     poll->start(5);
+    return poll;
 }
