@@ -262,7 +262,7 @@ void TMainForm::buildButtonColumn(QWidget* parent) {
     lblLocaleID->hide();
     column->addStretch(1);
 
-    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
+    connect(btnExit, &QPushButton::clicked, this, [this] { guarded([this] { btnExitClick(); }); });
     connect(btnNew, &QPushButton::clicked, this, &TMainForm::btnNewClick);
     connect(btnStart, &QPushButton::clicked, this, &TMainForm::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &TMainForm::btnStopClick);
@@ -304,7 +304,8 @@ void TMainForm::buildMenu() {
     N10Seconds->setRadio(1);
     Default->Check(true);
     for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
-        connect(item, &QAction::triggered, this, [this, item] { DefaultClick(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { guarded([this, item] { DefaultClick(item); }); });
     File1->addSeparator(QStringLiteral("N1"));
     ChngNames = File1->addItem(QStringLiteral("ChngNames"), QStringLiteral("Change Names"));
     ChngNames->setVisible(false);
@@ -315,6 +316,10 @@ void TMainForm::buildMenu() {
         ChangePassword->addItem(QStringLiteral("PWEditExisting"), QStringLiteral("Create New Login"), 1);
     DeleteLogin =
         ChangePassword->addItem(QStringLiteral("DeleteLogin"), QStringLiteral("Edit Existing Login"), 2);
+    connect(ChangeLogin1, &QAction::triggered, this, [this] { guarded([this] { ChangeLogin1Click(); }); });
+    // The tag alone decides the mode; the names do not match the captions.
+    for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
+        connect(item, &QAction::triggered, this, [this, item] { PWCreateNewClick(item); });
     TranslationOff = File1->addItem(QStringLiteral("TranslationOff"), QStringLiteral("Translation Off"));
     TranslationOff->setVisible(false);
     ForcedComms = File1->addItem(QStringLiteral("ForcedComms"), QStringLiteral("Forced Comms"));
@@ -335,7 +340,7 @@ void TMainForm::buildMenu() {
     connect(Source1, &QAction::triggered, this, [this] { guarded([this] { Source1Click(); }); });
     Help1 = top("Help1", "&Help");
     About1 = Help1->addItem(QStringLiteral("About1"), QStringLiteral("&About"));
-    connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    connect(About1, &QAction::triggered, this, [this] { guarded([this] { About1Click(); }); });
 }
 
 void TMainForm::buildUsersPage() {
@@ -604,7 +609,8 @@ void TMainForm::setEnabled(Control control, bool enabled) {
         btnDownload->setEnabled(enabled);
         break;
     case TransferControls::Default:
-        btnDefault->setEnabled(enabled);
+        // Resetting the controller changes its configuration: only for those who may.
+        btnDefault->setEnabled(enabled && permissions_.has(18));
         break;
     case TransferControls::New:
         btnNew->setEnabled(enabled);
@@ -817,6 +823,9 @@ void TMainForm::ApplyPermissions() {
     btnLoad->setEnabled(f(17) || f(18));
     btnNew->setEnabled(f(3) || f(18));
     btnSave->setEnabled(f(18));
+    // The menu's Load and Save are the same commands as the buttons.
+    Load1->SetEnabled(btnLoad->isEnabled());
+    Save1->SetEnabled(btnSave->isEnabled());
     btnDefault->setEnabled(f(18));
     btnPrint->setEnabled(Print1->Enabled());
     btnWaitForCall->setEnabled(f(1));

@@ -112,6 +112,10 @@ public:
     static const QStringList& captionProperties();
     static const QStringList& hintProperties();
 
+    // Runs a command; an error it raises goes to the standard error display,
+    // and the program goes on. Every command of every window runs through it.
+    void guarded(const std::function<void()>& handler);
+
     // The login dialog and password manager, created with the operators.
     void attachOperators(TfrmLogin* login, TfrmPassword* passwords, const QString& systemLoginName);
 
@@ -295,8 +299,6 @@ private:
     void buildConfigPage();
     void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
     void wireLink();
-    // Runs a handler; an error it raises goes to the standard error display.
-    void guarded(const std::function<void()>& handler);
     void setMonitoring(bool on);
     void prepareInitialFolder(QFileDialog* dialog);
     QFileDialog* freshDialog(QFileDialog*& dialog, const char* name, bool save);

@@ -119,9 +119,13 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     frmLog->systemLoginName = system.name;
     frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
     frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
-    QObject::connect(mainForm->ViewSystemLog, &QAction::triggered, frmLog, &TfrmLog::ViewSystemLogClick);
-    QObject::connect(mainForm->ExportSystemLog, &QAction::triggered, frmLog, &TfrmLog::ExportSystemLogClick);
-    QObject::connect(mainForm->DeleteSystemLog, &QAction::triggered, frmLog, &TfrmLog::DeleteSystemLogClick);
+    const auto command = [this](TMenuItem* item, void (TfrmLog::*handler)()) {
+        QObject::connect(item, &QAction::triggered, frmLog,
+                         [this, handler] { mainForm->guarded([this, handler] { (frmLog->*handler)(); }); });
+    };
+    command(mainForm->ViewSystemLog, &TfrmLog::ViewSystemLogClick);
+    command(mainForm->ExportSystemLog, &TfrmLog::ExportSystemLogClick);
+    command(mainForm->DeleteSystemLog, &TfrmLog::DeleteSystemLogClick);
     bindTexts();
     bindTranslationTools();
 }
