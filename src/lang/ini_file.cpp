@@ -193,6 +193,16 @@ void IniFile::writeValue(const QByteArray& section, const QByteArray& key, const
     lines_.insert(at, entry);
 }
 
+void IniFile::eraseKey(const QByteArray& section, const QByteArray& key) {
+    for (;;) {
+        const SectionRange range = findSection(section);
+        const qsizetype line = range.header < 0 ? -1 : findKey(range, key);
+        if (line < 0)
+            return;
+        lines_.remove(line);
+    }
+}
+
 void IniFile::eraseSection(const QByteArray& section) {
     const SectionRange range = findSection(section);
     if (range.header < 0)

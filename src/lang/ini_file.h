@@ -32,6 +32,8 @@ public:
     // section, or the section at the end of the file. Call save() to write.
     void writeValue(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void eraseSection(const QByteArray& section);
+    // Removes every line of `key` in the section, so no later duplicate takes its place.
+    void eraseKey(const QByteArray& section, const QByteArray& key);
 
     // Raw lines, without line ends.
     const QList<QByteArray>& lines() const { return lines_; }

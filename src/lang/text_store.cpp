@@ -49,6 +49,10 @@ void TextStore::writeString(const QString& section, const QString& key, const QS
     ini_->writeValue(bytes(section), bytes(key), bytes(value));
 }
 
+void TextStore::eraseKey(const QString& section, const QString& key) {
+    ini_->eraseKey(bytes(section), bytes(key));
+}
+
 void TextStore::eraseSection(const QString& section) {
     ini_->eraseSection(bytes(section));
 }

@@ -33,6 +33,7 @@ public:
     bool hasKey(const QString& section, const QString& key) const;
     void writeString(const QString& section, const QString& key, const QString& value);
     void eraseSection(const QString& section);
+    void eraseKey(const QString& section, const QString& key);
     void save() const { ini_->save(); }
 
     // The code page for a file's texts, from its [LANGUAGE] LCID.

@@ -340,6 +340,10 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Date"),                                                              // 333
         QStringLiteral(""),                                                                  // 334
         QStringLiteral(" "),                                                                 // 335
+        // Rows after the original table.
+        QStringLiteral("Login Failed (%s)"),                                                // 336
+        QStringLiteral("Three failed logins: the program ends."),                           // 337
+        QStringLiteral("System login password taken from REGFILE.INI and removed from it"), // 338
     };
     return texts;
 }

@@ -283,6 +283,10 @@ void TMainForm::btnExitClick() {
                                                      MessagePresenter::StyleYesNoCancel);
         if (answer == MessagePresenter::ResultYes) {
             btnSaveClick();
+            if (unsavedChanges) { // the Save dialog was cancelled or the file not written
+                QApplication::restoreOverrideCursor();
+                return;
+            }
         } else if (answer == MessagePresenter::ResultCancel) {
             QApplication::restoreOverrideCursor();
             return;

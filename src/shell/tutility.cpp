@@ -11,7 +11,12 @@ QStringList MessageList::Items() const {
 }
 
 void MessageList::setItems(const QStringList& items) {
-    messages_.setItems(items);
+    // A table written before the later rows existed keeps them in English.
+    QStringList texts = items;
+    const QStringList& builtin = MessageTable::builtinTexts();
+    for (qsizetype i = texts.size(); i < builtin.size(); ++i)
+        texts << builtin[i];
+    messages_.setItems(texts);
 }
 
 TUtility::TUtility(MessageTable& messages, QObject* parent) : QObject(parent) {

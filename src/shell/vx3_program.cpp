@@ -46,11 +46,11 @@ namespace {
 
 // The built-in system login; an installation may set other values in
 // REGFILE.INI, section [Settings], before the site store is first created.
+// The password is read only when the store is made (see takeSystemPassword).
 SystemLoginSettings systemLoginSettings(TextStore& regFile) {
     SystemLoginSettings s;
-    const QString section = QStringLiteral("Settings");
-    s.name = regFile.readString(section, QStringLiteral("SystemLoginName"), s.name).trimmed();
-    s.password = regFile.readString(section, QStringLiteral("SystemLoginPassword"), s.password).trimmed();
+    s.name =
+        regFile.readString(QStringLiteral("Settings"), QStringLiteral("SystemLoginName"), s.name).trimmed();
     return s;
 }
 
@@ -84,6 +84,24 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
                                                         version ? version->productName : QString(),
                                                         version ? version->productVersion : QString()},
                                     system);
+    // A password set by the installer is taken once, when the store's default
+    // logins are made, then removed: it is not left in a text file.
+    siteStore->systemPassword = [this, fallback = system.password] {
+        TextStore& reg = dmod.RegFile;
+        const QString section = QStringLiteral("Settings"), key = QStringLiteral("SystemLoginPassword");
+        reg.reload();
+        if (!reg.hasKey(section, key))
+            return fallback;
+        const QString password = reg.readString(section, key).trimmed();
+        reg.eraseKey(section, key);
+        try {
+            reg.save();
+            this->appendLog(messages.MessageText(338));
+        } catch (const std::exception&) {
+            // Read-only here: it goes with the next write of REGFILE.INI, at exit.
+        }
+        return password.isEmpty() ? fallback : password;
+    };
     session = std::make_unique<LoginSession>(siteStore->logins);
 
     mainForm = std::make_unique<TMainForm>(
@@ -108,6 +126,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     frmPassword->AppendLog = appendLog;
     frmLogin = new TfrmLogin(*session, messages, mainForm.get());
     frmLogin->setRememberedStore(&dmod.RegFile);
+    frmLogin->AppendLog = appendLog;
     mainForm->attachOperators(frmLogin, frmPassword, system.name);
 
     frmIList = new TfrmIList(mainForm.get());
@@ -131,7 +150,13 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
 }
 
 Vx3Program::~Vx3Program() {
-    dmod.saveActiveStates();
+    // Nothing may leave a destructor; texts that cannot be written now are
+    // lost, as at any other failed save at exit.
+    try {
+        dmod.saveActiveStates();
+    } catch (const std::exception& e) {
+        qCWarning(lcStartup, "texts not saved at exit: %s", e.what());
+    }
 }
 
 TfrmLanguage::MainWindow Vx3Program::languageWindow() const {
@@ -214,6 +239,7 @@ void Vx3Program::bindTexts() {
     dmod.track(printComps);
     printComps->restore();
     QList<ComponentState*> passwordStates;
+    QList<ComponentState*> loginStates;
     QList<ComponentState*> logStates;
     ComponentState* utilityState = nullptr;
     for (const Binding& b : bindings) {
@@ -224,6 +250,8 @@ void Vx3Program::bindTexts() {
         state->restore();
         if (b.form == frmPassword)
             passwordStates << state;
+        if (b.form == frmLogin)
+            loginStates << state;
         if (b.form == frmLog)
             logStates << state;
         if (b.form == Utility.get())
@@ -243,6 +271,12 @@ void Vx3Program::bindTexts() {
     frmLog->applyLanguage = [logStates] {
         for (ComponentState* state : logStates)
             state->restore();
+    };
+    // The login dialog is shown at start-up and after a language change alike.
+    frmLogin->applyLanguage = [this, loginStates](TfrmLogin* dialog) {
+        for (ComponentState* state : loginStates)
+            state->restore();
+        frmLanguage->ApplyLanguageFont(dialog, dialog, TfrmLanguage::Form);
     };
     frmPassword->applyLanguage = [this, passwordStates](TfrmPassword* dialog) {
         for (ComponentState* state : passwordStates)

@@ -33,8 +33,10 @@ void SiteStore::ReadLogins(FileKey& key) {
         logins = std::move(*read);
         return;
     }
-    logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system_,
-                         key);
+    SystemLoginSettings system = system_;
+    if (systemPassword)
+        system.password = systemPassword();
+    logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system, key);
     WriteLogins();
 }
 

@@ -29,6 +29,9 @@ public:
     void WriteLogins();
 
     LoginList logins;
+    // The system login's password, asked for only when the default logins
+    // are made; without it the built-in one is used.
+    std::function<QString()> systemPassword;
     QString fileName() const { return programName_ + QStringLiteral(".CF"); }
 
 private:

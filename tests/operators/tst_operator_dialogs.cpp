@@ -62,6 +62,7 @@ class TestOperatorDialogs : public QObject {
         d->setMarkerFolder(dir_.path());
         d->systemMessage = [this](const QString& text, const QString&) { systemMessages_ << text; };
         d->ApplyPermissions = [this] { ++permissionsApplied_; };
+        d->AppendLog = [this](const QString& line) { logged_ << line; };
         return d;
     }
 
@@ -131,16 +132,49 @@ private slots:
             }
         });
         QCOMPARE(d->exec(), int(QDialog::Rejected));
-        QCOMPARE(systemMessages_, (QStringList{messages_.MessageText(2), messages_.MessageText(2)}));
+        // The third failure ends the program at start-up, and says why.
+        const QString ends = QStringLiteral("Three failed logins: the program ends.");
+        QCOMPARE(systemMessages_, (QStringList{messages_.MessageText(2), messages_.MessageText(2), ends}));
         QVERIFY(!session_->loggedIn());
+        // Each failure is logged by the name tried, never with the password.
+        const QString failed = QStringLiteral("Login Failed (ANNA)");
+        QCOMPARE(logged_, (QStringList{failed, failed, failed, ends}));
         // After three failures one more failure (a Change Login) cancels at once.
+        logged_.clear();
+        d->changeLogin = true;
         whenVisible(d.get(), [&] {
             type(d->edtLogin, QStringLiteral("ANNA"));
             type(d->edtPassword, QStringLiteral("nope"));
             QTest::mouseClick(d->btnDone, Qt::LeftButton);
         });
         QCOMPARE(d->exec(), int(QDialog::Rejected));
-        QCOMPARE(systemMessages_.size(), 2);
+        QCOMPARE(systemMessages_.size(), 3);
+        QCOMPARE(logged_, QStringList{failed});
+    }
+
+    // Change Login, a successful attempt that waits for Done (translation
+    // mode), then Cancel: the login before stays, with its rights.
+    void cancelAfterASuccessfulAttemptKeepsTheLogin() {
+        session_->setCurrent(2);
+        session_->fileKey.text = QStringLiteral("0A1F");
+        session_->fileKey.isProtected = true;
+        auto d = loginDialog();
+        d->changeLogin = true;
+        bool waited = false;
+        whenVisible(d.get(), [&] {
+            type(d->edtLogin, system_.name);
+            type(d->edtPassword, system_.password);
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            waited = d->isVisible() && session_->currentIndex() == 1;
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QCOMPARE(d->exec(), int(QDialog::Rejected));
+        QVERIFY(waited);
+        QCOMPARE(session_->currentIndex(), 2);
+        QCOMPARE(session_->fileKey.text, QStringLiteral("0A1F"));
+        QVERIFY(session_->fileKey.isProtected);
+        QCOMPARE(permissionsApplied_, 2); // the new login's rights, then the old ones again
+        QVERIFY(!session_->has(24));
     }
 
     void translationModeWaitsForDone() {
@@ -334,6 +368,78 @@ private slots:
         QVERIFY(logged_.isEmpty());
     }
 
+    // Reaching OK without leaving the name field (Shift+Tab to Close, then
+    // OK) must not get past the checks made when the name is left.
+    void refusedChangesWhateverTheFocusRoute_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the system login, created over") << 1 << system_.name;
+        QTest::newRow("the system login, edited") << 2 << system_.name;
+        QTest::newRow("the code holder, without permission 28") << 2 << "security";
+    }
+    void refusedChangesWhateverTheFocusRoute() {
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        PWORD_ENTRY clerk;
+        clerk.setName(QStringLiteral("CLERK"));
+        clerk.passwordHash = PasswordHash(QStringLiteral("clerk"));
+        for (int f : {22, 28})
+            clerk.set(f, mode != 2 || name != QLatin1String("security") || f != 28);
+        list_.records.push_back(clerk);
+        session_->setCurrent(3);
+        const std::vector<PWORD_ENTRY> before = list_.records;
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            // The passwords first, then the name: moving between these validates nothing.
+            type(m->edtNewPassword, QStringLiteral("taken over"));
+            type(m->edtNewPassword1, QStringLiteral("taken over"));
+            type(m->edtLoginName, name);
+            QTest::keyClick(m->edtLoginName, Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+            if (m->isVisible())
+                QTest::mouseClick(m->btnCancel, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(mode);
+        QCOMPARE(list_.count(), int(before.size()));
+        for (size_t i = 0; i < before.size(); ++i) {
+            QCOMPARE(list_.records[i].passwordHash, before[i].passwordHash);
+            QCOMPARE(list_.records[i].nameText(), before[i].nameText());
+            QCOMPARE(list_.records[i].permissions, before[i].permissions);
+        }
+        QVERIFY(boxes_.shown.contains(QStringLiteral("Password Maintenance: Invalid Login")));
+        QVERIFY(logged_.isEmpty());
+    }
+
+    // A login renamed into the code holder's name would become a second one.
+    void noLoginIsRenamedToSecurity() {
+        PWORD_ENTRY clerk;
+        clerk.setName(QStringLiteral("CLERK"));
+        for (int f : {1, 22})
+            clerk.set(f, true);
+        list_.records.push_back(clerk);
+        session_->setCurrent(3);
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("anna"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            m->edtLoginName->setFocus();
+            m->edtLoginName->selectAll();
+            QTest::keyClicks(m->edtLoginName, QStringLiteral("security"));
+            QTest::mouseClick(m->btnOK, Qt::LeftButton);
+            QVERIFY(m->isVisible()); // the error keeps the dialog open
+            QTest::mouseClick(m->btnCancel, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(2);
+        QCOMPARE(boxes_.shown.last(), QStringLiteral("Invalid Login...: Login Name Exists"));
+        QCOMPARE(list_.records[2].nameText(), QStringLiteral("anna"));
+        int holders = 0;
+        for (const PWORD_ENTRY& e : list_.records)
+            holders += LoginList::isSecurityName(e.nameText());
+        QCOMPARE(holders, 1);
+        QVERIFY(session_->fileKey.text.isEmpty());
+    }
+
     void theEncryptionCode() {
         // Without permission 28 the code holder cannot be opened.
         session_->setCurrent(2);
@@ -382,6 +488,23 @@ private slots:
         QCOMPARE(logged_, QStringList{QStringLiteral("Login (ANNA) Deleted")});
         QCOMPARE(writes_, 1);
         QCOMPARE(session_->currentIndex(), 1);
+    }
+
+    // The log names the record deleted, not a name typed over it since.
+    void deleteLogsTheLoginDeleted() {
+        session_->setCurrent(1);
+        auto m = manager();
+        whenVisible(m.get(), [&] {
+            type(m->edtLoginName, QStringLiteral("Anna"));
+            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+            m->edtLoginName->setFocus();
+            m->edtLoginName->selectAll();
+            QTest::keyClicks(m->edtLoginName, QStringLiteral("zed"));
+            QTest::mouseClick(m->btnDelete, Qt::LeftButton);
+        });
+        m->OpenPasswordManager(2);
+        QCOMPARE(indexOf(QStringLiteral("anna")), -1);
+        QCOMPARE(logged_, QStringList{QStringLiteral("Login (ANNA) Deleted")});
     }
 
     // Delete is not offered for the code holder, nor for the logged-in login.

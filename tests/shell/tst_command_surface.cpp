@@ -199,6 +199,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         QWidget* window = front(program_->mainForm.get());
         const bool last = i == path.size() - 1;
         bool opened = false, busy = false;
+        int tries = 0;
         auto* poll = new QTimer;
         QPointer<QTimer> guard(poll);
         // The first window this step opens is where the walk goes on, or what
@@ -212,6 +213,12 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
                     now = w;
             if (busy || !now)
                 return;
+            // Keys and clicks reach a window once it is active, as for a person.
+            if (!now->isActiveWindow() && ++tries < 200) {
+                now->activateWindow();
+                return;
+            }
+            tries = 0;
             busy = true;
             if (!opened) {
                 opened = true;

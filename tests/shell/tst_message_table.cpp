@@ -31,14 +31,14 @@ private slots:
 
     void tableHasEveryRow() {
         MessageTable table;
-        QCOMPARE(table.items().size(), 336);
+        QCOMPARE(table.items().size(), MessageTable::BuiltinCount);
         for (int i = 141; i <= 147; ++i)
             QVERIFY(!table.MessageText(i).isEmpty());
     }
 
     void outOfRangeIsAnError() {
         MessageTable table;
-        QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(336));
+        QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(MessageTable::BuiltinCount));
         QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(-1));
         table.setItems({QStringLiteral("only")});
         QCOMPARE(table.MessageText(0), QStringLiteral("only"));

@@ -128,6 +128,32 @@ private slots:
         QVERIFY(port_->opened);
     }
 
+    // An installer's system password in REGFILE.INI is taken when the site
+    // store is made, then removed from the file; it logs in from then on.
+    void theInstallersSystemPasswordIsTakenOnce() {
+        QFile reg(path(QStringLiteral("REGFILE.INI")));
+        QVERIFY(reg.open(QIODevice::WriteOnly));
+        reg.write("; set up by the installer\r\n[Settings]\r\nSystemLoginPassword = Site Secret 9\r\n"
+                  "Other=kept\r\n");
+        reg.close();
+        make();
+        logInWhenAsked(QStringLiteral("dodivev"), QStringLiteral("site secret 9"));
+        QVERIFY(program_->start());
+        QVERIFY(trace_.contains(
+            QStringLiteral("log: System login password taken from REGFILE.INI and removed from it")));
+        const QByteArray after = readAll(path(QStringLiteral("REGFILE.INI")));
+        QVERIFY(!after.contains("SystemLoginPassword") && !after.contains("Site Secret"));
+        QVERIFY(after.contains("; set up by the installer\r\n[Settings]\r\n") &&
+                after.contains("Other=kept"));
+        program_.reset();
+
+        trace_.clear();
+        make();
+        logInWhenAsked(QStringLiteral("dodivev"), QStringLiteral("site secret 9"));
+        QVERIFY(program_->start());
+        QVERIFY(!trace_.join(u'\n').contains(QStringLiteral("REGFILE.INI")));
+    }
+
     void cancelledLoginEndsWithoutALogLine() {
         make();
         whenVisible(program_->frmLogin, [this] { program_->frmLogin->btnCancel->click(); });
@@ -256,6 +282,43 @@ private slots:
         QVERIFY(reg.contains("edtHintHidePause.Text=2500\r\n"));
         QVERIFY(
             readAll(path(QStringLiteral("POSFILE.INI"))).contains("[TMainForm]\r\nFlags=0\r\nShowCmd=1\r\n"));
+    }
+
+    // Yes, save first; then the Save dialog is cancelled, or the file cannot
+    // be written: the program stays, with the edits and their mark.
+    void exitStaysWhenTheSaveDoesNotHappen_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Save dialog cancelled") << true;
+        QTest::newRow("file cannot be written") << false;
+    }
+    void exitStaysWhenTheSaveDoesNotHappen() {
+        QFETCH(bool, cancel);
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QStringList errors;
+        m->showStandardError = [&errors](const QString& text) { errors << text; };
+        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QDir().mkpath(path(QStringLiteral("Config/taken.CYV"))); // a folder where the file should go
+        boxes_.answer = MessagePresenter::ResultYes;
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [m, poll, cancel, this] {
+            auto* dialog = m->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (cancel) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path(QStringLiteral("Config/taken.CYV")));
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // as OK, without the folder check
+        });
+        poll->start(5);
+        QTest::mouseClick(m->btnExit, Qt::LeftButton);
+        QVERIFY(m->isVisible());
+        QVERIFY(m->unsavedChanges);
+        QCOMPARE(errors.isEmpty(), cancel);
     }
 
     void exitWithoutEditsAsksNothing() {

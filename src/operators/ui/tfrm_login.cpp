@@ -127,6 +127,11 @@ void TfrmLogin::showEvent(QShowEvent* event) {
 }
 
 void TfrmLogin::FormShow() {
+    previousLogin_ = session_.currentIndex();
+    previousKeyText_ = session_.fileKey.text;
+    previousKeyProtected_ = session_.fileKey.isProtected;
+    if (applyLanguage)
+        applyLanguage(this);
     restoreRemembered();
     edtLogin->setText(lblLogin->text());
     found = false;
@@ -215,6 +220,16 @@ void TfrmLogin::btnCancelClick() {
 }
 
 void TfrmLogin::done(int result) {
+    // Cancel after a successful attempt (translation mode waits for Done)
+    // leaves the login that was in force, with its rights.
+    if (result != QDialog::Accepted && session_.currentIndex() != previousLogin_) {
+        session_.setCurrent(previousLogin_);
+        session_.fileKey.text = previousKeyText_;
+        session_.fileKey.isProtected = previousKeyProtected_;
+        found = false;
+        if (ApplyPermissions && previousLogin_ >= 0)
+            ApplyPermissions();
+    }
     lblLogin->setText(cbRememberLogin->isChecked() || cbAutoLogin->isChecked() ? edtLogin->text()
                                                                                : QString());
     saveRemembered();
@@ -223,7 +238,15 @@ void TfrmLogin::done(int result) {
 
 void TfrmLogin::fail() {
     ++failedAttempts;
+    // The name tried, never the password.
+    if (AppendLog)
+        AppendLog(messages_.MessageText(336).replace(QStringLiteral("%s"), edtLogin->text().toUpper()));
     if (failedAttempts >= 3) {
+        if (!changeLogin) { // at start-up the third failure ends the program: say why
+            if (AppendLog)
+                AppendLog(messages_.MessageText(337));
+            systemMessage(messages_.MessageText(337), messages_.MessageText(1));
+        }
         btnCancelClick();
         return;
     }

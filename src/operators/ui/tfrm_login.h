@@ -32,6 +32,10 @@ public:
     std::function<void(const QString& text, const QString& caption)> systemMessage;
     // The main window's exit command, run when the store is of another format.
     std::function<void()> exitProgram;
+    // On show: the stored texts and the language's font and reading order.
+    std::function<void(TfrmLogin*)> applyLanguage;
+    // A line to the system log: each failed attempt, by the name tried.
+    std::function<void(const QString&)> AppendLog;
 
     bool changeLogin = false; // set by Change Login before showing the dialog
     bool found = false;
@@ -73,4 +77,8 @@ private:
     TextStore* remembered_ = nullptr;
     QString markerFolder_;
     QString rememberedHash_;
+    // Who was logged in when the dialog was shown: Cancel goes back to them.
+    int previousLogin_ = -1;
+    QString previousKeyText_;
+    bool previousKeyProtected_ = false;
 };

@@ -173,6 +173,9 @@ int TfrmPassword::edtLoginNameUserValidation() {
         return NoLoginName;
     if (mode == 1 && LoginList::isSecurityName(name))
         return LoginExists;
+    // Renaming a login into the code holder's name would make a second one.
+    if (mode == 2 && found && !holdsCode(EditedLogin) && LoginList::isSecurityName(name))
+        return LoginExists;
     if (mode == 2 && !found) {
         const auto& records = session_.logins().records;
         int index = -1;
@@ -383,13 +386,40 @@ void TfrmPassword::btnOKClick() {
         PwordContError(code);
         return;
     }
+    // Checked here as well as when the name is left: the focus may reach OK
+    // by a route that never leaves the name field (over Close, Shift+Tab).
+    if (refused()) {
+        presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
+                                  MessagePresenter::StyleWarning);
+        reject();
+        return;
+    }
     accept();
+}
+
+bool TfrmPassword::refused() const {
+    if (mode == 0)
+        return false;
+    const QString name = edtLoginName->text();
+    const auto& records = session_.logins().records;
+    int target = mode == 2 ? EditedLogin : -1;
+    const auto isSystem = [this](const QString& n) { return n.toUpper() == system_.name.toUpper(); };
+    // The system login is changed only by itself, with Edit Own.
+    if (isSystem(name) || (target >= 0 && isSystem(records[size_t(target)].nameText())))
+        return true;
+    if (mode == 1)
+        for (size_t i = 0; i < records.size(); ++i)
+            if (records[i].nameText() == name)
+                target = int(i);
+    const bool code = target >= 0 ? holdsCode(target) : LoginList::isSecurityName(name);
+    return code && !session_.has(28);
 }
 
 void TfrmPassword::btnDeleteClick() {
     if (!askSystem(messages_.MessageText(271), messages_.MessageText(272)))
         return;
-    const QString name = edtLoginName->text().toUpper();
+    // The record found, whatever has been typed over its name since.
+    const QString name = session_.logins().records[size_t(EditedLogin)].nameText().toUpper();
     session_.removeRecord(EditedLogin);
     EditedLogin = -1;
     if (AppendLog)

@@ -86,6 +86,9 @@ private:
     void applyChanges();
     void commonSteps();
     bool holdsCode(int index) const;
+    // A change the logged-in login may not make: to the system login, or to
+    // the code holder without permission 28.
+    bool refused() const;
     void onFocusChanged(QWidget* old, QWidget* now);
 
     LoginSession& session_;
