@@ -516,7 +516,34 @@ void TMainForm::PageToImage() {
     ::PageToImage(page, image_);
 }
 
+void TMainForm::setUnsavedChanges(bool unsaved) {
+    unsavedChanges = unsaved;
+    refreshTitle();
+}
+
+void TMainForm::setBaseTitle(const QString& title) {
+    baseTitle_ = title;
+    refreshTitle();
+}
+
+void TMainForm::setCurrentFile(const QString& fileName) {
+    currentFile_ = fileName;
+    if (!fileName.isEmpty())
+        lastFile_ = fileName;
+    refreshTitle();
+}
+
+void TMainForm::refreshTitle() {
+    QString title = baseTitle_;
+    if (!currentFile_.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName();
+    if (unsavedChanges)
+        title += QStringLiteral(" *");
+    setWindowTitle(title);
+}
+
 void TMainForm::btnNewClick() {
+    setCurrentFile(QString());
     engine_->state.imageValid = false;
     btnDownload->setEnabled(false);
     image_.ResetImage();
@@ -683,6 +710,8 @@ void TMainForm::btnStopClick() {
 
 void TMainForm::btnUploadClick() {
     guarded([this] { engine_->btnUploadClick(); });
+    if (btnUpload->isDown()) // the image is to be the controller's, no longer the file's
+        setCurrentFile(QString());
 }
 
 void TMainForm::btnDownloadClick() {
@@ -968,6 +997,7 @@ void TMainForm::btnLoadClick() {
         StatusBar->setPanelText(2, line);
 
         LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
+        setCurrentFile(fileName);
         WriteDebugLine(QStringLiteral("- Config Loaded"));
         usersModel_->refresh();
         engine_->state.imageValid = true;
@@ -982,7 +1012,10 @@ void TMainForm::btnSaveClick() {
         SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
         SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
         prepareInitialFolder(SaveDialog);
-        SaveDialog->selectFile(messages_.MessageText(0));
+        // The file last loaded or saved, else "untitled".
+        SaveDialog->selectFile(lastFile_.isEmpty()
+                                   ? messages_.MessageText(0)
+                                   : QFileInfo(QDir::fromNativeSeparators(lastFile_)).fileName());
         if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
             return;
         const QString fileName = QDir::toNativeSeparators(SaveDialog->selectedFiles().first());
@@ -1001,7 +1034,8 @@ void TMainForm::btnSaveClick() {
         if (appendLog_)
             appendLog_(line);
         StatusBar->setPanelText(2, line);
-        unsavedChanges = false;
+        setCurrentFile(fileName);
+        setUnsavedChanges(false);
     });
 }
 

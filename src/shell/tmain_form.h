@@ -137,6 +137,13 @@ public:
     std::function<void(const QString&)> showStandardError;
 
     bool unsavedChanges = false;
+    // Sets the flag and shows it in the title ("*").
+    void setUnsavedChanges(bool unsaved);
+    // The title without the file: the program and its language; the window
+    // adds the current configuration file and the unsaved mark.
+    void setBaseTitle(const QString& title);
+    // The configuration file last loaded or saved, while the image is still its.
+    const QString& currentFile() const { return currentFile_; }
     // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
     QString ProgramFolder;
     QString ProgramName;
@@ -174,7 +181,7 @@ public:
     void setTxLight(bool lit) override;
     void clearStatusText() override;
     void redrawUsers() override;
-    void clearUnsavedChanges() override { unsavedChanges = false; }
+    void clearUnsavedChanges() override { setUnsavedChanges(false); }
 
     // Menu
     TMenuItem* File1;
@@ -321,4 +328,9 @@ private:
     void splashState(int message);
     void watchEdits();
     DeviceTableDelegate* deviceDelegate_ = nullptr;
+    void setCurrentFile(const QString& fileName);
+    void refreshTitle();
+    QString baseTitle_;
+    QString currentFile_;
+    QString lastFile_; // kept after New and uploads: what the Save dialog offers
 };

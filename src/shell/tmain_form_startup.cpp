@@ -144,11 +144,12 @@ void TMainForm::splashState(int message) {
 
 void TMainForm::watchEdits() {
     // Any edit of a user or of a setting is work that Exit must not lose unasked.
-    connect(usersModel_, &UsersTableModel::edited, this, [this] { unsavedChanges = true; });
+    const auto edited = [this] { setUnsavedChanges(true); };
+    connect(usersModel_, &UsersTableModel::edited, this, edited);
     for (QLineEdit* field : TabConfig->findChildren<QLineEdit*>())
-        connect(field, &QLineEdit::textEdited, this, [this] { unsavedChanges = true; });
+        connect(field, &QLineEdit::textEdited, this, edited);
     for (QAbstractButton* box : TabConfig->findChildren<QAbstractButton*>())
-        connect(box, &QAbstractButton::clicked, this, [this] { unsavedChanges = true; });
+        connect(box, &QAbstractButton::clicked, this, edited);
 }
 
 void TMainForm::FormCreate(TDMod& dmod, TfrmLanguage* language) {

@@ -109,7 +109,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     mainForm->ProgramName = options.programName;
     mainForm->ProgramFolder = options.programFolder;
     messageBox->setColourSource(mainForm.get());
-    mainForm->setWindowTitle(options.programName);
+    mainForm->setBaseTitle(options.programName);
 
     frmLanguage = new TfrmLanguage(
         dmod, [this](int n) { return messages.MessageText(n); }, mainForm.get());
@@ -171,7 +171,8 @@ TfrmLanguage::MainWindow Vx3Program::languageWindow() const {
             main->Hints,
             main->ProgramName,
             [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
-            [main](TMenuItem* item) { main->Language1Click(item); }};
+            [main](TMenuItem* item) { main->Language1Click(item); },
+            [main](const QString& title) { main->setBaseTitle(title); }};
 }
 
 void Vx3Program::bindTexts() {

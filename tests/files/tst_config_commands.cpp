@@ -22,6 +22,7 @@
 #include "tstatusbar.h"
 #include "users_table_model.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -57,6 +58,11 @@ void answerDialog(QWidget* owner, const QString& dialogName, const QString& name
         }
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
+        // An offered file is selected in the listing once it arrives, and a
+        // selection wins over the name field: a person's typing drops it.
+        QTest::qWait(50);
+        for (auto* view : dialog->findChildren<QAbstractItemView*>())
+            view->clearSelection();
         edit->setText(name);
         QTest::keyClick(edit, Qt::Key_Return);
     });

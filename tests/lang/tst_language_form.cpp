@@ -55,9 +55,18 @@ struct Window {
                                    {QStringLiteral("btnExit.Hint")});
         language =
             std::make_unique<TfrmLanguage>(dmod, [](int n) { return QStringLiteral("message %1").arg(n); });
-        language->attach({&form, Language1, edtINIFile, edtHINTFile, edtPRINTFile, lblLocaleID, comps, hints,
-                          QStringLiteral("VX3"), [this](const QString& t) { status << t; },
-                          [this](TMenuItem* item) { language->ChangeLanguage(item->Tag); }},
+        language->attach({&form,
+                          Language1,
+                          edtINIFile,
+                          edtHINTFile,
+                          edtPRINTFile,
+                          lblLocaleID,
+                          comps,
+                          hints,
+                          QStringLiteral("VX3"),
+                          [this](const QString& t) { status << t; },
+                          [this](TMenuItem* item) { language->ChangeLanguage(item->Tag); },
+                          {}},
                          nullptr);
         language->plainMessage = [this](const QString& text, const QString& caption) {
             boxes << caption + QStringLiteral(": ") + text;

@@ -321,6 +321,41 @@ private slots:
         QCOMPARE(errors.isEmpty(), cancel);
     }
 
+    // The title shows the configuration file and a mark for unsaved edits;
+    // the Save dialog offers the file last loaded or saved.
+    void titleShowsTheFileAndUnsavedEdits() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
+        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QCOMPARE(m->windowTitle(), QStringLiteral("VX3 *"));
+        QString offered;
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [m, poll, &offered, this] {
+            auto* dialog = m->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (offered.isNull()) {
+                offered = edit->text();
+                edit->setText(path(QStringLiteral("Config/site.CYV")));
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                offered = edit->text();
+                poll->stop();
+                dialog->reject();
+            }
+        });
+        poll->start(5);
+        QTest::mouseClick(m->btnSave, Qt::LeftButton);
+        QCOMPARE(offered, QStringLiteral("untitled"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("VX3 - site.CYV"));
+        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
+        QTest::mouseClick(m->btnSave, Qt::LeftButton); // cancelled
+        QCOMPARE(offered, QStringLiteral("site.CYV"));
+    }
+
     void exitWithoutEditsAsksNothing() {
         QVERIFY(startLoggedIn());
         program_->mainForm->btnExit->click();

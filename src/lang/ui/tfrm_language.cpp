@@ -229,7 +229,7 @@ void TfrmLanguage::SelectLanguage(int32_t lcid, const QString& programName) {
         setCharset(main_.form, charset);
     } else {
         code = QStringLiteral("ENG");
-        main_.form->setWindowTitle(main_.ProgramName);
+        showTitle(main_.ProgramName);
         lcid = LanguageTable::EnglishLcid;
     }
     const QString captions = QStringLiteral(".\\") + code + QStringLiteral(".INI");
@@ -253,9 +253,15 @@ void TfrmLanguage::SelectLanguage(int32_t lcid, const QString& programName) {
     CurrentLcid = lcid;
     main_.lblLocaleID->setText(QString::number(lcid));
     CurrentShortCode = code;
-    main_.form->setWindowTitle(main_.Language1->isVisible()
-                                   ? main_.ProgramName + QStringLiteral(" [") + code + u']'
-                                   : main_.ProgramName);
+    showTitle(main_.Language1->isVisible() ? main_.ProgramName + QStringLiteral(" [") + code + u']'
+                                           : main_.ProgramName);
+}
+
+void TfrmLanguage::showTitle(const QString& title) {
+    if (main_.setTitle)
+        main_.setTitle(title);
+    else
+        main_.form->setWindowTitle(title);
 }
 
 void TfrmLanguage::SwitchLanguageFiles(int32_t lcid) {

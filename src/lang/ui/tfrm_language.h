@@ -32,6 +32,7 @@ public:
         QString ProgramName;
         std::function<void(const QString&)> setStatusText; // the third status panel
         std::function<void(TMenuItem*)> languageClick;     // every Language menu item's handler
+        std::function<void(const QString&)> setTitle;      // the window's own title when not set
     };
 
     TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText, QWidget* parent = nullptr);
@@ -81,6 +82,7 @@ public:
     std::function<void()> makeEditorSubject;
 
 private:
+    void showTitle(const QString& title);
     void pointStore(TextStore& store, const QString& fileName);
     void writeHeader(const QString& fileName, int32_t lcid, const QString& name, const QString& code);
     QString inCurrentDirectory(const QString& name) const;
