@@ -3,6 +3,7 @@
 // click, Shift + right button), with what the person then sees; each without
 // the right that enables it, and with it. A command missing from the table
 // fails the test.
+#include "../support/menu_click.h"
 #include "login_session.h"
 #include "program_fixture.h"
 #include "system_log.h"
@@ -34,26 +35,6 @@ const QString Down = QStringLiteral("down:");
 
 QString nameOf(QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The menus from the menu bar down to `item`.
-bool menuPath(QMenu* menu, QAction* item, QList<QAction*>& path) {
-    for (QAction* a : menu->actions()) {
-        path << a;
-        if (a == item || (a->menu() && menuPath(a->menu(), item, path)))
-            return true;
-        path.removeLast();
-    }
-    return false;
-}
-
-QList<QAction*> menuPath(QMenuBar* bar, QAction* item) {
-    for (QAction* top : bar->actions()) {
-        QList<QAction*> path{top};
-        if (top == item || (top->menu() && menuPath(top->menu(), item, path)))
-            return path;
-    }
-    return {};
 }
 
 void settle() {
@@ -147,26 +128,8 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         const bool key = step.startsWith(Down);
         const QString name = translate ? step.mid(Translate.size()) : key ? step.mid(Down.size()) : step;
         if (window == m && !translate) {
-            if (auto* item = m->findChild<TMenuItem*>(name)) {
-                const QList<QAction*> path = menuPath(m->menuBar(), item);
-                for (QAction* a : path)
-                    if (!a->isVisible())
-                        return false;
-                QTest::mouseClick(m->menuBar(), Qt::LeftButton, {},
-                                  m->menuBar()->actionGeometry(path[0]).center());
-                QMenu* menu = path[0]->menu();
-                for (int i = 1; i < path.size() && menu; ++i) {
-                    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
-                        return false;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(path[i]).center());
-                    menu = path[i]->menu();
-                }
-                const bool usable = item->isEnabled();
-                // A disabled item leaves its menus open: a person presses Escape.
-                while (QWidget* popup = QApplication::activePopupWidget())
-                    popup->close();
-                return usable;
-            }
+            if (auto* item = m->findChild<TMenuItem*>(name))
+                return chooseFromMenu(m->menuBar(), item);
         }
         QWidget* control = nullptr;
         for (QWidget* w : window->findChildren<QWidget*>(name))

@@ -1,6 +1,7 @@
 // The main window's commands and the state of its controls after each event.
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
+#include "../support/menu_click.h"
 #include "../support/when_visible.h"
 #include "controller_image.h"
 #include "login_session.h"
@@ -345,8 +346,10 @@ private slots:
         login.setMarkerFolder(dir_.path());
         form.attachOperators(&login, nullptr, QStringLiteral("DODIVEV"));
 
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.unsavedChanges = true;
-        form.ChangeLogin1Click(); // unsaved changes: nothing happens
+        QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1)); // unsaved changes: nothing happens
         QVERIFY(!login.isVisible());
         form.unsavedChanges = false;
         whenVisible(&login, [&] {
@@ -358,7 +361,7 @@ private slots:
             QTest::keyClick(login.edtPassword, Qt::Key_Return);
             QTest::mouseClick(login.btnDone, Qt::LeftButton); // translation mode waits for Done
         });
-        form.ChangeLogin1Click();
+        QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1));
         QCOMPARE(form.pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
         QCOMPARE(session.currentIndex(), 1);
     }

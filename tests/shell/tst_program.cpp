@@ -1,5 +1,6 @@
 #include "../support/event_wait.h"
 #include "../support/file_bytes.h"
+#include "../support/menu_click.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "ansi_codec.h"
@@ -178,7 +179,7 @@ private slots:
             title = passwords->windowTitle();
             passwords->btnCancel->click();
         });
-        passwords->OpenPasswordManager(0);
+        QVERIFY(chooseFromMenu(program_->mainForm->menuBar(), program_->mainForm->PWCreateNew));
         QCOMPARE(loginLabel, QStringLiteral("Anmeldename"));
         QCOMPARE(title, QStringLiteral("Passwortverwaltung"));
         QCOMPARE(program_->frmLogin->Label2->text(), QStringLiteral("Passwort"));
