@@ -74,6 +74,26 @@ class TestOperatorDialogs : public QObject {
         return d;
     }
 
+    // A name, Enter, the new password twice, Enter: as an operator fills the manager.
+    static void enterLogin(TfrmPassword* m, const QString& name, const QString& password) {
+        type(m->edtLoginName, name);
+        QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+        type(m->edtNewPassword, password);
+        type(m->edtNewPassword1, password);
+        QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+    }
+
+    // One more login, CLERK, with just these rights, logged in.
+    void logInAsClerk(std::initializer_list<int> rights) {
+        PWORD_ENTRY clerk;
+        clerk.setName(QStringLiteral("CLERK"));
+        clerk.passwordHash = PasswordHash(QStringLiteral("clerk"));
+        for (int f : rights)
+            clerk.set(f, true);
+        list_.records.push_back(clerk);
+        session_->setCurrent(int(list_.records.size()) - 1);
+    }
+
     int indexOf(const QString& name) const {
         for (size_t i = 0; i < list_.records.size(); ++i)
             if (list_.records[i].nameText() == name)
@@ -317,11 +337,7 @@ private slots:
         session_->fileKey.isProtected = true;
         auto m = manager();
         whenVisible(m.get(), [&] {
-            type(m->edtLoginName, QStringLiteral("Bob"));
-            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
-            type(m->edtNewPassword, QStringLiteral("bobpw"));
-            type(m->edtNewPassword1, QStringLiteral("bobpw"));
-            QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+            enterLogin(m.get(), QStringLiteral("Bob"), QStringLiteral("bobpw"));
             QTest::mouseClick(m->btnOK, Qt::LeftButton);
         });
         m->OpenPasswordManager(1);
@@ -338,11 +354,7 @@ private slots:
         const int count = list_.count();
         auto m = manager();
         whenVisible(m.get(), [&] {
-            type(m->edtLoginName, QStringLiteral("anna"));
-            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
-            type(m->edtNewPassword, QStringLiteral("x1"));
-            type(m->edtNewPassword1, QStringLiteral("x1"));
-            QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
+            enterLogin(m.get(), QStringLiteral("anna"), QStringLiteral("x1"));
             QTest::mouseClick(m->btnOK, Qt::LeftButton);
         });
         m->OpenPasswordManager(1);
@@ -380,13 +392,10 @@ private slots:
     void refusedChangesWhateverTheFocusRoute() {
         QFETCH(int, mode);
         QFETCH(QString, name);
-        PWORD_ENTRY clerk;
-        clerk.setName(QStringLiteral("CLERK"));
-        clerk.passwordHash = PasswordHash(QStringLiteral("clerk"));
-        for (int f : {22, 28})
-            clerk.set(f, mode != 2 || name != QLatin1String("security") || f != 28);
-        list_.records.push_back(clerk);
-        session_->setCurrent(3);
+        if (mode == 2 && name == QLatin1String("security"))
+            logInAsClerk({22});
+        else
+            logInAsClerk({22, 28});
         const std::vector<PWORD_ENTRY> before = list_.records;
         auto m = manager();
         whenVisible(m.get(), [&] {
@@ -413,12 +422,7 @@ private slots:
 
     // A login renamed into the code holder's name would become a second one.
     void noLoginIsRenamedToSecurity() {
-        PWORD_ENTRY clerk;
-        clerk.setName(QStringLiteral("CLERK"));
-        for (int f : {1, 22})
-            clerk.set(f, true);
-        list_.records.push_back(clerk);
-        session_->setCurrent(3);
+        logInAsClerk({1, 22});
         auto m = manager();
         whenVisible(m.get(), [&] {
             type(m->edtLoginName, QStringLiteral("anna"));
