@@ -8,6 +8,7 @@
 #include "component_state.h"
 #include "ini_file.h"
 #include "language_table.h"
+#include "login_session.h"
 #include "program_fixture.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
@@ -355,6 +356,29 @@ private slots:
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
         QTest::mouseClick(m->btnSave, Qt::LeftButton); // cancelled
         QCOMPARE(offered, QStringLiteral("site.CYV"));
+    }
+
+    // A log line that cannot be written (a full disk, a folder in its place)
+    // is shown as an error; the program goes on, the change itself is kept.
+    void aLogThatCannotBeWrittenLeavesTheProgramRunning() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QStringList errors;
+        m->showStandardError = [&errors](const QString& text) { errors << text; };
+        QVERIFY(QFile::remove(path(QStringLiteral("VX3.LOG"))));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("VX3.LOG"))));
+        TfrmPassword* passwords = program_->frmPassword;
+        whenVisible(passwords, [passwords] {
+            QTest::keyClicks(passwords->edtNewPassword, QStringLiteral("changed"));
+            passwords->edtNewPassword1->setFocus();
+            QTest::keyClicks(passwords->edtNewPassword1, QStringLiteral("changed"));
+            QTest::mouseClick(passwords->btnOK, Qt::LeftButton);
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->PWCreateNew));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("VX3.LOG")), qPrintable(errors.first()));
+        QVERIFY(m->isVisible());
+        QCOMPARE(program_->session->CurrentLogin()->passwordHash, PasswordHash(QStringLiteral("changed")));
     }
 
     void exitWithoutEditsAsksNothing() {
