@@ -83,6 +83,15 @@ class TestOperatorDialogs : public QObject {
         QTest::keyClick(m->edtNewPassword1, Qt::Key_Return);
     }
 
+    // Edit Existing Login: a login found by its name, then another name typed over it.
+    static void findThenRetype(TfrmPassword* m, const QString& found, const QString& typed) {
+        type(m->edtLoginName, found);
+        QTest::keyClick(m->edtLoginName, Qt::Key_Return);
+        m->edtLoginName->setFocus();
+        m->edtLoginName->selectAll();
+        QTest::keyClicks(m->edtLoginName, typed);
+    }
+
     // One more login, CLERK, with just these rights, logged in.
     void logInAsClerk(std::initializer_list<int> rights) {
         PWORD_ENTRY clerk;
@@ -425,11 +434,7 @@ private slots:
         logInAsClerk({1, 22});
         auto m = manager();
         whenVisible(m.get(), [&] {
-            type(m->edtLoginName, QStringLiteral("anna"));
-            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
-            m->edtLoginName->setFocus();
-            m->edtLoginName->selectAll();
-            QTest::keyClicks(m->edtLoginName, QStringLiteral("security"));
+            findThenRetype(m.get(), QStringLiteral("anna"), QStringLiteral("security"));
             QTest::mouseClick(m->btnOK, Qt::LeftButton);
             QVERIFY(m->isVisible()); // the error keeps the dialog open
             QTest::mouseClick(m->btnCancel, Qt::LeftButton);
@@ -499,11 +504,7 @@ private slots:
         session_->setCurrent(1);
         auto m = manager();
         whenVisible(m.get(), [&] {
-            type(m->edtLoginName, QStringLiteral("Anna"));
-            QTest::keyClick(m->edtLoginName, Qt::Key_Return);
-            m->edtLoginName->setFocus();
-            m->edtLoginName->selectAll();
-            QTest::keyClicks(m->edtLoginName, QStringLiteral("zed"));
+            findThenRetype(m.get(), QStringLiteral("Anna"), QStringLiteral("zed"));
             QTest::mouseClick(m->btnDelete, Qt::LeftButton);
         });
         m->OpenPasswordManager(2);
