@@ -8,19 +8,36 @@ TSpeedButton::TSpeedButton(const QString& name, QWidget* parent, const QString& 
     setCheckable(groupIndex != 0);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Connected first, so the click's own state change is over before any handler runs.
+    connect(this, &QAbstractButton::clicked, this, [this] { inClick_ = false; });
+    connect(this, &QAbstractButton::toggled, this, [this](bool down) {
+        if (inClick_ || settingDown_)
+            return;
+        if (down)
+            putOthersUp();
+        emit clicked(down);
+    });
+}
+
+void TSpeedButton::putOthersUp() {
+    if (GroupIndex == 0 || !parentWidget())
+        return;
+    for (auto* other : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
+        if (other != this && other->GroupIndex == GroupIndex)
+            other->setDown(false);
+    }
 }
 
 void TSpeedButton::setDown(bool down) {
-    if (down && GroupIndex != 0 && parentWidget()) {
-        for (auto* other : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
-            if (other != this && other->GroupIndex == GroupIndex)
-                other->setChecked(false);
-        }
-    }
+    settingDown_ = true;
+    if (down)
+        putOthersUp();
     setChecked(down);
+    settingDown_ = false;
 }
 
 void TSpeedButton::nextCheckState() {
+    inClick_ = true;
     if (isChecked()) {
         if (AllowAllUp)
             setChecked(false);

@@ -4,7 +4,9 @@
 
 // A two-state button. Buttons with the same non-zero GroupIndex under one parent
 // act as a group: pressing one puts the others up; with AllowAllUp the down one
-// can be clicked up again.
+// can be clicked up again. A change of state made neither by a click nor by
+// setDown (a screen reader's toggle, setChecked) counts as a click, so the
+// owner's click handler sees every way the button can go down.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ text WRITE setText)
@@ -24,4 +26,10 @@ public:
 
 protected:
     void nextCheckState() override;
+
+private:
+    void putOthersUp();
+
+    bool inClick_ = false;
+    bool settingDown_ = false;
 };

@@ -8,6 +8,7 @@
 
 // Assembles incoming bytes into frames. There is no timeout: a partial frame
 // waits for more bytes, and the engine's retransmission recovers from losses.
+// A header that cannot be one is scanned again for the next possible start.
 class FrameReceiver {
 public:
     struct Event {
@@ -30,6 +31,8 @@ public:
     std::span<const uint8_t> data() const;
 
 private:
+    void resynchronise();
+
     std::array<uint8_t, LinkFrame::MaxFrameSize> buffer_{};
     uint8_t count_ = 0;
 };

@@ -22,10 +22,13 @@ public:
     // Panel2: teal while frames arrive, button face when the link stops.
     virtual void setLinkActive(bool active) = 0;
     virtual void setTxLight(bool lit) = 0;
+    // The status bar's third panel: what the link last had to say.
     virtual void clearStatusText() = 0;
+    virtual void setStatusText(const QString& text) = 0;
 
     virtual void redrawUsers() = 0;
     virtual void ImageToPage() = 0;
     virtual void PageToImage() = 0;
     virtual void clearUnsavedChanges() = 0;
+    virtual void markUnsavedChanges() = 0;
 };

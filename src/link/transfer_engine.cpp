@@ -12,6 +12,15 @@
 
 using C = TransferControls;
 
+namespace {
+
+// A share of a count that may still be 0 (a transfer begun some other way).
+int percent(int done, int total) {
+    return total > 0 ? std::clamp(done * 100 / total, 0, 100) : 0;
+}
+
+} // namespace
+
 TransferEngine::TransferEngine(ControllerImage& image, TransferControls& controls,
                                const MessageTable& messages, MessagePresenter& presenter,
                                LogFunction appendLog, QObject* parent)
@@ -23,26 +32,72 @@ void TransferEngine::setPort(LinkPort* port, int pollTimer) {
     pollTimer_ = pollTimer;
 }
 
+QString TransferEngine::portDescription() const {
+    if (!port_)
+        return {};
+    return QStringLiteral("COM%1 (%2)").arg(port_->settings().portNumber).arg(port_->deviceName());
+}
+
 void TransferEngine::arm(int ticks) {
+    lastArm_ = ticks;
     if (!port_ || !port_->setTimerTrigger(pollTimer_, ticks, true))
-        throw AppError(QStringLiteral("Port not open"));
+        throw AppError(messages_.MessageText(MsgCannotStart));
+}
+
+void TransferEngine::say(int message, const QStringList& args) {
+    controls_.setStatusText(messages_.MessageText(message, args));
+}
+
+void TransferEngine::log(int message, const QStringList& args) {
+    appendLog_(messages_.MessageText(message, args));
+}
+
+QStringList TransferEngine::elapsed() const {
+    const qint64 s = clock_.isValid() ? clock_.elapsed() / 1000 : 0;
+    return {QString::number(s / 60), QString::number(s % 60)};
+}
+
+bool TransferEngine::transferRunning() const {
+    return controls_.isDown(C::Upload) || controls_.isDown(C::Download);
 }
 
 void TransferEngine::btnStartClick() {
+    if (!port_ || pollTimer_ < 0 || !port_->isOpen()) {
+        presenter_.ShowMessageBox(messages_.MessageText(MsgCannotStart), messages_.MessageText(1),
+                                  MessagePresenter::StyleOk);
+        return;
+    }
     state.stopRequested = false;
-    arm(TicksAfterStart); // a closed port fails here and nothing else changes
+    arm(TicksAfterStart);
+    running_ = true;
+    outstanding_ = quiet_ = timedOut_ = false;
+    silentTicks_ = 0;
+    noAnswerSaid_ = deviceGoneSaid_ = false;
+    receiver_.Reset();
     controls_.setEnabled(C::Start, false);
     controls_.setEnabled(C::Setup, false);
     controls_.setEnabled(C::Stop, true);
     controls_.setEnabled(C::Upload, true);
     controls_.setEnabled(C::Default, true);
     controls_.setEnabled(C::New, true);
-    controls_.setEnabled(C::Download, state.imageValid);
+    controls_.setEnabled(C::Download, state.imageValid || state.imageIncomplete);
+    say(MsgLinkStarted, {portDescription()});
 }
 
 void TransferEngine::btnStopClick() {
     controls_.setLinkActive(false);
     state.stopRequested = true;
+    running_ = false;
+    quiet_ = false;
+    // A confirmed reset that the controller has not taken is not carried over.
+    state.defaultArmed = false;
+    if (uploading_)
+        endUploadEarly();
+    if (downloading_) {
+        downloading_ = false;
+        say(MsgDownloadStopped, {QString::number(std::min<int>(state.rowIndex, ControllerImage::UserCount))});
+        log(MsgDownloadStopped, {QString::number(std::min<int>(state.rowIndex, ControllerImage::UserCount))});
+    }
     controls_.setEnabled(C::Start, true);
     controls_.setEnabled(C::Setup, true);
     controls_.setEnabled(C::Stop, false);
@@ -62,50 +117,158 @@ void TransferEngine::Timer1Timer() {
     }
 }
 
+void TransferEngine::imageReplaced(bool valid) {
+    state.imageValid = valid;
+    state.imageIncomplete = false;
+    state.rowsRead = 0;
+}
+
 void TransferEngine::btnUploadClick() {
     controls_.clearStatusText();
-    state.uploadSettingsPhase = false;
-    state.settingsUploaded = false;
-    state.downloadSettingsPhase = false;
-    state.downloadFinished = false;
-    state.rowIndex = 0;
-    state.settingsOffset = 0;
-    state.settingsTotal = SettingsTotal;
-    state.settingsDone = 0;
+    if (!running_) {
+        // Nothing can be read while the link is stopped.
+        controls_.setDown(C::Upload, false);
+        return;
+    }
+    if (!controls_.isDown(C::Upload)) {
+        // Clicked up: the upload ends where it stands.
+        if (uploading_)
+            endUploadEarly();
+        return;
+    }
+    beginUpload();
+}
+
+void TransferEngine::beginUpload() {
+    auto& s = state;
+    if (downloading_) {
+        downloading_ = false;
+        log(MsgDownloadStopped, {QString::number(std::min<int>(s.rowIndex, ControllerImage::UserCount))});
+    }
+    s.uploadSettingsPhase = false;
+    s.settingsUploaded = false;
+    s.downloadSettingsPhase = false;
+    s.downloadFinished = false;
+    s.downloadConfirmed = false;
+    s.defaultArmed = false;
+    s.rowIndex = 0;
+    s.settingsOffset = 0;
+    s.settingsTotal = SettingsTotal;
+    s.settingsDone = 0;
     echo_ = Echo::Unknown;
+    uploading_ = true;
+    canAskAgain_ = false;
+    lateUnresolved_ = false;
+    clock_.start();
     controls_.setEnabled(C::Start, false);
     controls_.setEnabled(C::New, false);
     controls_.setEnabled(C::Default, false);
+    // Writing a half-read image back would be worse than either.
+    controls_.setEnabled(C::Download, false);
     controls_.setProgress(0);
     controls_.setProgressColour(C::ProgressColour::Blue);
     controls_.clearUnsavedChanges();
 }
 
+void TransferEngine::endUploadEarly() {
+    auto& s = state;
+    uploading_ = false;
+    canAskAgain_ = false;
+    s.imageIncomplete = true;
+    s.rowsRead = std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount);
+    controls_.setProgress(0);
+    controls_.redrawUsers();
+    controls_.ImageToPage();
+    controls_.markUnsavedChanges();
+    if (running_) {
+        controls_.setEnabled(C::Download, true);
+        controls_.setEnabled(C::Default, true);
+    }
+    controls_.setEnabled(C::New, true);
+    say(MsgUploadStopped, {QString::number(s.rowsRead)});
+    log(MsgUploadStopped, {QString::number(s.rowsRead)});
+}
+
 void TransferEngine::btnDownloadClick() {
+    auto& s = state;
     controls_.clearStatusText();
-    state.downloadConfirmed = false;
-    if (controls_.isEnabled(C::Start))
+    s.downloadConfirmed = false;
+    if (!running_) {
+        controls_.setDown(C::Download, false);
         return; // the link is not started
+    }
+    if (!controls_.isDown(C::Download)) {
+        // Clicked up: the download ends where it stands.
+        if (downloading_) {
+            downloading_ = false;
+            const QString rows = QString::number(std::min<int>(s.rowIndex, ControllerImage::UserCount));
+            say(MsgDownloadStopped, {rows});
+            log(MsgDownloadStopped, {rows});
+            controls_.setEnabled(C::Upload, true);
+            controls_.setEnabled(C::Default, true);
+            controls_.setEnabled(C::New, true);
+        }
+        return;
+    }
+    if (uploading_)
+        endUploadEarly();
+    s.defaultArmed = false;
     controls_.PageToImage();
+    if (s.imageIncomplete) {
+        const int answer = presenter_.ShowMessageBox(
+            messages_.MessageText(MsgIncompleteDownload, {QString::number(s.rowsRead)}),
+            messages_.MessageText(28), MessagePresenter::StyleYesNo);
+        if (answer != MessagePresenter::ResultYes || !running_ || !controls_.isDown(C::Download)) {
+            controls_.setDown(C::Download, false);
+            return;
+        }
+    }
     const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
                                                  MessagePresenter::StyleYesNo);
-    if (answer != MessagePresenter::ResultYes) {
+    // The link may have been stopped, or the button put up, while the question was open.
+    if (answer != MessagePresenter::ResultYes || !running_ || !controls_.isDown(C::Download)) {
         controls_.setDown(C::Download, false);
         return;
     }
-    state.downloadConfirmed = true;
+    s.downloadConfirmed = true;
     controls_.setEnabled(C::New, false);
     controls_.setEnabled(C::Upload, false);
     controls_.setEnabled(C::Default, false);
-    state.downloadFinished = false;
-    state.downloadSettingsPhase = false;
+    s.downloadFinished = false;
+    s.downloadSettingsPhase = false;
     controls_.setProgress(0);
     controls_.setProgressColour(C::ProgressColour::Red);
-    state.rowIndex = 0;
-    state.settingsOffset = 0;
-    state.settingsTotal = SettingsTotal;
-    state.settingsDone = 0;
+    s.rowIndex = 0;
+    s.settingsOffset = 0;
+    s.settingsTotal = SettingsTotal;
+    s.settingsDone = 0;
     echo_ = Echo::Unknown;
+    downloading_ = true;
+    canAskAgain_ = false;
+    lateUnresolved_ = false;
+    clock_.start();
+}
+
+void TransferEngine::btnDefaultClick() {
+    auto& s = state;
+    // Only a Yes to the question arms a reset, and only while the button stays down.
+    s.defaultArmed = false;
+    if (!running_) {
+        controls_.setDown(C::Default, false);
+        return;
+    }
+    if (!controls_.isDown(C::Default))
+        return; // clicked up
+    if (uploading_)
+        endUploadEarly();
+    const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
+                                                 MessagePresenter::StyleYesNo);
+    if (answer == MessagePresenter::ResultYes && running_ && controls_.isDown(C::Default)) {
+        s.defaultArmed = true;
+        log(327);
+    } else {
+        controls_.setDown(C::Default, false);
+    }
 }
 
 void TransferEngine::ComPortTriggerTimer(int handle) {
@@ -115,6 +278,27 @@ void TransferEngine::ComPortTriggerTimer(int handle) {
 
 void TransferEngine::PollTick() {
     auto& s = state;
+    quiet_ = false;
+    // A transfer button that went down or up without its click (a screen
+    // reader's toggle, a program) still begins or ends its transfer.
+    if (running_ && controls_.isDown(C::Upload) && !uploading_)
+        beginUpload();
+    else if (uploading_ && !controls_.isDown(C::Upload))
+        endUploadEarly();
+    if (!controls_.isDown(C::Default))
+        s.defaultArmed = false;
+
+    const bool timeout = outstanding_;
+    if (timeout && running_) {
+        silentTicks_ += lastArm_;
+        if (silentTicks_ >= TicksNoAnswer && !noAnswerSaid_) {
+            noAnswerSaid_ = true;
+            say(MsgNoAnswer, {portDescription()});
+            log(MsgNoAnswer, {portDescription()});
+        }
+    }
+
+    const Outgoing before = outgoing_;
     const int chunk = std::min<int>(16, s.settingsTotal - s.settingsDone);
     auto build = [this](uint8_t command, int address, int lengthByte, const uint8_t* data, int count) {
         outgoing_.command = command;
@@ -124,41 +308,42 @@ void TransferEngine::PollTick() {
         if (data && outgoing_.count > 0)
             std::memcpy(outgoing_.data.data(), data, size_t(outgoing_.count));
     };
-    const bool upload = controls_.isDown(C::Upload);
-    const bool download = controls_.isDown(C::Download) && s.downloadConfirmed;
+    const bool upload = uploading_ && controls_.isDown(C::Upload);
+    const bool download = downloading_ && controls_.isDown(C::Download) && s.downloadConfirmed;
 
     if (upload && s.uploadSettingsPhase) { // a
-        build(LinkFrame::CommandRead, ControllerImage::SettingsAddress + s.settingsOffset, chunk, nullptr, 0);
-        controls_.setProgress(s.settingsDone * 100 / s.settingsTotal);
+        build(LinkFrame::CommandRead, ControllerImage::SettingsAddress + s.settingsOffset, std::max(chunk, 1),
+              nullptr, 0);
+        controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
     } else if (upload) { // b
         build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1),
               ControllerImage::RecordSize, nullptr, 0);
-        controls_.setProgress(s.rowIndex * 100 / ControllerImage::UserCount);
+        controls_.setProgress(percent(s.rowIndex, ControllerImage::UserCount));
     } else if (download && s.downloadSettingsPhase && s.settingsDone < s.settingsTotal) { // c
         const auto block = image_.settings();
         const int n = std::clamp(chunk, 0, int(block.size()) - int(s.settingsOffset));
         build(LinkFrame::CommandWrite, ControllerImage::SettingsAddress + s.settingsOffset, n,
               block.data() + s.settingsOffset, n);
-        controls_.setProgress(s.settingsDone * 100 / s.settingsTotal);
+        controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
     } else if (download && s.downloadSettingsPhase) { // d: complete; the last frame goes once more
-        controls_.setDown(C::Download, false);
-        controls_.setEnabled(C::New, true);
-        controls_.setProgress(0);
-        s.downloadFinished = true;
-        appendLog_(messages_.MessageText(106));
+        finishDownload();
     } else if (download) { // e
         const int row = std::clamp(s.rowIndex, 0, ControllerImage::UserCount - 1);
-        build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(s.rowIndex + 1),
+        build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(row + 1),
               ControllerImage::RecordSize, image_.row(row).data(), ControllerImage::RecordSize);
-        controls_.setProgress(s.rowIndex * 100 / ControllerImage::UserCount);
+        controls_.setProgress(percent(s.rowIndex, ControllerImage::UserCount));
     } else if (controls_.isDown(C::Default) && s.defaultArmed) { // f
         build(LinkFrame::CommandDefault, 0, 0, nullptr, 0);
     } else {
         build(LinkFrame::CommandRead, 0, 0, nullptr, 0);
     }
 
+    const bool same = before.command == outgoing_.command && before.address == outgoing_.address &&
+                      before.lengthByte == outgoing_.lengthByte;
+    timedOut_ = same && (timedOut_ || timeout);
+
     send();
-    if (s.stopRequested) {
+    if (s.stopRequested || !running_) {
         controls_.setLinkActive(false);
         return;
     }
@@ -168,9 +353,20 @@ void TransferEngine::PollTick() {
 void TransferEngine::send() {
     if (!port_)
         return;
-    answered_ = false;
-    port_->write(EncodeFrame(outgoing_.command, outgoing_.address, outgoing_.lengthByte,
-                             std::span<const uint8_t>(outgoing_.data.data(), size_t(outgoing_.count))));
+    // Whatever half frame is waiting belongs to an earlier answer.
+    receiver_.Reset();
+    outstanding_ = true;
+    const bool written =
+        port_->write(EncodeFrame(outgoing_.command, outgoing_.address, outgoing_.lengthByte,
+                                 std::span<const uint8_t>(outgoing_.data.data(), size_t(outgoing_.count))));
+    if (!written && !deviceGoneSaid_) {
+        deviceGoneSaid_ = true;
+        say(MsgDeviceGone, {portDescription()});
+        log(MsgDeviceGone, {portDescription()});
+    } else if (written && deviceGoneSaid_) {
+        deviceGoneSaid_ = false;
+        controls_.clearStatusText();
+    }
 }
 
 void TransferEngine::ComPortTriggerAvail(int count) {
@@ -189,83 +385,174 @@ void TransferEngine::ComPortTriggerAvail(int count) {
     }
 }
 
-bool TransferEngine::acceptReplyAddress() {
-    // A reply that arrives after its request was repeated (or a duplicate) would
-    // otherwise be taken as the answer to the next request. Only a controller
-    // that echoes request addresses lets us tell: then one reply with the
-    // request's address is taken per frame sent.
-    const uint16_t address = receiver_.address();
-    if (echo_ == Echo::Unknown)
-        echo_ = address == outgoing_.address ? Echo::Yes : Echo::No;
-    if (echo_ == Echo::No)
-        return true;
-    if (answered_ || address != outgoing_.address)
+bool TransferEngine::takesReply(const Reply& reply) {
+    if (reply.command != outgoing_.command)
         return false;
-    answered_ = true;
-    return true;
+    const bool transferFrame = (uploading_ || downloading_) &&
+                               outgoing_.command != LinkFrame::CommandDefault && outgoing_.address != 0;
+    if (!transferFrame)
+        return true;
+    // Only a controller that echoes request addresses lets a reply be matched
+    // by address; whether it does is learnt from the first reply of a transfer.
+    if (echo_ == Echo::Unknown)
+        echo_ = reply.address == outgoing_.address ? Echo::Yes : Echo::No;
+    return echo_ == Echo::No || reply.address == outgoing_.address;
 }
 
 void TransferEngine::FrameArrived(bool checksumOk) {
     auto& s = state;
-    if (checksumOk) {
-        const int length = receiver_.length();
-        switch (receiver_.command()) {
-        case LinkFrame::CommandDefault:
-            s.defaultArmed = false;
-            controls_.setDown(C::Default, false);
-            break;
-        case LinkFrame::CommandRead:
-            // Outside an upload no data is asked for: a read reply then is a late
-            // or doubled answer of the finished upload and would land on row 0.
-            if (length != 0 && controls_.isDown(C::Upload) && acceptReplyAddress()) {
-                StoreReadReply();
-                AdvanceUpload();
-            }
-            break;
-        case LinkFrame::CommandWrite:
-            if (controls_.isDown(C::Download) && s.downloadConfirmed && !acceptReplyAddress())
-                break;
-            ++s.rowIndex;
-            if (s.rowIndex < ControllerImage::UserCount || s.downloadFinished) {
-                // the next tick writes the next row, or the download is over
-            } else if (!s.downloadSettingsPhase) {
-                s.downloadSettingsPhase = true;
-                s.settingsOffset = 0;
-                s.settingsTotal = SettingsTotal;
-                s.settingsDone = 0;
-                controls_.setProgress(0);
-            } else if (s.settingsDone >= s.settingsTotal) {
-                controls_.setDown(C::Download, false);
-                controls_.setDown(C::Default, false);
-                controls_.setEnabled(C::Default, true);
-                controls_.setProgress(0);
-                s.downloadFinished = true;
-                appendLog_(messages_.MessageText(106));
-            } else {
-                const int chunk = std::min<int>(16, s.settingsTotal - s.settingsDone);
-                s.settingsOffset = uint16_t(s.settingsOffset + chunk);
-                s.settingsDone = uint16_t(s.settingsDone + chunk);
-                controls_.setProgress(s.settingsDone * 100 / s.settingsTotal);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    Reply reply;
+    reply.command = receiver_.command();
+    reply.address = receiver_.address();
+    reply.length = std::min<uint8_t>(receiver_.length(), LinkFrame::MaxFrameData);
+    std::copy_n(receiver_.buffer().begin() + LinkFrame::HeaderSize, reply.length + 1, reply.data.begin());
     receiver_.Reset();
-    if (s.stopRequested) {
+
+    if (!outstanding_ || quiet_) {
+        // Nothing was asked: a doubled or late answer to an earlier request.
+        // While waiting after a repeat such answers are expected and dropped.
+        if (checksumOk && !quiet_)
+            lateReply(reply);
+        return;
+    }
+    if (checksumOk && !takesReply(reply))
+        return; // not the answer to this request; it may still come
+    outstanding_ = false;
+    silentTicks_ = 0;
+    if (noAnswerSaid_) {
+        noAnswerSaid_ = false;
+        controls_.clearStatusText();
+    }
+    // A read reply must carry what was asked for; anything else is repeated
+    // like a damaged frame.
+    const bool usable =
+        checksumOk && (reply.command != LinkFrame::CommandRead || reply.length == outgoing_.lengthByte);
+    bool waitForLate = false;
+    if (usable) {
+        waitForLate = timedOut_ && echo_ != Echo::Yes;
+        timedOut_ = false;
+        act(reply);
+    }
+    if (s.stopRequested || !running_) {
         controls_.setLinkActive(false);
         return;
     }
-    const bool transfer = controls_.isDown(C::Upload) || controls_.isDown(C::Download);
+    const bool transfer = transferRunning();
+    if (waitForLate && transfer) {
+        quiet_ = true;
+        arm(TicksQuietAfterRepeat);
+        return;
+    }
     arm(transfer ? TicksAfterAnswerTransfer : TicksAfterAnswerIdle);
 }
 
-void TransferEngine::StoreReadReply() {
+void TransferEngine::act(const Reply& reply) {
     auto& s = state;
-    const auto& buffer = receiver_.buffer();
-    const uint8_t* data = buffer.data() + LinkFrame::HeaderSize;
-    const int length = receiver_.length();
+    switch (reply.command) {
+    case LinkFrame::CommandDefault:
+        s.defaultArmed = false;
+        controls_.setDown(C::Default, false);
+        break;
+    case LinkFrame::CommandRead:
+        if (reply.length != 0 && uploading_ && controls_.isDown(C::Upload)) {
+            beforeLast_ = s;
+            canAskAgain_ = true;
+            lastTaken_ = reply;
+            StoreReadReply(reply);
+            AdvanceUpload();
+        }
+        break;
+    case LinkFrame::CommandWrite:
+        if (downloading_ && controls_.isDown(C::Download) && s.downloadConfirmed) {
+            beforeLast_ = s;
+            canAskAgain_ = true;
+            lastTaken_ = reply;
+            acknowledgeWrite();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TransferEngine::acknowledgeWrite() {
+    auto& s = state;
+    ++s.rowIndex;
+    if (s.rowIndex < ControllerImage::UserCount || s.downloadFinished) {
+        // the next tick writes the next row, or the download is over
+    } else if (!s.downloadSettingsPhase) {
+        s.downloadSettingsPhase = true;
+        s.settingsOffset = 0;
+        s.settingsTotal = SettingsTotal;
+        s.settingsDone = 0;
+        controls_.setProgress(0);
+    } else if (s.settingsDone >= s.settingsTotal) {
+        finishDownload();
+    } else {
+        const int chunk = std::min<int>(16, s.settingsTotal - s.settingsDone);
+        s.settingsOffset = uint16_t(s.settingsOffset + chunk);
+        s.settingsDone = uint16_t(s.settingsDone + chunk);
+        controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
+    }
+}
+
+void TransferEngine::finishDownload() {
+    auto& s = state;
+    controls_.setDown(C::Download, false);
+    controls_.setDown(C::Default, false);
+    controls_.setEnabled(C::New, true);
+    controls_.setEnabled(C::Upload, true);
+    controls_.setEnabled(C::Default, true);
+    controls_.setProgress(0);
+    s.downloadFinished = true;
+    downloading_ = false;
+    canAskAgain_ = false;
+    log(106);
+    say(MsgDownloadComplete, elapsed());
+}
+
+void TransferEngine::lateReply(const Reply& reply) {
+    if (!canAskAgain_ || reply.command != lastTaken_.command)
+        return;
+    const bool sameData =
+        reply.command == LinkFrame::CommandRead && reply.length == lastTaken_.length &&
+        std::equal(reply.data.begin(), reply.data.begin() + reply.length, lastTaken_.data.begin());
+    if (sameData)
+        return; // a doubled answer, or the same data whoever it was for
+    canAskAgain_ = false;
+    const bool stillRunning = (uploading_ && controls_.isDown(C::Upload)) ||
+                              (downloading_ && controls_.isDown(C::Download) && state.downloadConfirmed);
+    if (!stillRunning) {
+        // Too late to ask again: the operator must know the image may be wrong.
+        if (!lateUnresolved_) {
+            lateUnresolved_ = true;
+            say(MsgLateAnswers);
+            log(MsgLateAnswers);
+        }
+        return;
+    }
+    // The answer taken last may have been a late one for the request before it:
+    // go back one request and ask again once the line is quiet.
+    auto& s = state;
+    const TransferState& b = beforeLast_;
+    s.rowIndex = b.rowIndex;
+    s.settingsOffset = b.settingsOffset;
+    s.settingsDone = b.settingsDone;
+    s.settingsTotal = b.settingsTotal;
+    s.uploadSettingsPhase = b.uploadSettingsPhase;
+    s.settingsUploaded = b.settingsUploaded;
+    s.downloadSettingsPhase = b.downloadSettingsPhase;
+    s.downloadFinished = b.downloadFinished;
+    if (outstanding_ || s.stopRequested || !running_)
+        return; // the request now on the line is repeated after its own reply
+    quiet_ = true;
+    arm(TicksQuietAfterRepeat);
+}
+
+void TransferEngine::StoreReadReply(const Reply& reply) {
+    auto& s = state;
+    const uint8_t* data = reply.data.data();
+    const int length = reply.length;
     if (s.uploadSettingsPhase) {
         // What does not fit into the settings block is dropped.
         auto block = image_.settings();
@@ -279,9 +566,9 @@ void TransferEngine::StoreReadReply() {
             s.settingsUploaded = true;
         return;
     }
-    // Fifteen bytes whatever the length said: the data, then the checksum, then zeros.
     if (s.rowIndex >= 0 && s.rowIndex < ControllerImage::UserCount)
-        std::memcpy(image_.row(s.rowIndex).data(), data, ControllerImage::RecordSize);
+        std::memcpy(image_.row(s.rowIndex).data(), data,
+                    size_t(std::min<int>(length, ControllerImage::RecordSize)));
     ++s.rowIndex;
 }
 
@@ -294,14 +581,18 @@ void TransferEngine::AdvanceUpload() {
     s.uploadSettingsPhase = true;
     if (!s.settingsUploaded)
         return;
+    uploading_ = false;
     controls_.setDown(C::Upload, false);
     controls_.setEnabled(C::Download, true);
     controls_.setEnabled(C::Default, true);
     controls_.setEnabled(C::New, true);
     s.imageValid = true;
+    s.imageIncomplete = false;
+    s.rowsRead = ControllerImage::UserCount;
     controls_.setProgress(0);
     s.rowIndex = 0;
     controls_.redrawUsers();
     controls_.ImageToPage();
-    appendLog_(messages_.MessageText(110));
+    log(110);
+    say(MsgUploadComplete, elapsed());
 }

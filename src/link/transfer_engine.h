@@ -2,6 +2,7 @@
 
 #include "frame_receiver.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <array>
 #include <functional>
@@ -14,7 +15,8 @@ class TransferControls;
 
 // Runs uploads, downloads and resets over the serial link, strictly stop and
 // wait: one frame per timer expiry, the next a few ticks after each answer, the
-// same again when no answer comes in time.
+// same again when no answer comes in time. At most one reply is taken per
+// request sent, so a late or doubled reply is never taken for the next one.
 class TransferEngine : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ public:
         bool imageValid = false;
         bool stopRequested = false;
         int32_t stopCountdown = 0;
+        // An upload ended before its last row: the image mixes new and old rows.
+        bool imageIncomplete = false;
+        int32_t rowsRead = 0;
     };
 
     // Ticks the poll timer is armed with.
@@ -40,7 +45,26 @@ public:
     static constexpr int TicksResetTimeout = 72;
     static constexpr int TicksAfterAnswerTransfer = 5;
     static constexpr int TicksAfterAnswerIdle = 11;
+    // After a request had to be sent again for want of an answer, the earlier
+    // sends may still be answered late: nothing new goes out until then.
+    static constexpr int TicksQuietAfterRepeat = 72;
+    // Unanswered ticks before the operator is told the controller is silent.
+    static constexpr int TicksNoAnswer = 3 * TicksReplyTimeout;
     static constexpr int SettingsTotal = 145;
+
+    // Message rows the link speaks with.
+    enum Message {
+        MsgNoAnswer = 339,
+        MsgDeviceGone = 340,
+        MsgUploadComplete = 341,
+        MsgDownloadComplete = 342,
+        MsgUploadStopped = 343,
+        MsgDownloadStopped = 344,
+        MsgIncompleteDownload = 345,
+        MsgLateAnswers = 346,
+        MsgLinkStarted = 347,
+        MsgCannotStart = 348,
+    };
 
     using LogFunction = std::function<void(const QString&)>;
 
@@ -50,16 +74,24 @@ public:
     // The port in use and its poll timer handle; the port may be replaced or closed.
     void setPort(LinkPort* port, int pollTimer);
 
-    // Operator commands. Start throws AppError when the port is not open.
+    // Operator commands. Each runs after the click has changed its button.
     void btnStartClick();
     void btnStopClick();
     void btnUploadClick();
     void btnDownloadClick();
+    void btnDefaultClick();
     void Timer1Timer();
 
     // Serial port events.
     void ComPortTriggerTimer(int handle);
     void ComPortTriggerAvail(int count);
+
+    // A Load or New replaced the image.
+    void imageReplaced(bool valid);
+
+    bool running() const { return running_; }
+    // "COM3 (/dev/ttyUSB0)", for what the link says.
+    QString portDescription() const;
 
     TransferState state;
 
@@ -79,13 +111,30 @@ public:
     Echo addressEcho() const { return echo_; }
 
 private:
+    struct Reply {
+        uint8_t command = 0;
+        uint16_t address = 0;
+        uint8_t length = 0;
+        std::array<uint8_t, LinkFrame::MaxFrameData + 1> data{}; // data, then the checksum
+    };
+
     void PollTick();
     void FrameArrived(bool checksumOk);
-    void StoreReadReply();
+    bool takesReply(const Reply& reply);
+    void act(const Reply& reply);
+    void StoreReadReply(const Reply& reply);
     void AdvanceUpload();
-    bool acceptReplyAddress();
+    void acknowledgeWrite();
+    void lateReply(const Reply& reply);
+    void beginUpload();
+    void endUploadEarly();
+    void finishDownload();
+    bool transferRunning() const;
     void arm(int ticks);
     void send();
+    void say(int message, const QStringList& args = {});
+    void log(int message, const QStringList& args = {});
+    QStringList elapsed() const;
 
     ControllerImage& image_;
     TransferControls& controls_;
@@ -97,5 +146,22 @@ private:
     FrameReceiver receiver_;
     Outgoing outgoing_;
     Echo echo_ = Echo::Unknown;
-    bool answered_ = false; // the frame sent last has had its reply
+
+    bool running_ = false;     // between Start and Stop
+    bool uploading_ = false;   // an upload has begun and not ended
+    bool downloading_ = false; // a confirmed download has begun and not ended
+    bool outstanding_ = false; // a request is on the line and no reply was taken for it
+    bool timedOut_ = false;    // the current request went out again for want of an answer
+    bool quiet_ = false;       // waiting for late answers to pass before the next request
+    int lastArm_ = 0;          // ticks the timer was armed with last
+    int silentTicks_ = 0;      // unanswered ticks since the last reply
+    bool noAnswerSaid_ = false;
+    bool deviceGoneSaid_ = false;
+    // The transfer as it was before the last reply was taken, to ask again when
+    // a different answer turns up afterwards; and that reply's data.
+    TransferState beforeLast_;
+    bool canAskAgain_ = false;
+    Reply lastTaken_;
+    bool lateUnresolved_ = false;
+    QElapsedTimer clock_;
 };

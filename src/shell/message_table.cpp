@@ -11,3 +11,20 @@ QString MessageTable::MessageText(int number) const {
         throw MessageIndexError(number);
     return texts_.at(number);
 }
+
+QString MessageTable::MessageText(int number, const QStringList& args) const {
+    const QString text = MessageText(number);
+    QString out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool place = text[i] == u'%' && i + 1 < text.size() &&
+                           (text[i + 1] == u's' || text[i + 1] == u'd') && next < args.size();
+        if (place) {
+            out += args[next++];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}

@@ -16,12 +16,14 @@ private:
 // The numbered, translatable texts every run-time message comes from.
 class MessageTable {
 public:
-    static constexpr int BuiltinCount = 339;
+    static constexpr int BuiltinCount = 349;
 
     MessageTable();
 
     // The current text of row `number`; nothing cached, so a replaced table is seen at once.
     QString MessageText(int number) const;
+    // Row `number` with its %s and %d places filled in order.
+    QString MessageText(int number, const QStringList& args) const;
 
     const QStringList& items() const { return texts_; }
     // A restored or edited table replaces the whole list.

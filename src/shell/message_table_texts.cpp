@@ -344,6 +344,20 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Login Failed (%s)"),                                                // 336
         QStringLiteral("Three failed logins: the program ends."),                           // 337
         QStringLiteral("System login password taken from REGFILE.INI and removed from it"), // 338
+        QStringLiteral("No answer from the controller on %s"),                              // 339
+        QStringLiteral("The serial device %s is gone; the link goes on when it is back."),  // 340
+        QStringLiteral("Upload complete: 500 users and settings read (%d min %d s)"),       // 341
+        QStringLiteral("Download complete: 500 users and settings written (%d min %d s)"),  // 342
+        QStringLiteral("Upload stopped: %d of 500 users read; the image is incomplete."),   // 343
+        QStringLiteral("Download stopped: %d of 500 users written; the controller holds part of the new "
+                       "configuration."), // 344
+        QStringLiteral("The image is incomplete: only %d of 500 users were read. Write it to the controller "
+                       "anyway?"), // 345
+        QStringLiteral("Late answers came from the controller; the image may not be exact. Transfer again to "
+                       "be sure."),           // 346
+        QStringLiteral("Link started on %s"), // 347
+        QStringLiteral("The link cannot start: no serial port is open. Choose one under Setup, "
+                       "Communications, Source."), // 348
     };
     return texts;
 }

@@ -544,7 +544,7 @@ void TMainForm::refreshTitle() {
 
 void TMainForm::btnNewClick() {
     setCurrentFile(QString());
-    engine_->state.imageValid = false;
+    engine_->imageReplaced(false);
     btnDownload->setEnabled(false);
     image_.ResetImage();
     ImageToPage();
@@ -694,6 +694,10 @@ void TMainForm::clearStatusText() {
     StatusBar->setPanelText(2, QString());
 }
 
+void TMainForm::setStatusText(const QString& text) {
+    StatusBar->setPanelText(2, text);
+}
+
 void TMainForm::redrawUsers() {
     usersModel_->refresh();
 }
@@ -719,23 +723,7 @@ void TMainForm::btnDownloadClick() {
 }
 
 void TMainForm::btnDefaultClick() {
-    guarded([this] {
-        if (btnStart->isEnabled()) { // the link is not started
-            btnDefault->setDown(false);
-            return;
-        }
-        if (!btnDefault->isDown())
-            return; // clicked up: nothing else changes
-        const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
-                                                     MessagePresenter::StyleYesNo);
-        if (answer == MessagePresenter::ResultYes) {
-            engine_->state.defaultArmed = true;
-            if (appendLog_)
-                appendLog_(messages_.MessageText(327));
-        } else {
-            btnDefault->setDown(false);
-        }
-    });
+    guarded([this] { engine_->btnDefaultClick(); });
 }
 
 void TMainForm::DefaultClick(TMenuItem* item) {
@@ -1000,7 +988,7 @@ void TMainForm::btnLoadClick() {
         setCurrentFile(fileName);
         WriteDebugLine(QStringLiteral("- Config Loaded"));
         usersModel_->refresh();
-        engine_->state.imageValid = true;
+        engine_->imageReplaced(true);
         if (!btnStart->isEnabled())
             btnDownload->setEnabled(true);
     });

@@ -180,8 +180,10 @@ public:
     void setLinkActive(bool active) override;
     void setTxLight(bool lit) override;
     void clearStatusText() override;
+    void setStatusText(const QString& text) override;
     void redrawUsers() override;
     void clearUnsavedChanges() override { setUnsavedChanges(false); }
+    void markUnsavedChanges() override { setUnsavedChanges(true); }
 
     // Menu
     TMenuItem* File1;

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <map>
 #include <vector>
 
 class FakeLinkPort : public LinkPort {
@@ -28,11 +30,16 @@ public:
             return false;
         armedHandle = handle;
         armedTicks = on ? ticks : -1;
+        due = on ? now + qint64(ticks) * tickMs : -1;
         armings.append(armedTicks);
         return true;
     }
     bool write(const QByteArray& block) override {
+        if (gone)
+            return false;
         written.append(block);
+        if (onWrite)
+            onWrite(block);
         return true;
     }
     int bytesWaiting() const override { return int(rx.size()); }
@@ -60,7 +67,13 @@ public:
     }
 
     bool opened = true;
+    bool gone = false; // the device was pulled out: writes fail
     bool carrier = true;
+    qint64 now = 0;  // a virtual clock in ms, kept by the driver
+    qint64 due = -1; // when the armed timer fires
+    int tickMs = 55;
+    std::function<void(const QByteArray&)> onWrite;
+    const void* writeOwner = nullptr;
     bool dtr = false;
     bool tracing = false;
     QList<int> available;
@@ -91,11 +104,19 @@ public:
     void setProgressColour(ProgressColour c) override { colour = c; }
     void setLinkActive(bool a) override { linkActive = a; }
     void setTxLight(bool lit) override { tx = lit; }
-    void clearStatusText() override { ++statusCleared; }
+    void clearStatusText() override {
+        ++statusCleared;
+        status.clear();
+    }
+    void setStatusText(const QString& text) override { status = text; }
     void redrawUsers() override { ++redraws; }
     void ImageToPage() override { ++imageToPage; }
     void PageToImage() override { ++pageToImage; }
-    void clearUnsavedChanges() override { ++unsavedCleared; }
+    void clearUnsavedChanges() override {
+        ++unsavedCleared;
+        unsaved = false;
+    }
+    void markUnsavedChanges() override { unsaved = true; }
 
     // A click on a group button: the press changes its state, then the handler runs.
     void press(Control c) { setDown(c, !down.value(c)); }
@@ -106,34 +127,65 @@ public:
     ProgressColour colour = ProgressColour::Red;
     bool linkActive = false;
     bool tx = true;
+    QString status;
+    bool unsaved = false;
     int statusCleared = 0, redraws = 0, imageToPage = 0, pageToImage = 0, unsavedCleared = 0;
 };
 
-// Runs timer expiries against the simulator core: each fire sends one frame,
-// the simulator's replies (unless lost) come straight back.
+// Runs the engine against the simulator core on a virtual clock: each frame the
+// engine writes reaches the simulator at once, and its replies come back after
+// the line time plus whatever delay the simulator adds; the poll timer fires
+// when its ticks have passed. A frame is lost while `lineDown` says so.
 struct SimDriver {
+    static constexpr int TickMs = 55;
+    static constexpr int ReplyMs = 10; // line and controller time of an answer
+
     FakeLinkPort& port;
     TransferEngine& engine;
     ControllerSimulator& sim;
-    std::vector<QByteArray> lateReplies; // delayed replies, delivered after the next frame
+    std::function<bool()> lineDown;
+    std::multimap<qint64, QByteArray> inFlight;
     int frames = 0;
 
-    // One timer expiry; returns false when the timer was not armed.
-    bool step() {
-        const qsizetype before = port.written.size();
-        if (!port.fire())
-            return false;
-        for (qsizetype i = before; i < port.written.size(); ++i) {
+    SimDriver(FakeLinkPort& p, TransferEngine& e, ControllerSimulator& s) : port(p), engine(e), sim(s) {
+        port.tickMs = TickMs;
+        port.writeOwner = this;
+        port.onWrite = [this](const QByteArray& frame) {
             ++frames;
-            const auto replies = sim.receive(port.written[i]);
-            std::vector<QByteArray> late;
-            for (const auto& r : replies)
-                (r.delayMs > 0 ? late : lateReplies).push_back(r.bytes);
-            for (const auto& bytes : lateReplies)
-                port.deliver(bytes);
-            lateReplies = late;
+            if (lineDown && lineDown())
+                return;
+            for (const auto& r : sim.receive(frame))
+                inFlight.emplace(port.now + ReplyMs + r.delayMs, r.bytes);
+        };
+    }
+    ~SimDriver() {
+        if (port.writeOwner == this)
+            port.onWrite = nullptr;
+    }
+
+    // Runs the clock until the timer has fired once and the answers that come
+    // before its next expiry are in; false when nothing is armed or on its way.
+    bool step() {
+        for (;;) {
+            const bool armed = port.armedTicks >= 0;
+            if (!armed && inFlight.empty())
+                return false;
+            if (armed && (inFlight.empty() || port.due <= inFlight.begin()->first))
+                break;
+            deliverNext();
         }
+        port.now = port.due;
+        port.fire();
+        while (!inFlight.empty() && (port.armedTicks < 0 || inFlight.begin()->first < port.due))
+            deliverNext();
         return true;
+    }
+    void deliverNext() {
+        const auto it = inFlight.begin();
+        port.now = std::max(port.now, it->first);
+        const QByteArray bytes = it->second;
+        inFlight.erase(it);
+        port.deliver(bytes);
     }
     // Steps until `done` holds or `limit` expiries have run.
     template <typename Pred> bool runUntil(Pred done, int limit = 20000) {
@@ -144,6 +196,11 @@ struct SimDriver {
                 return done();
         }
         return done();
+    }
+    // Lets the clock run on without sending: whatever is still on its way arrives.
+    void drain() {
+        while (!inFlight.empty())
+            deliverNext();
     }
 };
 

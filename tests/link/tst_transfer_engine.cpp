@@ -6,6 +6,7 @@
 #include "message_table.h"
 
 #include <QTest>
+#include <functional>
 
 using C = TransferControls;
 using CI = ControllerImage;
@@ -16,8 +17,12 @@ class ScriptedPresenter : public MessagePresenter {
 public:
     int answer = ResultYes;
     QStringList asked;
+    // Runs while the question is open: the port's events keep coming.
+    std::function<void()> whileOpen;
     int ShowMessageBox(const QString& text, const QString&, uint8_t) override {
         asked << text;
+        if (whileOpen)
+            whileOpen();
         return answer;
     }
 };
@@ -74,7 +79,7 @@ class TestTransferEngine : public QObject {
         QObject::disconnect(&port_, nullptr, nullptr, nullptr);
         connect(&port_, &LinkPort::triggerTimer, engine_.get(), &TransferEngine::ComPortTriggerTimer);
         connect(&port_, &LinkPort::triggerAvail, engine_.get(), &TransferEngine::ComPortTriggerAvail);
-        driver_ = std::make_unique<SimDriver>(SimDriver{port_, *engine_, sim_, {}, 0});
+        driver_ = std::make_unique<SimDriver>(port_, *engine_, sim_);
     }
 
     void startLink() {
@@ -104,11 +109,17 @@ private slots:
         QVERIFY(!controls_.isEnabled(C::Download)); // no valid image yet
     }
 
-    void startOnAClosedPortFailsAndChangesNothing() {
+    void startSaysWhichPortOrWhyNot() {
         port_.opened = false;
-        QVERIFY_THROWS_EXCEPTION(AppError, engine_->btnStartClick());
+        engine_->btnStartClick();
+        QCOMPARE(presenter_.asked, QStringList{messages_.MessageText(TransferEngine::MsgCannotStart)});
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Stop));
+        QCOMPARE(port_.armedTicks, -1);
+
+        port_.opened = true;
+        engine_->btnStartClick();
+        QCOMPARE(controls_.status, QStringLiteral("Link started on COM0 (fake)"));
     }
 
     void idlePollingTiming() {
@@ -147,6 +158,8 @@ private slots:
         for (int r = 0; r < CI::UserCount; ++r)
             QCOMPARE(image_.row(r)[CI::Description], uint8_t('A' + r % 26));
         QVERIFY(engine_->state.imageValid);
+        QVERIFY(
+            controls_.status.startsWith(QStringLiteral("Upload complete: 500 users and settings read (")));
         QVERIFY(controls_.isEnabled(C::Download));
         QVERIFY(controls_.isEnabled(C::Default));
         QVERIFY(controls_.isEnabled(C::New));
@@ -161,9 +174,13 @@ private slots:
         QCOMPARE(port_.armings.last(), 11);
         QCOMPARE(engine_->addressEcho(), TransferEngine::Echo::Yes);
 
-        // A second upload again reads the rows first and the settings last.
+        // A second upload again reads the rows first and the settings last; the
+        // image may not be written back while it is half read.
         const qsizetype second = port_.written.size();
-        upload();
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(!controls_.isEnabled(C::Download));
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
         QCOMPARE(decode(port_.written[second]).address, 15);
         QCOMPARE(decode(port_.written.last()).address, 7675);
     }
@@ -207,11 +224,16 @@ private slots:
         QVERIFY(controls_.isEnabled(C::New));
         QCOMPARE(controls_.colour, C::ProgressColour::Red);
 
-        // The acknowledgement of the repeat changes nothing; polling goes on.
+        QVERIFY(controls_.status.startsWith(
+            QStringLiteral("Download complete: 500 users and settings written (")));
+
+        // The acknowledgement of the repeat changes nothing; polling goes on, and
+        // the controller can be read or reset again without a Stop and Start.
         QVERIFY(driver_->step());
         QCOMPARE(logged_.size(), 1);
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
-        QVERIFY(!controls_.isEnabled(C::Upload)); // stays off until the next Start
+        QVERIFY(controls_.isEnabled(C::Upload));
+        QVERIFY(controls_.isEnabled(C::Default));
     }
 
     void downloadDeclinedOrWhileStopped() {
@@ -282,6 +304,7 @@ private slots:
 
     void emptyReplyWhileIdleChangesNothing() {
         startLink();
+        QVERIFY(port_.fire());
         const ControllerImage before = image_;
         port_.deliver(QByteArray::fromHex("AA000000AA"));
         QCOMPARE(port_.armings.last(), 11);
@@ -290,16 +313,23 @@ private slots:
         QVERIFY(!controls_.tx);
     }
 
-    void shortReadReplyStillFillsFifteenBytes() {
+    // A reply that does not carry the bytes asked for is repeated like a damaged
+    // one; its checksum byte and zeros never become part of a user record.
+    void shortReadReplyIsAskedAgain() {
         startLink();
         controls_.press(C::Upload);
         engine_->btnUploadClick();
         QVERIFY(port_.fire());
-        const QByteArray reply = EncodeFrame(0xAA, 15, 3, std::vector<uint8_t>{1, 2, 3});
-        port_.deliver(reply);
-        const auto row = image_.row(0);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(row.data()), 15),
-                 QByteArray("\x01\x02\x03", 3) + reply.right(1) + QByteArray(11, '\0'));
+        const ControllerImage before = image_;
+        port_.deliver(EncodeFrame(0xAA, 15, 3, std::vector<uint8_t>{1, 2, 3}));
+        QCOMPARE(image_, before);
+        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(port_.armings.last(), 5);
+        QVERIFY(port_.fire());
+        QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 15, 15));
+        port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 9)));
+        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(image_.row(0)[14], uint8_t(9));
     }
 
     void repliesNeverLandOutsideTheImage() {
@@ -320,8 +350,12 @@ private slots:
         engine_->state.settingsOffset = 140;
         engine_->state.settingsDone = 140;
         engine_->state.settingsTotal = 145;
-        QVERIFY(port_.fire()); // asks for the last chunk
+        QVERIFY(port_.fire()); // asks for the last 5 bytes
+        QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 7671, 5));
         port_.deliver(EncodeFrame(0xAA, 7671, 16, std::vector<uint8_t>(16, 0x77)));
+        QCOMPARE(image_, before); // more than was asked for: asked again
+        QVERIFY(port_.fire());
+        port_.deliver(EncodeFrame(0xAA, 7671, 5, std::vector<uint8_t>(5, 0x77)));
         for (int i = 0; i < CI::Size; ++i) {
             const bool inTail = i >= CI::SettingsOffset + 140;
             QCOMPARE(image_.bytes()[size_t(i)], inTail ? uint8_t(0x77) : before.bytes()[size_t(i)]);
@@ -345,14 +379,16 @@ private slots:
 
     void bytesWithoutCarrierAreDropped() {
         startLink();
+        QVERIFY(port_.fire()); // a poll waits for its answer
         controls_.linkActive = false;
         port_.carrier = false;
         port_.deliver(QByteArray::fromHex("3300000033"));
-        QCOMPARE(port_.armings.last(), 11); // no frame completed: nothing re-armed
+        QCOMPARE(port_.armings.last(), 36); // no frame completed: nothing re-armed
         QVERIFY(!controls_.linkActive);
         port_.carrier = true;
         port_.deliver(QByteArray::fromHex("AA000000AA"));
-        QCOMPARE(port_.armings.size(), 4);
+        QCOMPARE(port_.armings.size(), 5);
+        QCOMPARE(port_.armings.last(), 11);
     }
 
     void badChecksumIsRepeatedAfterFiveTicks() {
@@ -375,12 +411,14 @@ private slots:
         QTest::newRow("drops, corruption, noise; echo") << true << 0.0;
         QTest::newRow("drops, corruption, noise; no echo") << false << 0.0;
         QTest::newRow("late replies; echo") << true << 0.05;
+        QTest::newRow("late replies; no echo") << false << 0.05;
     }
     void faultsStillGiveAnExactImage() {
         QFETCH(bool, echo);
         QFETCH(double, delay);
         fillMemory(sim_);
-        sim_.faults = {0.10, 0.05, delay, delay, 0.10, echo, 1};
+        // Late replies come well after the request was repeated.
+        sim_.faults = {0.10, 0.05, delay, delay, 0.10, echo, 2500};
         startLink();
         upload();
         QVERIFY(imageMatchesMemory(image_, sim_));
@@ -395,32 +433,300 @@ private slots:
         QVERIFY(sim_.counters.corrupted > 10);
     }
 
-    void lateRepliesWithoutEchoShiftTheSlots() {
-        // A controller that does not echo addresses cannot be guarded: a late
-        // reply is taken for the next request, so the slots after it hold the
-        // records of earlier slots. Nothing else goes wrong.
+    // Seen against a real controller: late replies from a controller that does
+    // not echo addresses were stored in the slots after their own. Every run of
+    // a non-echoing controller with 5% late replies gives the exact image.
+    void lateRepliesWithoutEchoGiveTheExactImage_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void lateRepliesWithoutEchoGiveTheExactImage() {
+        QFETCH(quint32, seed);
+        sim_ = ControllerSimulator(seed);
         fillMemory(sim_);
         sim_.faults.echoAddress = false;
-        sim_.faults.delay = 0.02;
+        sim_.faults.delay = 0.05;
+        sim_.faults.delayMs = 2500;
         startLink();
         upload();
-        QVERIFY(sim_.counters.delayed > 0);
+        QVERIFY(sim_.counters.delayed > 10);
         QCOMPARE(engine_->addressEcho(), TransferEngine::Echo::No);
-        const auto memoryRow = [&](int row) { // row n lives at the address of slot n + 1
-            return QByteArray(reinterpret_cast<const char*>(sim_.memory.data()) +
-                                  CI::UserRecordAddress(row + 1),
-                              CI::RecordSize);
-        };
-        int shifted = 0;
-        for (int row = 0; row < CI::UserCount; ++row) {
-            const QByteArray got(reinterpret_cast<const char*>(image_.row(row).data()), CI::RecordSize);
-            int from = row;
-            while (from >= 0 && from > row - sim_.counters.delayed - 1 && memoryRow(from) != got)
-                --from;
-            QVERIFY2(from >= 0 && memoryRow(from) == got, qPrintable(QStringLiteral("row %1").arg(row)));
-            shifted += from < row;
+        QVERIFY(imageMatchesMemory(image_, sim_));
+
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i * 3 + 1);
+        controls_.press(C::Download);
+        engine_->btnDownloadClick();
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
+        driver_->drain();
+        QVERIFY(imageMatchesMemory(image_, sim_));
+        QVERIFY(!logged_.contains(messages_.MessageText(TransferEngine::MsgLateAnswers)));
+    }
+
+    // One reply per request: a reply that comes while nothing is asked is not
+    // taken for the next request. A copy of the last answer changes nothing;
+    // a different one means the last answer may have been late, so that
+    // request is asked again once the line is quiet.
+    void repliesWhileNothingIsAsked() {
+        startLink();
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(port_.fire());
+        const QByteArray first = EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 1));
+        port_.deliver(first);
+        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(port_.armings.last(), 5);
+        port_.deliver(first); // doubled
+        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(port_.armings.last(), 5);
+        QCOMPARE(image_.row(1)[0], uint8_t(0));
+
+        port_.deliver(EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 2))); // another answer
+        QCOMPARE(image_.row(1)[0], uint8_t(0));
+        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(port_.armings.last(), TransferEngine::TicksQuietAfterRepeat);
+        QVERIFY(port_.fire());
+        QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 15, 15)); // slot 1 again
+    }
+
+    // Seen against a real controller: a reply whose length byte was damaged
+    // left a false frame start in its data, and each identical repeat of the
+    // reply completed that false header, for 435 repeats.
+    void damagedLengthByteThenIdenticalReplies() {
+        std::vector<uint8_t> data(15);
+        for (int i = 0; i < 15; ++i)
+            data[size_t(i)] = uint8_t(0x40 + i);
+        data[13] = 0xAA; // a command byte inside the data
+        sim_.memory[15 + 13] = 0xAA;
+        const QByteArray good = EncodeFrame(0xAA, 15, 15, data);
+        QByteArray damaged = good;
+        damaged[3] = char(0x8F);
+
+        // The receiver alone finds the next reply inside the false header.
+        FrameReceiver rx;
+        int completed = 0;
+        bool ok = false;
+        for (char c : damaged + good) {
+            const auto ev = rx.PutByte(uint8_t(c));
+            if (ev.frameComplete) {
+                ++completed;
+                ok = ev.checksumOk;
+                rx.Reset();
+            }
         }
-        QVERIFY(shifted > 0);
+        QCOMPARE(completed, 1);
+        QVERIFY(ok);
+
+        // And the engine goes on within two repeats.
+        startLink();
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(port_.fire());
+        port_.deliver(damaged);
+        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(port_.armedTicks, 36); // nothing complete: the timeout repeats
+        QVERIFY(port_.fire());
+        port_.deliver(good);
+        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(image_.row(0)[13], uint8_t(0xAA));
+    }
+
+    // A half frame left on the line is dropped when the next request goes out.
+    void halfFrameIsDroppedWhenARequestIsSent() {
+        startLink();
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(port_.fire());
+        port_.deliver(QByteArray::fromHex("AA0005")); // the start of a reply, then silence
+        QVERIFY(port_.fire());                        // the timeout repeats the request
+        port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 7)));
+        QCOMPARE(engine_->state.rowIndex, 1);
+    }
+
+    // The reset must go out only after Yes, whatever happened to an earlier one.
+    void resetOnlyAfterYes() {
+        startLink();
+        sim_.faults.drop = 1.0; // the controller never takes the reset
+        int resetsWhileOpen = 0;
+        presenter_.whileOpen = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(driver_->step());
+                resetsWhileOpen += uint8_t(port_.written.last()[0]) == 0x33;
+            }
+        };
+        controls_.press(C::Default);
+        engine_->btnDefaultClick();
+        QVERIFY(engine_->state.defaultArmed);
+        QCOMPARE(resetsWhileOpen, 0);
+        QVERIFY(driver_->step());
+        QCOMPARE(port_.written.last(), QByteArray::fromHex("3300000033"));
+
+        // Clicked up: the reset is no longer wanted; pressed again and No.
+        controls_.press(C::Default);
+        engine_->btnDefaultClick();
+        QVERIFY(!engine_->state.defaultArmed);
+        presenter_.answer = MessagePresenter::ResultNo;
+        controls_.press(C::Default);
+        engine_->btnDefaultClick();
+        QVERIFY(!engine_->state.defaultArmed);
+        QVERIFY(!controls_.isDown(C::Default));
+
+        // Yes, then Stop, then Start and a No: nothing of the first reset remains.
+        presenter_.answer = MessagePresenter::ResultYes;
+        controls_.press(C::Default);
+        engine_->btnDefaultClick();
+        engine_->btnStopClick();
+        QVERIFY(!engine_->state.defaultArmed);
+        for (int s = 0; s < 3; ++s)
+            engine_->Timer1Timer();
+        while (driver_->step()) {
+        }
+        engine_->btnStartClick();
+        presenter_.answer = MessagePresenter::ResultNo;
+        controls_.press(C::Default);
+        engine_->btnDefaultClick();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(driver_->step());
+        QCOMPARE(resetsWhileOpen, 0);
+        QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
+
+        // The download question too: only polls while it is open.
+        engine_->state.imageValid = true;
+        int writesWhileOpen = 0;
+        presenter_.whileOpen = [&] {
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY(driver_->step());
+                writesWhileOpen += uint8_t(port_.written.last()[0]) != 0xAA;
+            }
+        };
+        presenter_.answer = MessagePresenter::ResultNo;
+        controls_.press(C::Download);
+        engine_->btnDownloadClick();
+        QCOMPARE(writesWhileOpen, 0);
+    }
+
+    // A reset that times out re-arms for 72 ticks, longer than a stop lasts;
+    // polling must still end.
+    void pollingEndsAfterStopWhateverWasPending() {
+        startLink();
+        sim_.faults.drop = 1.0;
+        controls_.press(C::Default);
+        engine_->btnDefaultClick();
+        QVERIFY(driver_->step());
+        QCOMPARE(port_.armedTicks, 72);
+        engine_->btnStopClick();
+        for (int s = 0; s < 3; ++s)
+            engine_->Timer1Timer();
+        QVERIFY(!engine_->state.stopRequested);
+        sim_.faults.drop = 0;
+        QVERIFY(driver_->step()); // the pending tick fires once
+        QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
+        QCOMPARE(port_.armedTicks, -1);
+        QVERIFY(!driver_->step());
+    }
+
+    void uploadWhileStoppedChangesNothing() {
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(!controls_.isDown(C::Upload));
+        QVERIFY(controls_.isEnabled(C::Start));
+        QVERIFY(controls_.isEnabled(C::New));
+        engine_->btnStartClick();
+        QVERIFY(!controls_.isEnabled(C::Start));
+    }
+
+    void partialUploadIsMarked_data() {
+        QTest::addColumn<bool>("byStop");
+        QTest::newRow("Stop") << true;
+        QTest::newRow("Upload clicked up") << false;
+    }
+    void partialUploadIsMarked() {
+        QFETCH(bool, byStop);
+        startLink();
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(driver_->runUntil([&] { return engine_->state.rowIndex == 20; }));
+        if (byStop) {
+            engine_->btnStopClick();
+        } else {
+            controls_.press(C::Upload);
+            engine_->btnUploadClick();
+        }
+        const QString said = QStringLiteral("Upload stopped: 20 of 500 users read; the image is incomplete.");
+        QCOMPARE(controls_.status, said);
+        QVERIFY(logged_.contains(said));
+        QVERIFY(controls_.unsaved);
+        QVERIFY(engine_->state.imageIncomplete);
+        QVERIFY(controls_.isEnabled(C::New));
+        if (byStop) {
+            for (int s = 0; s < 3; ++s)
+                engine_->Timer1Timer();
+            while (driver_->step()) {
+            }
+            engine_->btnStartClick();
+        }
+        QVERIFY(controls_.isEnabled(C::Download));
+
+        // Writing it back needs the operator's word.
+        presenter_.answer = MessagePresenter::ResultNo;
+        controls_.press(C::Download);
+        engine_->btnDownloadClick();
+        QCOMPARE(presenter_.asked,
+                 QStringList{QStringLiteral("The image is incomplete: only 20 of 500 users were read. Write "
+                                            "it to the controller anyway?")});
+        QVERIFY(!controls_.isDown(C::Download));
+        QVERIFY(!engine_->state.downloadConfirmed);
+        presenter_.answer = MessagePresenter::ResultYes;
+        controls_.press(C::Download);
+        engine_->btnDownloadClick();
+        QVERIFY(engine_->state.downloadConfirmed);
+    }
+
+    // A transfer button can go down without a click (a screen reader, a
+    // program); the upload still begins properly and ends without a crash.
+    void uploadButtonDownWithoutAClick() {
+        fillMemory(sim_);
+        startLink();
+        controls_.setDown(C::Upload, true);
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
+        QVERIFY(imageMatchesMemory(image_, sim_));
+        QVERIFY(!controls_.isEnabled(C::Start));
+    }
+
+    // The operator is told when the controller is silent or the device is gone,
+    // and the transfer goes on when it is back.
+    void silenceAndAMissingDeviceAreSaid() {
+        fillMemory(sim_);
+        startLink();
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QVERIFY(driver_->runUntil([&] { return engine_->state.rowIndex == 10; }));
+        sim_.faults.drop = 1.0;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(driver_->step());
+        QCOMPARE(controls_.status, QString()); // about 4 s: not yet
+        QVERIFY(driver_->step());
+        const QString silent = QStringLiteral("No answer from the controller on COM0 (fake)");
+        QCOMPARE(controls_.status, silent);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(driver_->step());
+        QCOMPARE(logged_.count(silent), 1);
+        sim_.faults.drop = 0;
+        QVERIFY(driver_->step());
+        QCOMPARE(controls_.status, QString());
+
+        port_.gone = true;
+        QVERIFY(driver_->step());
+        const QString gone =
+            QStringLiteral("The serial device COM0 (fake) is gone; the link goes on when it is back.");
+        QCOMPARE(controls_.status, gone);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(driver_->step());
+        QCOMPARE(logged_.count(gone), 1);
+        port_.gone = false;
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
+        QVERIFY(imageMatchesMemory(image_, sim_));
     }
 };
 

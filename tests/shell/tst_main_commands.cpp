@@ -24,6 +24,7 @@
 #include "tstatusbar.h"
 #include "version_info.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QSettings>
@@ -99,7 +100,7 @@ class TestMainCommands : public QObject {
             answers_.shown << QStringLiteral("ERROR ") + text;
         };
         form_->LoadCommsSettings();
-        driver_ = std::make_unique<SimDriver>(SimDriver{port_, form_->engine(), sim_, {}, 0});
+        driver_ = std::make_unique<SimDriver>(port_, form_->engine(), sim_);
     }
 
     void start() {
@@ -170,6 +171,7 @@ private slots:
         QCOMPARE(form_->StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
 
         start();
+        QCOMPARE(form_->StatusBar->panelText(2), QStringLiteral("Link started on COM3 (fake)"));
         QCOMPARE(states(*form_), QStringLiteral("010 101 1")); // no valid image: download stays off
 
         QTest::mouseClick(form_->btnUpload, Qt::LeftButton); // upload begins
@@ -188,14 +190,16 @@ private slots:
         QCOMPARE(states(*form_), QStringLiteral("010 01v0 0"));
         QCOMPARE(form_->ProgressBar->usedColor(), QColor(Qt::red));
         QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
-        QCOMPARE(states(*form_), QStringLiteral("010 010 1")); // complete on the poll tick
+        // Complete on the poll tick; the controller can be read or reset at once.
+        QCOMPARE(states(*form_), QStringLiteral("010 111 1"));
         QCOMPARE(logged_.last(), QStringLiteral("Panel EEPROM Modified"));
+        QVERIFY(form_->StatusBar->panelText(2).startsWith(QStringLiteral("Download complete: 500 users")));
 
         QTest::mouseClick(form_->btnNew, Qt::LeftButton); // New
-        QCOMPARE(states(*form_), QStringLiteral("010 000 1"));
+        QCOMPARE(states(*form_), QStringLiteral("010 101 1"));
 
         QTest::mouseClick(form_->btnStop, Qt::LeftButton); // Stop
-        QCOMPARE(states(*form_), QStringLiteral("101 000 1"));
+        QCOMPARE(states(*form_), QStringLiteral("101 100 1"));
     }
 
     void downloadCompletedByAnAcknowledgement() {
@@ -207,9 +211,12 @@ private slots:
         form_->btnDownload->setEnabled(true);
         QTest::mouseClick(form_->btnDownload, Qt::LeftButton);
         QVERIFY(driver_->runUntil([&] { return form_->engine().state.settingsDone >= 145; }));
-        // A second acknowledgement before the next tick completes the download.
+        // A doubled acknowledgement is not taken for a write never sent: the
+        // last chunk goes again, and the download completes once.
         port_.deliver(QByteArray::fromHex("CC1D6B00BA"));
-        QCOMPARE(states(*form_), QStringLiteral("010 011 0"));
+        QVERIFY(form_->btnDownload->isDown());
+        QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
+        QCOMPARE(states(*form_), QStringLiteral("010 111 1"));
         QCOMPARE(logged_.count(QStringLiteral("Panel EEPROM Modified")), 1);
     }
 
@@ -233,16 +240,50 @@ private slots:
         QVERIFY(form_->btnDefault->isDown());
         QVERIFY(form_->engine().state.defaultArmed);
         QCOMPARE(logged_, QStringList{QStringLiteral("EEPROM Defaulted")}); // before any answer
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);               // clicked up: stays armed
-        QVERIFY(form_->engine().state.defaultArmed);
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);               // clicked up: no longer wanted
+        QVERIFY(!form_->engine().state.defaultArmed);
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA")); // not down: no reset frame
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
+        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);              // asked again
+        QCOMPARE(answers_.shown.size(), 3);
+        QVERIFY(form_->engine().state.defaultArmed);
         sim_.faults.drop = 0;
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("3300000033"));
         QVERIFY(!form_->btnDefault->isDown()); // reset acknowledged
         QCOMPARE(states(*form_), QStringLiteral("010 101 1"));
+    }
+
+    // Every way a transfer button goes down begins its transfer like a click:
+    // the mouse, the keyboard, and a screen reader's toggle action.
+    void transferButtonsEveryWayTheyGoDown() {
+        make({1, 3, 18});
+        form_->startSession();
+        start();
+        auto toggle = [](QWidget* button) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(iface && iface->actionInterface());
+            QVERIFY(
+                iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        toggle(form_->btnUpload);
+        QCOMPARE(states(*form_), QStringLiteral("010 1v00 0")); // begun: Start, New, Default off
+        QCOMPARE(form_->engine().state.settingsTotal, 145);
+        QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
+        QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
+
+        answers_.answer = MessagePresenter::ResultNo;
+        toggle(form_->btnDownload); // asks, like a click
+        QCOMPARE(answers_.shown.last(), messages_.MessageText(27));
+        QVERIFY(!form_->btnDownload->isDown());
+
+        form_->btnUpload->setFocus();
+        QTest::keyClick(form_->btnUpload, Qt::Key_Space);
+        QCOMPARE(states(*form_), QStringLiteral("010 1v00 0"));
+        toggle(form_->btnUpload); // up again: the upload stops, and says so
+        QVERIFY(!form_->btnUpload->isDown());
+        QVERIFY(form_->StatusBar->panelText(2).startsWith(QStringLiteral("Upload stopped: ")));
     }
 
     void startWithoutAPortShowsTheError() {
@@ -252,7 +293,7 @@ private slots:
         // Tracing still shows at that point of the session, so the short text appears.
         QCOMPARE(answers_.shown.first(), QStringLiteral("COM Port not found - USB? - RTFM!!!"));
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
-        QVERIFY(answers_.shown.last().startsWith(QStringLiteral("ERROR ")));
+        QCOMPARE(answers_.shown.last(), messages_.MessageText(TransferEngine::MsgCannotStart));
         QVERIFY(form_->btnStart->isEnabled());
     }
 

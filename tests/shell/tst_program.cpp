@@ -420,9 +420,12 @@ private slots:
         m->btnStart->click();
         m->btnUpload->click(); // reading the controller starts afresh
         QVERIFY(!m->unsavedChanges);
-        m->btnStop->click();
         m->usersModel()->refresh(); // not an edit
         QVERIFY(!m->unsavedChanges);
+        m->btnStop->click(); // a half-read image is not what any file holds
+        QVERIFY(m->unsavedChanges);
+        m->btnNew->click();
+        m->setUnsavedChanges(false);
         QTest::keyClicks(m->edtInstaller, QStringLiteral("4"));
         QVERIFY(m->unsavedChanges);
     }
