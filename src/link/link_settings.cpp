@@ -19,7 +19,8 @@ void LinkSettings::read(QSettings& store) {
     source = uint8_t(readInt(store, "PortDev", 1));
 
     portName = store.value(QStringLiteral("ComPort"), QStringLiteral("COM1")).toString();
-    static const QRegularExpression com(QStringLiteral("^COM[1-8]$"));
+    // Ports 1-16 can be chosen, so all of them must read back as saved.
+    static const QRegularExpression com(QStringLiteral("^COM([1-9]|1[0-6])$"));
     if (!com.match(portName).hasMatch())
         portName = QStringLiteral("COM1");
 

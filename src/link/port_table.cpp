@@ -1,6 +1,7 @@
 #include "port_table.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -30,12 +31,15 @@ void PortTable::setDevicePath(int number, const QString& path) {
 QStringList PortTable::systemPorts() {
     QStringList ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << info.systemLocation();
+        ports << stableName(info.systemLocation());
     // USB adapters first, then built-in ports, each in natural order.
     QCollator collator;
     collator.setNumericMode(true);
     auto rank = [](const QString& p) {
-        return p.contains(QLatin1String("USB")) || p.contains(QLatin1String("ACM")) ? 0 : 1;
+        return p.contains(QLatin1String("USB")) || p.contains(QLatin1String("ACM")) ||
+                       p.contains(QLatin1String("/by-id/"))
+                   ? 0
+                   : 1;
     };
     std::sort(ports.begin(), ports.end(), [&](const QString& a, const QString& b) {
         if (rank(a) != rank(b))
@@ -43,6 +47,20 @@ QStringList PortTable::systemPorts() {
         return collator.compare(a, b) < 0;
     });
     return ports;
+}
+
+QString PortTable::stableName(const QString& device, const QString& byIdFolder) {
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (target.isEmpty())
+        return device;
+    const QDir folder(byIdFolder);
+    const QFileInfoList links =
+        folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& link : links) {
+        if (link.isSymLink() && link.canonicalFilePath() == target)
+            return link.absoluteFilePath();
+    }
+    return device;
 }
 
 void PortTable::initialiseFromSystem() {

@@ -21,7 +21,12 @@ public:
     // A number whose entry is empty or names no existing device; 0 if none.
     int firstFreeNumber() const;
 
+    // The system's ports; USB adapters by their stable /dev/serial/by-id name,
+    // so a number keeps meaning the same adapter after a replug or a reboot.
     static QStringList systemPorts();
+    // The name in byIdFolder that links to `device`, or `device` itself.
+    static QString stableName(const QString& device,
+                              const QString& byIdFolder = QStringLiteral("/dev/serial/by-id"));
 
 private:
     QSettings& settings_;

@@ -27,6 +27,7 @@ SerialPortAdapter::~SerialPortAdapter() {
 bool SerialPortAdapter::open() {
     close();
     const QString path = ports_.devicePath(settings().portNumber);
+    path_ = path;
     if (path.isEmpty())
         return false;
     serial_.setPortName(path);
@@ -64,7 +65,8 @@ bool SerialPortAdapter::isPortAvailable(int n) const {
     const QString path = ports_.devicePath(n);
     if (n < 1 || path.isEmpty())
         return false;
-    if (serial_.isOpen() && serial_.portName() == path)
+    // Our own open device cannot be opened a second time, and it is available.
+    if (open_ && path == path_)
         return true;
     QSerialPort probe(path);
     if (!probe.open(QIODevice::ReadWrite))

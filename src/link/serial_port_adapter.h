@@ -24,7 +24,8 @@ public:
     void close() override;
     bool isOpen() const override;
     bool isPortAvailable(int n) const override;
-    QString deviceName() const override { return serial_.portName(); }
+    // The device path of the port in use, as the port table names it.
+    QString deviceName() const override { return path_; }
 
     int addTimerTrigger() override;
     void removeTimerTrigger(int handle) override;
@@ -50,6 +51,7 @@ private:
     const PortTable& ports_;
     int tickMs_;
     QSerialPort serial_;
+    QString path_; // the device opened, or asked for at the last open
     QMap<int, QTimer*> triggers_;
     int nextHandle_ = 1;
     bool open_ = false; // for the link; the device itself is closed while it is gone

@@ -11,9 +11,6 @@ using CI = ControllerImage;
 namespace {
 
 constexpr int kTickMs = 2;
-// Without address echo a reply that a busy machine delays past the timeout is
-// taken for the next request, so those runs get more slack.
-constexpr int kSlowTickMs = 5;
 
 } // namespace
 
@@ -24,7 +21,7 @@ class TestLinkE2E : public QObject {
     int tickMs_ = kTickMs;
 
     void connectLink(const ControllerSimulator::Faults& faults) {
-        tickMs_ = faults.echoAddress ? kTickMs : kSlowTickMs;
+        tickMs_ = kTickMs;
         link_ = std::make_unique<PtyLink>(11);
         for (int a = 0; a < ControllerSimulator::MemorySize; ++a)
             link_->sim.memory[size_t(a)] = uint8_t(a * 13 + 1);
@@ -92,6 +89,7 @@ private slots:
         QTest::newRow("drop 10%, corrupt 5%, noise; echo") << true << 0.0;
         QTest::newRow("drop 10%, corrupt 5%, noise; no echo") << false << 0.0;
         QTest::newRow("late and duplicate replies; echo") << true << 0.03;
+        QTest::newRow("late and duplicate replies; no echo") << false << 0.05;
     }
     void faultyLineStillExact() {
         QFETCH(bool, echo);
@@ -103,7 +101,7 @@ private slots:
         f.delay = delay;
         f.duplicate = delay;
         f.echoAddress = echo;
-        f.delayMs = 36 * (echo ? kTickMs : kSlowTickMs) * 2; // well past the reply timeout
+        f.delayMs = 36 * kTickMs * 2; // well past the reply timeout
         connectLink(f);
         QVERIFY(upload());
         QVERIFY(imageMatchesMemory(link_->image, link_->sim));
@@ -157,6 +155,27 @@ private slots:
         const QByteArray text = trace.readAll();
         QVERIFY(text.contains(" TX AA 00 00 00 AA"));
         QVERIFY(text.contains(" RX AA"));
+    }
+
+    // The port in use is offered by the source dialog's probe even when it is
+    // a pseudo-terminal that cannot be opened twice, and named by its path.
+    void openPseudoTerminalCountsAsAvailable() {
+        ControllerSimulator sim;
+        PtyServer server(sim);
+        QVERIFY(server.start());
+        QVERIFY(server.devicePath().startsWith(QStringLiteral("/dev/pts/")));
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        PortTable table(store);
+        table.setDevicePath(4, server.devicePath());
+        SerialPortAdapter port(table);
+        LinkPort::Settings settings;
+        settings.portNumber = 4;
+        port.setSettings(settings);
+        QVERIFY(port.open());
+        QVERIFY(port.isPortAvailable(4));
+        QVERIFY(!port.isPortAvailable(5));
+        QCOMPARE(port.deviceName(), server.devicePath());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "link_settings.h"
 #include "port_table.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,9 +32,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QVariant>("read");
-        QTest::newRow("COM9") << "ComPort" << QVariant("COM9") << QVariant("COM1");
+        // Every port the source dialog offers reads back as saved.
+        QTest::newRow("COM9") << "ComPort" << QVariant("COM9") << QVariant("COM9");
+        QTest::newRow("COM12") << "ComPort" << QVariant("COM12") << QVariant("COM12");
+        QTest::newRow("COM16") << "ComPort" << QVariant("COM16") << QVariant("COM16");
+        QTest::newRow("COM17") << "ComPort" << QVariant("COM17") << QVariant("COM1");
+        QTest::newRow("COM0") << "ComPort" << QVariant("COM0") << QVariant("COM1");
+        QTest::newRow("COM012") << "ComPort" << QVariant("COM012") << QVariant("COM1");
         QTest::newRow("COMX") << "ComPort" << QVariant("COMX") << QVariant("COM1");
-        QTest::newRow("COM10") << "ComPort" << QVariant("COM10") << QVariant("COM1");
         QTest::newRow("COM8") << "ComPort" << QVariant("COM8") << QVariant("COM8");
         QTest::newRow("115200 stays") << "YV41_BaudRate" << QVariant(115200) << QVariant(115200);
         QTest::newRow("9600 stays") << "YV41_BaudRate" << QVariant(9600) << QVariant(9600);
@@ -86,6 +93,24 @@ private slots:
         QCOMPARE(table.devicePath(0), QString());
         QCOMPARE(table.devicePath(17), QString());
         QCOMPARE(table.firstFreeNumber(), 1);
+    }
+
+    // A USB adapter is kept under its /dev/serial/by-id name, which stays the
+    // same when the kernel's ttyUSB number changes after a replug.
+    void usbAdaptersByStableName() {
+        QTemporaryDir dev;
+        const QString tty = dev.filePath(QStringLiteral("ttyUSB1"));
+        QFile(tty).open(QIODevice::WriteOnly);
+        QDir(dev.path()).mkpath(QStringLiteral("by-id"));
+        const QString byId = dev.filePath(QStringLiteral("by-id/usb-FTDI_FT232R_A1B2C3-if00-port0"));
+        QVERIFY(QFile::link(tty, byId));
+        QCOMPARE(PortTable::stableName(tty, dev.filePath(QStringLiteral("by-id"))), byId);
+        const QString other = dev.filePath(QStringLiteral("ttyS0"));
+        QFile(other).open(QIODevice::WriteOnly);
+        QCOMPARE(PortTable::stableName(other, dev.filePath(QStringLiteral("by-id"))), other);
+        QCOMPARE(
+            PortTable::stableName(QStringLiteral("/dev/nothing-here"), dev.filePath(QStringLiteral("by-id"))),
+            QStringLiteral("/dev/nothing-here"));
     }
 };
 
