@@ -1,7 +1,8 @@
 // A long soak of the link: uploads and downloads, one after another, against
-// the in-process simulator at accelerated ticks (every timer fires at once),
-// with random faults on every transfer and line outages now and then. Every
-// finished transfer's image is compared byte for byte.
+// the in-process simulator on a virtual clock, with random faults on every
+// transfer (late replies included, from controllers that echo addresses and
+// from ones that do not) and line outages now and then. Every finished
+// transfer's image is compared byte for byte.
 //   build/bench/bench_soak [MINUTES=60] [SEED=1]
 #include "../tests/link/fake_link.h"
 #include "../tests/support/recording_presenter.h"
@@ -54,31 +55,23 @@ int main(int argc, char* argv[]) {
     long long outageFrames = 0;
     int outages = 0;
     int outageLeft = 0;
-    std::vector<QByteArray> late;
-    // One timer expiry: the frame sent goes to the simulator unless the line is down.
-    const auto step = [&] {
-        const qsizetype before = port.written.size();
-        if (!port.fire())
-            return false;
-        for (qsizetype i = before; i < port.written.size(); ++i) {
-            if (outageLeft == 0 && random.bounded(20000) == 0) {
-                outageLeft = int(random.bounded(20, 400)); // the line goes away for a while
-                ++outages;
-            }
-            if (outageLeft > 0) {
-                --outageLeft;
-                ++outageFrames;
-                continue;
-            }
-            std::vector<QByteArray> held;
-            for (const auto& r : sim.receive(port.written[i]))
-                (r.delayMs > 0 ? held : late).push_back(r.bytes);
-            for (const auto& bytes : late)
-                port.deliver(bytes);
-            late = held;
+    // The line goes away now and then for a while: frames sent meanwhile are lost.
+    SimDriver driver(port, engine, sim);
+    driver.lineDown = [&] {
+        if (outageLeft == 0 && random.bounded(20000) == 0) {
+            outageLeft = int(random.bounded(20, 400));
+            ++outages;
         }
-        port.written.clear();
+        if (outageLeft == 0)
+            return false;
+        --outageLeft;
+        ++outageFrames;
         return true;
+    };
+    const auto step = [&] {
+        const bool fired = driver.step();
+        port.written.clear();
+        return fired;
     };
     long long lastSteps = 0;
     const auto runUntil = [&](auto done) {
@@ -100,7 +93,9 @@ int main(int argc, char* argv[]) {
     clock.start();
     const qint64 limitMs = qint64(minutes * 60000);
     for (long long n = 0; clock.elapsed() < limitMs; ++n) {
-        sim.faults = randomLineFaults(random, 1);
+        sim.faults = randomLineFaults(random, 2500);
+        // Every other pair of rounds the controller does not echo addresses.
+        sim.faults.echoAddress = (n / 2) % 2 == 0;
         const auto button = startRandomTransfer(n, random, sim, image, controls, engine);
         const bool upload = button == C::Upload;
         if (!runUntil([&] { return !controls.isDown(button); })) {
@@ -118,7 +113,7 @@ int main(int argc, char* argv[]) {
         outageLeft = 0;
         for (int i = 0; i < 40; ++i)
             step();
-        late.clear();
+        driver.drain();
         port.rx.clear();
     }
     faults = sim.counters;
