@@ -60,6 +60,21 @@ private slots:
             waitUntil([&] { return link_->sim.counters.writes == 511; }, 5000)); // the last chunk goes twice
     }
 
+    // Bytes that come one at a time, as a real line delivers them: a read that
+    // finds nothing waiting must not be taken for a device that went away.
+    void bytesAtLineSpeedAreAllTaken() {
+        link_ = std::make_unique<PtyLink>(11);
+        for (int a = 0; a < ControllerSimulator::MemorySize; ++a)
+            link_->sim.memory[size_t(a)] = uint8_t(a * 3 + 7);
+        link_->pacing = true;
+        QVERIFY(link_->start(kTickMs));
+        QVERIFY(waitUntil([&] { return link_->sim.counters.polls > 0; }, 5000));
+        const int before = link_->sim.counters.reads;
+        QVERIFY(upload());
+        QVERIFY(imageMatchesMemory(link_->image, link_->sim));
+        QCOMPARE(link_->sim.counters.reads - before, 510); // nothing had to be asked twice
+    }
+
     void defaultResetsTheController() {
         connectLink({});
         link_->controls.press(C::Default);
