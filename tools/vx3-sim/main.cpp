@@ -33,8 +33,11 @@ int registerPort(QSettings& store, const QString& device, int requested, bool on
     int number = requested;
     if (onlyIfUnset) {
         const QString current = table.devicePath(link.portNumber);
+        // A pseudo-terminal left from an earlier run names whatever terminal now
+        // has its number, never a controller.
+        const bool pseudoTerminal = current.startsWith(QLatin1String("/dev/pts/"));
         if (link.source != LinkSettings::None && link.portNumber >= 1 && !current.isEmpty() &&
-            QFileInfo::exists(current))
+            QFileInfo::exists(current) && !pseudoTerminal)
             return 0; // a real port is configured: leave it
         number = link.portNumber >= 1 && link.portNumber <= PortTable::MaxPort ? link.portNumber : 1;
     }
