@@ -2,9 +2,10 @@
 
 namespace {
 constexpr char16_t kBackspace = 8;
+constexpr char16_t kDelete = 127;
 
 bool isDeleteKey(QChar key) {
-    return key == u'.' || key.unicode() == kBackspace;
+    return key.unicode() == kBackspace || key.unicode() == kDelete;
 }
 } // namespace
 
@@ -17,7 +18,8 @@ void UserEditBuffers::tblUserCodeEnter(const QString& editorText) {
 }
 
 bool UserEditBuffers::tblUserCodeKeyPress(QChar key) {
-    if (isDeleteKey(key)) {
+    // In a code "." is no digit; it has always deleted the last one.
+    if (isDeleteKey(key) || key == u'.') {
         if (codeEditText_.isEmpty())
             return false;
         codeEditText_.chop(1);

@@ -19,6 +19,7 @@ public:
     EnterResult tblUserCodeKeyDown();
 
     void tblDescriptionEnter(const QString& editorText);
+    // Backspace (8) and Delete (127) remove the last character; "." is text.
     bool tblDescriptionKeyPress(QChar key);
 
     const QString& codeEditText() const { return codeEditText_; }

@@ -1,6 +1,10 @@
 #include "buffered_cell_editor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 bool isEnter(const QKeyEvent* event) {
@@ -23,16 +27,18 @@ void BufferedCellEditor::keyPressEvent(QKeyEvent* event) {
             OnEnter();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        QLineEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::Paste)) {
+        feed(QGuiApplication::clipboard()->text());
         return;
+    }
+    switch (event->key()) {
     case Qt::Key_Backspace:
         if (OnKeyPress)
             OnKeyPress(QChar(8));
+        return;
+    case Qt::Key_Delete:
+        if (OnKeyPress)
+            OnKeyPress(QChar(127));
         return;
     default:
         break;
@@ -56,4 +62,33 @@ void BufferedCellEditor::keyReleaseEvent(QKeyEvent* event) {
 
 void BufferedCellEditor::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+}
+
+void BufferedCellEditor::feed(const QString& text) {
+    if (finished || !OnKeyPress)
+        return;
+    for (QChar c : text) {
+        if (c.isPrint())
+            OnKeyPress(c);
+    }
+}
+
+void BufferedCellEditor::inputMethodEvent(QInputMethodEvent* event) {
+    // Only composed text counts; what is still being composed is not shown.
+    event->accept();
+    feed(event->commitString());
+}
+
+void BufferedCellEditor::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+}
+
+void BufferedCellEditor::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    // The X11 middle-click paste of the selection.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection())
+        feed(QGuiApplication::clipboard()->text(QClipboard::Selection));
 }

@@ -215,16 +215,17 @@ private slots:
     void descriptionTyping() {
         UserEditBuffers b;
         b.tblDescriptionEnter(QStringLiteral("Gate"));
-        QVERIFY(b.tblDescriptionKeyPress(u'.'));
-        QCOMPARE(b.descriptionEditText(), QStringLiteral("Gat"));
-        QVERIFY(b.tblDescriptionKeyPress(QChar(8)));
+        QVERIFY(b.tblDescriptionKeyPress(u'.')); // a full stop is text
+        QCOMPARE(b.descriptionEditText(), QStringLiteral("Gate."));
+        QVERIFY(b.tblDescriptionKeyPress(QChar(127))); // Delete
+        QVERIFY(b.tblDescriptionKeyPress(QChar(8)));   // Backspace
         QVERIFY(b.tblDescriptionKeyPress(u' '));
-        QCOMPARE(b.descriptionEditText(), QStringLiteral("Ga "));
+        QCOMPARE(b.descriptionEditText(), QStringLiteral("Gat "));
         b.tblDescriptionEnter(QString(79, u'x'));
         QVERIFY(!b.tblDescriptionKeyPress(u'y'));
         QCOMPARE(b.descriptionEditText(), QString(79, u'x'));
         b.tblDescriptionEnter(QString());
-        QVERIFY(!b.tblDescriptionKeyPress(u'.'));
+        QVERIFY(!b.tblDescriptionKeyPress(QChar(8)));
     }
 };
 

@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -166,7 +169,7 @@ private slots:
     void descriptionTyping() {
         QSignalSpy beeped(table(), &TOvcTable::beeped);
         BufferedCellEditor* editor = editCell(0, M::Description);
-        type(editor, QStringLiteral("Back door.s\n"));
+        type(editor, QStringLiteral("Back door<s\n"));
         QCOMPARE(form_->usersModel()->descriptionText(0), QStringLiteral("Back doos"));
         QCOMPARE(table()->currentIndex(), cell(1, M::Description));
 
@@ -179,6 +182,42 @@ private slots:
         QCOMPARE(beeped.size(), 2);
         QCOMPARE(form_->usersModel()->descriptionText(1), QString(79, u'w'));
         QCOMPARE(form_->image().row(1)[CI::Description + 79], uint8_t(0));
+    }
+
+    // A full stop is text; Delete and Backspace delete; the caret keys move
+    // nothing, so what is shown is what is stored.
+    void descriptionKeepsWhatWasTyped() {
+        BufferedCellEditor* editor = editCell(0, M::Description);
+        type(editor, QStringLiteral("Mr. J. Smith, Flat 3.2"));
+        QCOMPARE(editor->text(), QStringLiteral("Mr. J. Smith, Flat 3.2"));
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClick(editor, Qt::Key_Home);
+        type(editor, QStringLiteral("4\n"));
+        QCOMPARE(form_->usersModel()->descriptionText(0), QStringLiteral("Mr. J. Smith, Flat 3.4"));
+    }
+
+    // Pasted and composed text goes through the same buffer as typed text.
+    void descriptionTakesPastedAndComposedText() {
+        BufferedCellEditor* editor = editCell(0, M::Description);
+        type(editor, QStringLiteral("Ab"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Gate\t1"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), QStringLiteral("AbGate1")); // the tab is no text
+        QInputMethodEvent composing(QStringLiteral("x"), {});
+        QApplication::sendEvent(editor, &composing);
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("é"));
+        QApplication::sendEvent(editor, &composed);
+        QCOMPARE(editor->text(), QStringLiteral("AbGate1é"));
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("!"), QClipboard::Selection);
+            QTest::mouseClick(editor, Qt::MiddleButton);
+            QCOMPARE(editor->text(), QStringLiteral("AbGate1é!"));
+        }
+        const QString shown = editor->text();
+        type(editor, QStringLiteral("\n"));
+        QCOMPARE(form_->usersModel()->descriptionText(0), shown);
     }
 
     void enterOnTheLastSlotStaysThere() {
