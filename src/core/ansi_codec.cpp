@@ -81,6 +81,10 @@ QByteArray AnsiCodec::encode(const QString& text) const {
     return out;
 }
 
+bool AnsiCodec::canEncode(QChar c) const {
+    return tableFor(codePage_).fromUnicode.contains(c.unicode());
+}
+
 QString AnsiCodec::decode(const char* bytes, qsizetype length) const {
     const CodePageTable& table = tableFor(codePage_);
     QString out(length, Qt::Uninitialized);
@@ -106,4 +110,63 @@ bool AnsiCodec::isSupported(int codePage) {
 const AnsiCodec& AnsiCodec::standard() {
     static const AnsiCodec codec(1252);
     return codec;
+}
+
+namespace {
+AnsiCodec& siteCodec() {
+    static AnsiCodec codec(AnsiCodec::codePageForLocale(AnsiCodec::environmentLocale()));
+    return codec;
+}
+} // namespace
+
+const AnsiCodec& AnsiCodec::site() {
+    return siteCodec();
+}
+
+void AnsiCodec::setSiteCodePage(int codePage) {
+    siteCodec() = AnsiCodec(isSiteCodePage(codePage) ? codePage : 1252);
+}
+
+bool AnsiCodec::isSiteCodePage(int codePage) {
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
+QString AnsiCodec::environmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
+int AnsiCodec::codePageForLocale(const QString& localeName) {
+    // "sr_RS@latin.UTF-8": language, region, then the modifiers that matter.
+    const QString name = localeName.toLower();
+    const QString language = name.section(u'_', 0, 0).section(u'.', 0, 0).section(u'@', 0, 0);
+    const bool latin = name.contains(QLatin1String("@latin"));
+    const bool cyrillic = name.contains(QLatin1String("@cyrillic"));
+    struct Entry {
+        const char* language;
+        int codePage;
+    };
+    // Double-byte code pages (Chinese, Japanese, Korean) cannot hold one character
+    // per byte; those locales keep 1252.
+    static const Entry table[] = {
+        {"th", 874},  {"cs", 1250}, {"hr", 1250}, {"hu", 1250}, {"pl", 1250},  {"ro", 1250}, {"sk", 1250},
+        {"sl", 1250}, {"sq", 1250}, {"bs", 1250}, {"ru", 1251}, {"uk", 1251},  {"be", 1251}, {"bg", 1251},
+        {"mk", 1251}, {"kk", 1251}, {"ky", 1251}, {"tt", 1251}, {"mn", 1251},  {"ba", 1251}, {"tg", 1251},
+        {"el", 1253}, {"tr", 1254}, {"az", 1254}, {"uz", 1254}, {"he", 1255},  {"iw", 1255}, {"ar", 1256},
+        {"fa", 1256}, {"ur", 1256}, {"ps", 1256}, {"ug", 1256}, {"ckb", 1256}, {"et", 1257}, {"lv", 1257},
+        {"lt", 1257}, {"vi", 1258},
+    };
+    if (language == QLatin1String("sr"))
+        return latin ? 1250 : 1251;
+    if (cyrillic && (language == QLatin1String("uz") || language == QLatin1String("az")))
+        return 1251;
+    for (const Entry& e : table) {
+        if (language == QLatin1String(e.language))
+            return e.codePage;
+    }
+    return 1252;
 }

@@ -13,14 +13,29 @@ public:
 
     // Characters the code page cannot hold become '?'.
     QByteArray encode(const QString& text) const;
+    // Whether the code page holds this character as one byte.
+    bool canEncode(QChar c) const;
     QString decode(const QByteArray& bytes) const;
     QString decode(const char* bytes, qsizetype length) const;
 
     // Code pages that iconv knows under "WINDOWS-<n>".
     static bool isSupported(int codePage);
 
-    // The code page used where no language has chosen another.
+    // Code page 1252, for texts that are not the site's (language files choose their own).
     static const AnsiCodec& standard();
+
+    // The site's code page: every 8-bit text that is not a language file
+    // (descriptions, the log and its export, login names, the file key, debug lines).
+    static const AnsiCodec& site();
+    // Set once at start-up, before any such text is read or written.
+    static void setSiteCodePage(int codePage);
+    // The single-byte code page the operating system would give a program of this
+    // locale ("ru_RU.UTF-8" -> 1251); 1252 for anything else.
+    static int codePageForLocale(const QString& localeName);
+    // The locale that 8-bit text follows here: LC_ALL, else LC_CTYPE, else LANG.
+    static QString environmentLocale();
+    // The single-byte code pages a site can choose.
+    static bool isSiteCodePage(int codePage);
 
 private:
     int codePage_;

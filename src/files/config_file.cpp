@@ -51,7 +51,7 @@ void ConfigFile::WriteConfigFile(const QString& fileName, const QString& keyText
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray payload = buildPayload(AnsiCodec::standard().encode(keyText), image, formatWord);
+    const QByteArray payload = buildPayload(AnsiCodec::site().encode(keyText), image, formatWord);
     if (debugMarker())
         dump("CFGO.dmp", payload);
     const QByteArray stored = ReverseBytes(RawDeflate::deflate(payload));
@@ -100,7 +100,7 @@ uint16_t ConfigFile::ReadConfigFile(const QString& fileName, const QString& expe
     const qsizetype zero = stored_key.indexOf('\0');
     if (zero >= 0)
         stored_key.truncate(zero);
-    const QString storedKey = AnsiCodec::standard().decode(stored_key);
+    const QString storedKey = AnsiCodec::site().decode(stored_key);
     if (!storedKey.isEmpty() && storedKey != expectedKeyText)
         return Refused;
     destination = payload.mid(6 + keyBytes);

@@ -1,5 +1,7 @@
 #include "user_edit_buffers.h"
 
+#include "ansi_codec.h"
+
 namespace {
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kDelete = 127;
@@ -10,11 +12,14 @@ bool isDeleteKey(QChar key) {
 } // namespace
 
 void UserEditBuffers::tblUserCodeEnter(const QString& editorText) {
+    // A stored digit may hold 10..15 (shown as ':' .. '?'); opening and closing
+    // the cell must give the same code back.
     codeEditText_.clear();
     for (QChar c : editorText) {
-        if (c >= u'0' && c <= u'9' && codeEditText_.size() < MaxCodeDigits)
+        if (c >= u'0' && c <= u'?' && codeEditText_.size() < MaxCodeDigits)
             codeEditText_.append(c);
     }
+    codeOnEntry_ = codeEditText_;
 }
 
 bool UserEditBuffers::tblUserCodeKeyPress(QChar key) {
@@ -36,7 +41,7 @@ bool UserEditBuffers::tblUserCodeKeyPress(QChar key) {
 
 UserEditBuffers::EnterResult UserEditBuffers::tblUserCodeKeyDown() {
     if (codeEditText_.size() == 1) {
-        codeEditText_.clear();
+        codeEditText_ = codeOnEntry_;
         return EnterResult::Stay;
     }
     return EnterResult::EndAndSave;
@@ -44,6 +49,10 @@ UserEditBuffers::EnterResult UserEditBuffers::tblUserCodeKeyDown() {
 
 void UserEditBuffers::tblDescriptionEnter(const QString& editorText) {
     descriptionEditText_ = editorText.left(MaxDescription);
+}
+
+bool UserEditBuffers::descriptionCanHold(QChar key) {
+    return AnsiCodec::site().canEncode(key);
 }
 
 bool UserEditBuffers::tblDescriptionKeyPress(QChar key) {
@@ -54,7 +63,7 @@ bool UserEditBuffers::tblDescriptionKeyPress(QChar key) {
         return true;
     }
     // A character beyond the 79th is not stored; that is refused like a seventh digit.
-    if (descriptionEditText_.size() >= MaxDescription)
+    if (descriptionEditText_.size() >= MaxDescription || !descriptionCanHold(key))
         return false;
     descriptionEditText_.append(key);
     return true;

@@ -7,7 +7,7 @@
 class UserEditBuffers {
 public:
     enum class EnterResult {
-        Stay,       // beep, the buffer was emptied, editing goes on
+        Stay,       // beep, the buffer is back to the cell's code, editing goes on
         EndAndSave, // end editing with saving, next row
     };
 
@@ -19,8 +19,10 @@ public:
     EnterResult tblUserCodeKeyDown();
 
     void tblDescriptionEnter(const QString& editorText);
-    // Backspace (8) and Delete (127) remove the last character; "." is text.
+    // Backspace (8) and Delete (127) remove the last character; "." is text. A
+    // character the site's code page cannot hold is refused.
     bool tblDescriptionKeyPress(QChar key);
+    static bool descriptionCanHold(QChar key);
 
     const QString& codeEditText() const { return codeEditText_; }
     const QString& descriptionEditText() const { return descriptionEditText_; }
@@ -29,6 +31,7 @@ public:
     static constexpr int MaxDescription = 79;
 
 private:
+    QString codeOnEntry_;
     QString codeEditText_;
     QString descriptionEditText_;
 };

@@ -75,6 +75,8 @@ QVariant UsersTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::EditRole && isCheckColumn(column))
         return checkState(row, column);
+    if (role == Qt::ToolTipRole)
+        return column == Description && descriptionHint ? QVariant(descriptionHint()) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
 
@@ -161,6 +163,8 @@ Qt::ItemFlags UsersTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section == Description && descriptionHint)
+        return descriptionHint();
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)

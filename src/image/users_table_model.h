@@ -3,6 +3,7 @@
 #include "controller_image.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 class AnsiCodec;
 
@@ -42,6 +43,9 @@ public:
     void refresh();
 
     QString descriptionText(int row) const;
+
+    // The Description column's hint, in the current language.
+    std::function<QString()> descriptionHint;
 
 signals:
     // An edit stored a cell (not a refresh).

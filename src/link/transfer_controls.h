@@ -28,7 +28,8 @@ public:
 
     virtual void redrawUsers() = 0;
     virtual void ImageToPage() = 0;
-    virtual void PageToImage() = 0;
+    // False when a page field holds what the image cannot take; the operator has been told.
+    virtual bool PageToImage() = 0;
     virtual void clearUnsavedChanges() = 0;
     virtual void markUnsavedChanges() = 0;
 };

@@ -213,7 +213,10 @@ void TransferEngine::btnDownloadClick() {
     if (uploading_)
         endUploadEarly();
     s.defaultArmed = false;
-    controls_.PageToImage();
+    if (!controls_.PageToImage()) {
+        controls_.setDown(C::Download, false);
+        return;
+    }
     if (s.imageIncomplete) {
         const int answer = presenter_.ShowMessageBox(
             messages_.MessageText(MsgIncompleteDownload, {QString::number(s.rowsRead)}),

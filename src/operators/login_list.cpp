@@ -70,7 +70,7 @@ int LoginList::CheckLogin(const QString& name, uint16_t hash, FileKey& key) cons
 void LoginList::DefaultLogins(const QString& companyName, const QString& productName,
                               const QString& productVersion, const SystemLoginSettings& system,
                               FileKey& key) {
-    const AnsiCodec& codec = AnsiCodec::standard();
+    const AnsiCodec& codec = AnsiCodec::site();
     header.companyName = codec.encode(companyName).left(100);
     header.productName = codec.encode(productName).left(100);
     header.productVersion = codec.encode(productVersion).left(100);

@@ -8,11 +8,11 @@
 
 QString PWORD_ENTRY::nameText() const {
     const int n = std::min<int>(nameLength, MaxName);
-    return AnsiCodec::standard().decode(reinterpret_cast<const char*>(name.data()), n);
+    return AnsiCodec::site().decode(reinterpret_cast<const char*>(name.data()), n);
 }
 
 void PWORD_ENTRY::setName(const QString& text) {
-    const QByteArray bytes = AnsiCodec::standard().encode(text.left(MaxName));
+    const QByteArray bytes = AnsiCodec::site().encode(text.left(MaxName));
     name.fill(0);
     std::copy(bytes.cbegin(), bytes.cend(), name.begin());
     nameLength = uint8_t(bytes.size());
@@ -42,7 +42,7 @@ PWORD_ENTRY PWORD_ENTRY::fromBytes(const char* p) {
 }
 
 uint16_t PasswordHash(const QString& text) {
-    const QByteArray bytes = AnsiCodec::standard().encode(text);
+    const QByteArray bytes = AnsiCodec::site().encode(text);
     uint16_t crc = 0xFFFF;
     for (char c : bytes) {
         uint8_t b = uint8_t(c);

@@ -56,6 +56,10 @@ void BufferedCellEditor::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (finished || event->isAutoRepeat() || !isEnter(event))
         return;
+    if (ignoreEnterRelease) {
+        ignoreEnterRelease = false;
+        return;
+    }
     if (OnEnter)
         OnEnter();
 }

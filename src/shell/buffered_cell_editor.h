@@ -19,6 +19,8 @@ public:
 
     // Set once the edit has ended; later key events are ignored.
     bool finished = false;
+    // Set when an Enter was refused on key-down: its own key-up must not end the edit.
+    bool ignoreEnterRelease = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

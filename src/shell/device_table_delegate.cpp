@@ -1,5 +1,6 @@
 #include "device_table_delegate.h"
 
+#include "ansi_codec.h"
 #include "buffered_cell_editor.h"
 #include "tovctable.h"
 #include "users_table_model.h"
@@ -34,12 +35,14 @@ QWidget* DeviceTableDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     }
     case Col::UserCode: {
         auto* editor = new BufferedCellEditor(QStringLiteral("tblUserCode"), parent);
+        lineEditor_ = editor;
         editor->OnKeyPress = [self, editor](QChar key) { self->tblUserCodeKeyPress(editor, key); };
         editor->OnEnter = [self, editor] { self->tblUserCodeKeyDown(editor); };
         return editor;
     }
     case Col::Description: {
         auto* editor = new BufferedCellEditor(QStringLiteral("tblDescription"), parent);
+        lineEditor_ = editor;
         editor->OnKeyPress = [self, editor](QChar key) { self->tblDescriptionKeyPress(editor, key); };
         editor->OnEnter = [self, editor] { self->tblDescriptionKeyDown(editor); };
         return editor;
@@ -125,6 +128,20 @@ void DeviceTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
 }
 
+void DeviceTableDelegate::finishOpenEditor() {
+    if (lineEditor_ && !lineEditor_->finished) {
+        BufferedCellEditor* editor = lineEditor_;
+        editor->finished = true;
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+    }
+    if (checkEditor_ && checkEditor_->isVisible()) {
+        QCheckBox* box = checkEditor_;
+        emit commitData(box);
+        emit closeEditor(box, NoHint);
+    }
+}
+
 void DeviceTableDelegate::startCheckEdit(const QModelIndex& index) {
     table_->setCurrentIndex(index);
     checkEditor_.clear();
@@ -192,16 +209,23 @@ void DeviceTableDelegate::tblUserCodeKeyPress(BufferedCellEditor* editor, QChar 
 
 void DeviceTableDelegate::tblUserCodeKeyDown(BufferedCellEditor* editor) {
     if (buffers_.tblUserCodeKeyDown() == UserEditBuffers::EnterResult::Stay) {
+        // One digit is no code: the cell stays open with the code it had.
         table_->Beep();
+        editor->ignoreEnterRelease = true;
         editor->setText(buffers_.codeEditText());
+        if (Say)
+            Say(351, {});
         return;
     }
     endEditAndMoveDown(editor);
 }
 
 void DeviceTableDelegate::tblDescriptionKeyPress(BufferedCellEditor* editor, QChar key) {
-    if (!buffers_.tblDescriptionKeyPress(key))
+    if (!buffers_.tblDescriptionKeyPress(key)) {
         table_->Beep();
+        if (!UserEditBuffers::descriptionCanHold(key) && Say)
+            Say(354, {QString(key), QString::number(AnsiCodec::site().codePage())});
+    }
     editor->setText(buffers_.descriptionEditText());
 }
 

@@ -3,7 +3,9 @@
 #include "user_edit_buffers.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class BufferedCellEditor;
 class QCheckBox;
@@ -27,6 +29,12 @@ public:
 
     const UserEditBuffers& buffers() const { return buffers_; }
 
+    // Ends the open editor, if any, keeping what was typed.
+    void finishOpenEditor();
+
+    // Tells the operator why a key was refused: a message number and its arguments.
+    std::function<void(int message, const QStringList& args)> Say;
+
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
@@ -45,4 +53,5 @@ private:
     QWidget* viewport_; // kept so events during the table's destruction never call into it
     mutable UserEditBuffers buffers_;
     mutable QPointer<QCheckBox> checkEditor_;
+    mutable QPointer<BufferedCellEditor> lineEditor_;
 };

@@ -358,6 +358,13 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Link started on %s"), // 347
         QStringLiteral("The link cannot start: no serial port is open. Choose one under Setup, "
                        "Communications, Source."), // 348
+        QStringLiteral("Code page %d"),            // 349
+        QStringLiteral("Descriptions are kept only on this PC and in saved files; the controller does not "
+                       "hold them, so an upload does not bring them back."),                 // 350
+        QStringLiteral("A user code needs at least two digits; the previous code is kept."), // 351
+        QStringLiteral("From %d to %d"),                                                     // 352
+        QStringLiteral("%s must be from %d to %d; correct it first."),                       // 353
+        QStringLiteral("\"%s\" cannot be kept in code page %d."),                            // 354
     };
     return texts;
 }

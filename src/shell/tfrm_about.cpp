@@ -1,5 +1,6 @@
 #include "tfrm_about.h"
 
+#include "ansi_codec.h"
 #include "message_table.h"
 #include "tbitbtn.h"
 #include "tlabel.h"
@@ -13,7 +14,7 @@ TfrmAbout::TfrmAbout(const MessageTable& messages, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("frmAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
-    setFixedSize(340, 210);
+    setFixedSize(340, 232);
 
     auto* layout = new QVBoxLayout(this);
     HdngLab = new TLabel(QStringLiteral("HdngLab"), this);
@@ -24,7 +25,9 @@ TfrmAbout::TfrmAbout(const MessageTable& messages, QWidget* parent) : QDialog(pa
     BldLab = new TLabel(QStringLiteral("BldLab"), this, QStringLiteral("Build"));
     MakerLab = new TLabel(QStringLiteral("MakerLab"), this, QStringLiteral("Vorantic"));
     ResLab = new TLabel(QStringLiteral("ResLab"), this, QStringLiteral("All rights reserved."));
-    for (TLabel* l : {HdngLab, BldLab, MakerLab, ResLab}) {
+    // The site's 8-bit code page, so that nobody wonders where a "?" in a description came from.
+    CodePageLab = new TLabel(QStringLiteral("CodePageLab"), this);
+    for (TLabel* l : {HdngLab, BldLab, CodePageLab, MakerLab, ResLab}) {
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }
@@ -55,5 +58,6 @@ void TfrmAbout::showEvent(QShowEvent* event) {
         HdngLab->setText(messages_.MessageText(167));
         BldLab->setText(messages_.MessageText(11));
     }
+    CodePageLab->setText(messages_.MessageText(349, {QString::number(AnsiCodec::site().codePage())}));
     QDialog::showEvent(event);
 }

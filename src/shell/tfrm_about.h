@@ -19,6 +19,7 @@ public:
     TLabel* HdngLab;
     TLabel* BldLab;
     TLabel* ResLab;
+    TLabel* CodePageLab;
     TLabel* MakerLab;
     TLabel* Form;
     TBitBtn* DoneBtn;

@@ -89,6 +89,7 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     Page = new TPageControl(QStringLiteral("Page"), central);
+    connect(Page, &QTabWidget::currentChanged, this, [this] { finishCellEdit(); });
     middle->addWidget(Page, 1);
     buildButtonColumn(central);
     middle->addWidget(Panel1);
@@ -348,9 +349,13 @@ void TMainForm::buildUsersPage() {
     auto* layout = new QVBoxLayout(TabUsers);
     layout->setContentsMargins(2, 2, 2, 2);
     DeviceTable = new TOvcTable(QStringLiteral("DeviceTable"), TabUsers);
-    usersModel_ = new UsersTableModel(image_, AnsiCodec::standard(), this);
+    usersModel_ = new UsersTableModel(image_, AnsiCodec::site(), this);
     DeviceTable->setModel(usersModel_);
     deviceDelegate_ = new DeviceTableDelegate(DeviceTable);
+    deviceDelegate_->Say = [this](int message, const QStringList& args) {
+        StatusBar->setPanelText(2, messages_.MessageText(message, args));
+    };
+    usersModel_->descriptionHint = [this] { return messages_.MessageText(350); };
     DeviceTable->setItemDelegate(deviceDelegate_);
     DeviceTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -374,6 +379,9 @@ void TMainForm::buildConfigPage() {
                                        QStringLiteral("999"));
         f->setRange(0, 255);
         f->setFixedWidth(48);
+        f->RangeHint = [this](int low, int high) {
+            return messages_.MessageText(352, {QString::number(low), QString::number(high)});
+        };
         return f;
     };
     auto label = [this](const char* name, const char* caption) {
@@ -447,6 +455,7 @@ void TMainForm::buildConfigPage() {
             new TOvcPictureField(QString::fromLatin1(name), TabConfig, TOvcPictureField::DataType::String,
                                  QString(SettingsPage::CodeFieldLength, u'X'));
         f->setFixedWidth(120);
+        f->setMaxChars(ControllerImage::CodeWidth); // the digits the image holds
         f->OnKeyPress = [this, f](QChar& key) { edtInstallerKeyPress(f, key); };
         return f;
     };
@@ -496,7 +505,33 @@ void TMainForm::ImageToPage() {
     edtMaster->setText(page.master);
 }
 
-void TMainForm::PageToImage() {
+bool TMainForm::checkPage() {
+    const std::pair<TOvcPictureField*, TLabel*> fields[] = {{edtDOT_RL1, Label8}, {edtDOT_RL2, Label9}};
+    for (const auto& [field, caption] : fields) {
+        if (field->isValid())
+            continue;
+        Page->setCurrentWidget(TabConfig);
+        field->setFocus();
+        field->selectAll();
+        QString name = caption->text();
+        name.remove(u'&');
+        presenter_.ShowMessageBox(
+            messages_.MessageText(353, {name, QString::number(field->low()), QString::number(field->high())}),
+            messages_.MessageText(1), MessagePresenter::StyleWarning);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::finishCellEdit() {
+    if (deviceDelegate_)
+        deviceDelegate_->finishOpenEditor();
+}
+
+bool TMainForm::PageToImage() {
+    finishCellEdit();
+    if (!checkPage())
+        return false;
     SettingsPage page;
     page.doorOpenTimeRL1 = edtDOT_RL1->asInteger();
     page.doorOpenTimeRL2 = edtDOT_RL2->asInteger();
@@ -514,6 +549,7 @@ void TMainForm::PageToImage() {
     page.installer = edtInstaller->text();
     page.master = edtMaster->text();
     ::PageToImage(page, image_);
+    return true;
 }
 
 void TMainForm::setUnsavedChanges(bool unsaved) {
@@ -543,6 +579,7 @@ void TMainForm::refreshTitle() {
 }
 
 void TMainForm::btnNewClick() {
+    finishCellEdit();
     setCurrentFile(QString());
     engine_->imageReplaced(false);
     btnDownload->setEnabled(false);
@@ -950,6 +987,7 @@ QFileDialog* TMainForm::freshDialog(QFileDialog*& dialog, const char* name, bool
 
 void TMainForm::btnLoadClick() {
     guarded([this] {
+        finishCellEdit();
         freshDialog(OpenDialog, "OpenDialog", false);
         OpenDialog->setDefaultSuffix(QStringLiteral("CYV"));
         OpenDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"),
@@ -996,6 +1034,10 @@ void TMainForm::btnLoadClick() {
 
 void TMainForm::btnSaveClick() {
     guarded([this] {
+        // The file must hold what the page shows: a wrong field is said before any name is asked.
+        finishCellEdit();
+        if (!checkPage())
+            return;
         freshDialog(SaveDialog, "SaveDialog", true);
         SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
         SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
@@ -1012,7 +1054,8 @@ void TMainForm::btnSaveClick() {
                                       MessagePresenter::StyleOk);
             return;
         }
-        PageToImage();
+        if (!PageToImage())
+            return;
         ConfigFile(ProgramFolder)
             .WriteConfigFile(fileName, fileKey.text, image_.toByteArray(), ConfigFile::FormatWord);
         QString line = messages_.MessageText(112).replace(QStringLiteral("%s"), fileName);
@@ -1041,7 +1084,7 @@ void TMainForm::WriteDebugLine(const QString& text) {
         QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d - ", now.date().day(), now.date().month(),
                           now.date().year(), now.time().hour(), now.time().minute(), now.time().second()) +
         text + QStringLiteral("\r\n");
-    file.write(AnsiCodec::standard().encode(line));
+    file.write(AnsiCodec::site().encode(line));
 }
 
 // --- operators ---

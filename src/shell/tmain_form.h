@@ -76,7 +76,11 @@ public:
 
     // Settings block -> page controls, and back.
     void ImageToPage() override;
-    void PageToImage() override;
+    bool PageToImage() override;
+    // Says which settings field is out of range and goes to it; false then.
+    bool checkPage();
+    // Ends an open cell edit of the users table, keeping what was typed.
+    void finishCellEdit();
 
     // Commands.
     void btnNewClick();

@@ -277,6 +277,7 @@ void TMainForm::btnExitClick() {
         QApplication::beep();
         return;
     }
+    finishCellEdit(); // an edit still open counts as unsaved
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QDir::setCurrent(ProgramFolder);
     if (unsavedChanges) {

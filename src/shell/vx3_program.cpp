@@ -54,12 +54,23 @@ SystemLoginSettings systemLoginSettings(TextStore& regFile) {
     return s;
 }
 
+// The site's 8-bit code page: REGFILE.INI, [Settings] CodePage, else the one
+// the user's locale implies. A value that is no single-byte code page is ignored.
+int siteCodePage(TextStore& regFile) {
+    const int fromLocale = AnsiCodec::codePageForLocale(AnsiCodec::environmentLocale());
+    bool ok = false;
+    const int set =
+        regFile.readString(QStringLiteral("Settings"), QStringLiteral("CodePage")).trimmed().toInt(&ok);
+    return ok && AnsiCodec::isSiteCodePage(set) ? set : fromLocale;
+}
+
 } // namespace
 
 Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
+    AnsiCodec::setSiteCodePage(siteCodePage(dmod.RegFile));
     messageBox = std::make_unique<TfrmMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
-    systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::standard());
+    systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::site());
     systemLog->setPath(options.programFolder + options.programName + QStringLiteral(".LOG"));
     const auto appendLog = [this](const QString& line) { this->appendLog(line); };
 

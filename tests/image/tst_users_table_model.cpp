@@ -201,15 +201,17 @@ private slots:
         QCOMPARE(b.codeEditText(), buffer);
     }
 
-    void enterWithOneDigitEmptiesThenEnds() {
+    void enterWithOneDigitGoesBackToTheCellsCode() {
         UserEditBuffers b;
-        b.tblUserCodeEnter(QString());
+        b.tblUserCodeEnter(QStringLiteral("4711"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(b.tblUserCodeKeyPress(QChar(8)));
         QVERIFY(b.tblUserCodeKeyPress(u'5'));
-        QCOMPARE(b.tblUserCodeKeyDown(), UserEditBuffers::EnterResult::Stay); // key-down
-        QCOMPARE(b.codeEditText(), QString());
-        QCOMPARE(b.tblUserCodeKeyDown(), UserEditBuffers::EnterResult::EndAndSave); // key-up
-        b.tblUserCodeEnter(QStringLiteral("12"));
+        QCOMPARE(b.tblUserCodeKeyDown(), UserEditBuffers::EnterResult::Stay);
+        QCOMPARE(b.codeEditText(), QStringLiteral("4711"));
         QCOMPARE(b.tblUserCodeKeyDown(), UserEditBuffers::EnterResult::EndAndSave);
+        b.tblUserCodeEnter(QStringLiteral("1:3")); // a stored digit 10 stays
+        QCOMPARE(b.codeEditText(), QStringLiteral("1:3"));
     }
 
     void descriptionTyping() {

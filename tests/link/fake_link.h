@@ -111,7 +111,10 @@ public:
     void setStatusText(const QString& text) override { status = text; }
     void redrawUsers() override { ++redraws; }
     void ImageToPage() override { ++imageToPage; }
-    void PageToImage() override { ++pageToImage; }
+    bool PageToImage() override {
+        ++pageToImage;
+        return pageValid;
+    }
     void clearUnsavedChanges() override {
         ++unsavedCleared;
         unsaved = false;
@@ -130,6 +133,7 @@ public:
     QString status;
     bool unsaved = false;
     int statusCleared = 0, redraws = 0, imageToPage = 0, pageToImage = 0, unsavedCleared = 0;
+    bool pageValid = true;
 };
 
 // Runs the engine against the simulator core on a virtual clock: each frame the

@@ -10,6 +10,7 @@
 #include "tpagecontrol.h"
 #include "tradiogroup.h"
 #include "tspeedbutton.h"
+#include "tstatusbar.h"
 #include "ttabsheet.h"
 #include "users_table_model.h"
 
@@ -18,11 +19,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 using CI = ControllerImage;
 using M = UsersTableModel;
@@ -125,8 +130,6 @@ private slots:
         QTest::addColumn<int>("beeps");
         QTest::newRow("seventh digit beeps") << "1234567\n"
                                              << "123456" << 1;
-        QTest::newRow("one digit then Enter") << "5\n"
-                                              << "" << 1;
         QTest::newRow("backspace") << "12<3\n"
                                    << "13" << 0;
         QTest::newRow("letter beeps") << "4a5\n"
@@ -145,6 +148,27 @@ private slots:
         QCOMPARE(code(4), stored);
         QCOMPARE(beeped.size(), beeps);
         QCOMPARE(table()->currentIndex(), cell(5, M::UserCode)); // the next slot, same column
+        QVERIFY(!openEditor());
+    }
+
+    // One digit is no code: Enter keeps the cell open with the code it had, says
+    // why, and the key-up of that same Enter does not end the edit.
+    void oneDigitCodeKeepsTheCellOpen() {
+        BufferedCellEditor* editor = editCell(4, M::UserCode);
+        type(editor, QStringLiteral("1234\n"));
+        QCOMPARE(code(4), QStringLiteral("1234"));
+        QSignalSpy beeped(table(), &TOvcTable::beeped);
+        editor = editCell(4, M::UserCode);
+        type(editor, QStringLiteral("<<<<5\n")); // press and release of Enter
+        QCOMPARE(beeped.size(), 1);
+        QCOMPARE(openEditor(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("1234"));
+        QCOMPARE(form_->StatusBar->panelText(2),
+                 QStringLiteral("A user code needs at least two digits; the previous code is kept."));
+        QCOMPARE(code(4), QStringLiteral("1234"));
+        type(editor, QStringLiteral("\n"));
+        QCOMPARE(code(4), QStringLiteral("1234"));
+        QCOMPARE(table()->currentIndex(), cell(5, M::UserCode));
         QVERIFY(!openEditor());
     }
 
@@ -311,15 +335,15 @@ private slots:
         master->setFocus();
         master->clear();
         QTest::keyClicks(master, QStringLiteral("12a 3.456"));
-        QCOMPARE(master->text(), QStringLiteral("123456"));
-        QCOMPARE(beeped.size(), 2); // the letter and the blank; the dot is silent
+        QCOMPARE(master->text(), QStringLiteral("1234")); // the four digits the image holds
+        QCOMPARE(beeped.size(), 4); // the letter, the blank, the fifth and sixth digit; the dot is silent
         form_->PageToImage();
         const auto s = form_->image().settings();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::MasterCode), 4),
                  QByteArray("\x01\x02\x03\x04", 4));
 
         QTest::keyClick(master, Qt::Key_Backspace); // the field's own delete still works
-        QCOMPARE(master->text(), QStringLiteral("12345"));
+        QCOMPARE(master->text(), QStringLiteral("123"));
         master->selectAll();
         QTest::keyClick(master, Qt::Key_Delete);
         form_->PageToImage();
@@ -334,20 +358,120 @@ private slots:
                  QByteArray("\x07\x00\x00\x00", 4));
     }
 
-    void doorTimesStayInRange() {
+    // Paste, the context menu's Paste, a drop, a middle click and an input method
+    // are filtered exactly as typing is.
+    void codeFieldsFilterEveryWayIn() {
+        TOvcPictureField* master = form_->edtMaster;
+        QSignalSpy beeped(master, &TOvcPictureField::beeped);
+        const auto stored = [this] {
+            form_->PageToImage();
+            return QByteArray(
+                reinterpret_cast<const char*>(form_->image().settings().data() + CI::MasterCode), 4);
+        };
+        master->setFocus();
+        master->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab C"));
+        QTest::keyClick(master, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(master->text(), QString());
+        QCOMPARE(beeped.size(), 4);
+        QCOMPARE(stored(), QByteArray(4, char(0xFF)));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("9 8x7"));
+        QTimer::singleShot(0, this, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String("edit-paste"))
+                    a->trigger();
+            menu->close();
+        });
+        QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), master->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(master, &context);
+        QTRY_COMPARE(master->text(), QStringLiteral("987"));
+        QCOMPARE(stored(), QByteArray("\x09\x08\x07\xFF", 4));
+
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("65"));
+        master->end(false);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(master, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(master, &drop);
+        QCOMPARE(master->text(), QStringLiteral("6987")); // where it was dropped; the fifth digit is refused
+
+        master->clear();
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("4q2"));
+        QApplication::sendEvent(master, &composed);
+        QCOMPARE(master->text(), QStringLiteral("42"));
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("z1"), QClipboard::Selection);
+            QTest::mouseClick(master, Qt::MiddleButton);
+            QCOMPARE(master->text(), QStringLiteral("421"));
+        }
+
+        // The installer code likewise holds four digits, not fifteen.
+        TOvcPictureField* installer = form_->edtInstaller;
+        installer->setFocus();
+        installer->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
+        QTest::keyClick(installer, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(installer->text(), QStringLiteral("1234"));
+    }
+
+    // Stored digits 10 to 15 (shown ':' to '?') survive opening and closing the fields.
+    void codesWithDigitsAboveNineSurvive() {
+        auto s = form_->image().settings();
+        const uint8_t digits[4] = {1, 10, 3, 15};
+        std::copy(digits, digits + 4, s.begin() + CI::InstallerCode);
+        std::copy(digits, digits + 4, s.begin() + CI::MasterCode);
+        auto row = form_->image().row(6);
+        const uint8_t user[6] = {1, 11, 3, 0xFF, 0xFF, 0xFF};
+        std::copy(user, user + 6, row.begin() + CI::UserCode);
+        form_->ImageToPage();
+        form_->usersModel()->refresh();
+        const ControllerImage before = form_->image();
+        QCOMPARE(code(6), QStringLiteral("1;3"));
+        BufferedCellEditor* editor = editCell(6, M::UserCode);
+        QCOMPARE(editor->text(), QStringLiteral("1;3"));
+        type(editor, QStringLiteral("\n"));
+        form_->edtMaster->setFocus();
+        form_->edtInstaller->setFocus();
+        form_->PageToImage();
+        QCOMPARE(form_->image(), before);
+    }
+
+    // A number out of range stands as typed, in the error colour, with the range
+    // in its hint; the page is not taken into the image until it is corrected.
+    void doorTimesOutOfRangeAreShownNotChanged() {
         TOvcPictureField* field = form_->edtDOT_RL1;
         QSignalSpy beeped(field, &TOvcPictureField::beeped);
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("256"));
-        QCOMPARE(field->text(), QStringLiteral("25"));
-        QTest::keyClicks(field, QStringLiteral("x"));
-        QCOMPARE(beeped.size(), 2);
+        QTest::keyClicks(field, QStringLiteral("9x99"));
+        QCOMPARE(field->text(), QStringLiteral("999")); // the letter beeps, the digits stand
+        QCOMPARE(beeped.size(), 1);
+        QVERIFY(!field->isValid());
+        QCOMPARE(field->palette().color(QPalette::Base), QColor(Qt::red));
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(field, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().endsWith(QStringLiteral("From 0 to 255")), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+
+        const ControllerImage before = form_->image();
+        form_->Page->setCurrentIndex(0);
+        QVERIFY(!form_->PageToImage());
+        QCOMPARE(form_->image(), before);
+        QCOMPARE(form_->Page->currentWidget(), form_->TabConfig);
+        QCOMPARE(QApplication::focusWidget(), field);
+
         field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("1000"));
-        QCOMPARE(field->text(), QStringLiteral("100"));
-        form_->PageToImage();
-        QCOMPARE(form_->image().settings()[CI::DoorOpenTimeRL1], uint8_t(100));
+        QTest::keyClicks(field, QStringLiteral("255"));
+        QVERIFY(field->isValid());
+        QCOMPARE(field->palette().color(QPalette::Base), QApplication::palette(field).color(QPalette::Base));
+        QVERIFY(form_->PageToImage());
+        QCOMPARE(form_->image().settings()[CI::DoorOpenTimeRL1], uint8_t(255));
     }
 
     void pageCarriesHiddenAndUnshownBytes() {

@@ -6,6 +6,7 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "component_state.h"
+#include "config_file.h"
 #include "ini_file.h"
 #include "language_table.h"
 #include "login_session.h"
@@ -24,10 +25,13 @@
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "tovcpicturefield.h"
+#include "tovctable.h"
+#include "tpagecontrol.h"
 #include "tpanel.h"
 #include "transfer_engine.h"
 #include "tspeedbutton.h"
 #include "tsplash_screen.h"
+#include "ttabsheet.h"
 #include "users_table_model.h"
 #include "vx3_program.h"
 
@@ -38,9 +42,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+using CI = ControllerImage;
 
 namespace {
 
@@ -412,6 +419,77 @@ private slots:
         QVERIFY(!m->isVisible());
     }
 
+    // A description typed and not yet confirmed is kept by whatever comes next.
+    void anUnfinishedDescriptionSurvivesTheNextCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("File, Save") << "save";
+        QTest::newRow("File, Exit") << "exit";
+        QTest::newRow("the Config tab") << "page";
+        QTest::newRow("Download") << "download";
+    }
+    void anUnfinishedDescriptionSurvivesTheNextCommand() {
+        QFETCH(QString, command);
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        if (command == QLatin1String("download")) {
+            m->btnStart->click();
+            m->btnUpload->click();
+            m->btnUpload->click(); // up again: a partial image, writable after a question
+        }
+        TOvcTable* table = m->DeviceTable;
+        const QModelIndex cell = m->usersModel()->index(2, UsersTableModel::Description);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QTest::keyClick(table, Qt::Key_F2);
+        QWidget* editor = nullptr;
+        for (QWidget* w : table->viewport()->findChildren<QWidget*>(QStringLiteral("tblDescription")))
+            if (w->isVisible())
+                editor = w;
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("Side gate"));
+        QVERIFY(!m->unsavedChanges || command == QLatin1String("download"));
+        boxes_.shown.clear();
+        if (command == QLatin1String("save")) {
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [m, poll, this] {
+                auto* dialog = m->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
+                if (!dialog || !dialog->isVisible())
+                    return;
+                poll->stop();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                edit->setText(path(QStringLiteral("Config/site.CYV")));
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            poll->start(5);
+            QVERIFY(chooseFromMenu(m->menuBar(), m->Save1));
+            ControllerImage saved;
+            QByteArray stream;
+            QCOMPARE(ConfigFile(path(QString()))
+                         .ReadConfigFile(path(QStringLiteral("Config/site.CYV")), QString(), stream, boxes_,
+                                         program_->messages),
+                     ConfigFile::FormatWord);
+            ConfigFile::ExtractImage(stream, saved);
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(saved.row(2).data() + CI::Description), 10),
+                     QByteArray("Side gate", 10));
+        } else if (command == QLatin1String("exit")) {
+            boxes_.answer = MessagePresenter::ResultCancel;
+            QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+            QCOMPARE(boxes_.shown,
+                     QStringList{QStringLiteral("Warning!!: Do you want to SAVE the existing data first?")});
+            QVERIFY(m->isVisible());
+        } else if (command == QLatin1String("page")) {
+            QTabBar* tabs = m->Page->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QCOMPARE(m->Page->currentWidget(), m->TabConfig);
+        } else {
+            boxes_.answer = MessagePresenter::ResultYes;
+            QTest::mouseClick(m->btnDownload, Qt::LeftButton);
+            QVERIFY(m->btnDownload->isDown());
+        }
+        QCOMPARE(m->usersModel()->descriptionText(2), QStringLiteral("Side gate"));
+        QVERIFY(m->unsavedChanges || command == QLatin1String("save"));
+    }
+
     void editsOfUsersAndSettingsCountAsUnsaved() {
         QVERIFY(startLoggedIn());
         TMainForm* m = program_->mainForm.get();
@@ -426,7 +504,7 @@ private slots:
         QVERIFY(m->unsavedChanges);
         m->btnNew->click();
         m->setUnsavedChanges(false);
-        QTest::keyClicks(m->edtInstaller, QStringLiteral("4"));
+        QTest::keyClicks(m->edtMaster, QStringLiteral("4"));
         QVERIFY(m->unsavedChanges);
     }
     void markersAfterTheLogin_data() {

@@ -140,7 +140,7 @@ void TfrmLog::btnPrintClick() {
         if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
             QSaveFile file(dialog->selectedFiles().first());
             QStringList lines = Memo->lines();
-            const QByteArray rtf = RtfWriter::document(heading(), lines);
+            const QByteArray rtf = RtfWriter::document(heading(), lines, AnsiCodec::site().codePage());
             if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
                 presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(file.fileName(), file.errorString()),
                                           messages_.MessageText(1), MessagePresenter::StyleWarning);
@@ -170,7 +170,7 @@ bool TfrmLog::ExportLog() {
     Memo->setLines(lines);
     QByteArray text;
     for (const QString& line : lines)
-        text += AnsiCodec::standard().encode(line) + "\r\n";
+        text += AnsiCodec::site().encode(line) + "\r\n";
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(fileName, file.errorString()),

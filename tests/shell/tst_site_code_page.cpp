@@ -1,0 +1,175 @@
+#include "../support/file_bytes.h"
+#include "../support/menu_click.h"
+#include "buffered_cell_editor.h"
+#include "program_fixture.h"
+#include "raw_deflate.h"
+#include "system_log.h"
+#include "tfrm_about.h"
+#include "tlabel.h"
+#include "tovctable.h"
+#include "tstatusbar.h"
+#include "users_table_model.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+
+using CI = ControllerImage;
+using M = UsersTableModel;
+
+// Every 8-bit text that is no language file follows the site's code page: what
+// an operator types in Russian or Hebrew comes back as typed, never as "?".
+class TestSiteCodePage : public QObject, protected ProgramFixture {
+    Q_OBJECT
+
+    QByteArray savedLocale_;
+
+    TMainForm* main() { return program_->mainForm.get(); }
+
+    // Answers the next file dialog with `file`, as a person types a name and presses Return.
+    void answerFileDialog(const QString& file) {
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [poll, file] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                poll->stop();
+                poll->deleteLater();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                edit->setText(file);
+                QTest::keyClick(edit, Qt::Key_Return);
+                return;
+            }
+        });
+        poll->start(5);
+    }
+
+    // Characters as a keyboard of that language delivers them.
+    static void typeText(QWidget* editor, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &release);
+        }
+    }
+
+    BufferedCellEditor* editDescription(int row) {
+        TOvcTable* table = main()->DeviceTable;
+        const QModelIndex index = main()->usersModel()->index(row, M::Description);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        QTest::keyClick(table, Qt::Key_F2);
+        for (auto* e : table->viewport()->findChildren<BufferedCellEditor*>())
+            if (e->isVisible() && !e->finished) {
+                e->setFocus();
+                return e;
+            }
+        return nullptr;
+    }
+
+    QString aboutCodePage() {
+        QString shown;
+        TfrmAbout* about = main()->frmAbout;
+        whenVisible(about, [about, &shown] {
+            shown = about->CodePageLab->text();
+            about->DoneBtn->click();
+        });
+        chooseFromMenu(main()->menuBar(), main()->About1);
+        return shown;
+    }
+
+private slots:
+    void init() {
+        savedLocale_ = qgetenv("LC_ALL");
+        setUpFolder();
+    }
+    void cleanup() {
+        tearDownFolder();
+        if (savedLocale_.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", savedLocale_);
+    }
+
+    void textRoundTripsInTheSiteCodePage_data() {
+        QTest::addColumn<QString>("regFileValue"); // empty: no setting
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("refused"); // a character this code page cannot hold
+        QTest::newRow("Russian, set in REGFILE.INI")
+            << "1251"
+            << "en_GB.UTF-8" << 1251 << QStringLiteral(u"Жук, кв. 3.2 — Ёлка") << QStringLiteral(u"Объект")
+            << QStringLiteral(u"ש");
+        QTest::newRow("Hebrew, from the locale") << ""
+                                                 << "he_IL.UTF-8" << 1255 << QStringLiteral(u"שער ראשי 2")
+                                                 << QStringLiteral(u"אתר") << QStringLiteral(u"Ж");
+        QTest::newRow("a setting that is no code page falls back to the locale")
+            << "65001"
+            << "ru_RU.UTF-8" << 1251 << QStringLiteral(u"Склад") << QStringLiteral(u"Склад")
+            << QStringLiteral(u"ש");
+    }
+    void textRoundTripsInTheSiteCodePage() {
+        QFETCH(QString, regFileValue);
+        QFETCH(QString, locale);
+        QFETCH(int, codePage);
+        QFETCH(QString, description);
+        QFETCH(QString, fileName);
+        QFETCH(QString, refused);
+        const AnsiCodec codec(codePage);
+        qputenv("LC_ALL", locale.toLatin1());
+        if (!regFileValue.isEmpty())
+            writeAll(path(QStringLiteral("REGFILE.INI")),
+                     "[Settings]\r\nCodePage=" + regFileValue.toLatin1() + "\r\n");
+        QVERIFY(startLoggedIn());
+        QCOMPARE(aboutCodePage(), QStringLiteral("Code page %1").arg(codePage));
+
+        // Typed into the table: stored as the code page's bytes.
+        BufferedCellEditor* editor = editDescription(4);
+        QVERIFY(editor);
+        typeText(editor, description);
+        QSignalSpy beeped(main()->DeviceTable, &TOvcTable::beeped);
+        typeText(editor, refused);
+        QCOMPARE(beeped.size(), 1);
+        QCOMPARE(main()->StatusBar->panelText(2),
+                 QStringLiteral("\"%1\" cannot be kept in code page %2.").arg(refused).arg(codePage));
+        QCOMPARE(editor->text(), description);
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QByteArray bytes = codec.encode(description);
+        QVERIFY(!bytes.contains('?'));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(main()->image().row(4).data() + CI::Description),
+                            bytes.size() + 1),
+                 bytes + '\0');
+
+        // Saved, cleared, loaded: the description and the file name come back.
+        const QString file = path(QStringLiteral("Config/") + fileName + QStringLiteral(".CYV"));
+        answerFileDialog(file);
+        QTest::mouseClick(main()->btnSave, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(file));
+        QTest::mouseClick(main()->btnNew, Qt::LeftButton);
+        QCOMPARE(main()->usersModel()->descriptionText(4), QString());
+        answerFileDialog(file);
+        QTest::mouseClick(main()->btnLoad, Qt::LeftButton);
+        QCOMPARE(main()->usersModel()->descriptionText(4), description);
+
+        // The log keeps the file name in the same code page, and so does its export.
+        const QByteArray logText =
+            RawDeflate::inflate(readAll(path(QStringLiteral("VX3.LOG"))), 1 << 24).data;
+        QVERIFY(logText.contains(codec.encode(fileName + QStringLiteral(".CYV"))));
+        QVERIFY(!logText.contains("??"));
+        answerFileDialog(path(QStringLiteral("audit")));
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ExportSystemLog));
+        const QByteArray exported = readAll(path(QStringLiteral("audit.LYV")));
+        QVERIFY(exported.contains(codec.encode(fileName + QStringLiteral(".CYV"))));
+        QVERIFY(!exported.contains("??"));
+        QVERIFY(program_->systemLog->lines().join(u'\n').contains(fileName));
+    }
+};
+
+QTEST_MAIN(TestSiteCodePage)
+#include "tst_site_code_page.moc"
