@@ -8,6 +8,7 @@
 #include "text_lines.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -72,31 +73,58 @@ void SystemLog::LoadLog(QStringList& lines) const {
         lines.append(codec_.decode(line));
 }
 
+bool SystemLog::unchangedSinceOurWrite() const {
+    if (writtenSize_ < 0 || path_ != writtenPath_)
+        return false;
+    const QFileInfo info(path_);
+    return info.exists() && info.size() == writtenSize_ && info.lastModified() == writtenTime_ &&
+           info.fileTime(QFileDevice::FileMetadataChangeTime) == writtenChange_;
+}
+
 void SystemLog::AppendLog(const QString& text) {
     softLimit_ = LimitChars;
     hardLimit_ = LimitChars;
-    LoadLog(lines_);
-    lines_.prepend(formatLine(clock_(), text));
+    if (!unchangedSinceOurWrite()) {
+        LoadLog(lines_);
+        text_ = codec_.encode(joinLines(lines_));
+    }
+    // A line with a line break in it reads back as several lines: keep it so here too.
+    const QList<QByteArray> added = splitTextLines(codec_.encode(formatLine(clock_(), text)));
+    QByteArray head;
+    for (const QByteArray& line : added)
+        head += line + "\r\n";
+    for (auto it = added.crbegin(); it != added.crend(); ++it)
+        lines_.prepend(codec_.decode(*it));
+    text_.prepend(head);
 
     if (logLength_ < softLimit_) {
         approaching_ = false;
     } else {
         approaching_ = true;
-        if (logLength_ >= hardLimit_ && lines_.size() > 1)
+        if (logLength_ >= hardLimit_ && lines_.size() > 1) {
             lines_.removeLast(); // at most the one oldest line per append
+            const qsizetype end = text_.lastIndexOf("\r\n", text_.size() - 3);
+            text_.truncate(end < 0 ? 0 : end + 2);
+        }
     }
 
-    const QString all = joinLines(lines_);
+    // Until this write has succeeded, the next append reads the file again.
+    writtenSize_ = -1;
     QFile::setPermissions(path_, kReadWrite);
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(path_ + QStringLiteral(": ") + file.errorString());
-    const QByteArray stream = RawDeflate::deflate(codec_.encode(all));
+    const QByteArray stream = RawDeflate::deflate(text_);
     if (file.write(stream) != stream.size() || !file.commit())
         throw FileError(path_ + QStringLiteral(": ") + file.errorString());
 
-    logLength_ = all.size();
+    logLength_ = text_.size(); // one byte per character
     QFile::setPermissions(path_, kReadOnly);
+    const QFileInfo written(path_);
+    writtenPath_ = path_;
+    writtenSize_ = written.size();
+    writtenTime_ = written.lastModified();
+    writtenChange_ = written.fileTime(QFileDevice::FileMetadataChangeTime);
 
     if (approaching_ && !warned_) {
         warned_ = true;

@@ -10,7 +10,8 @@ class MessagePresenter;
 class MessageTable;
 
 // The compressed audit log: one raw deflate stream of CR LF lines, newest first,
-// read-only between writes. Every append rewrites the whole file.
+// read-only between writes. Every append rewrites the whole file; it reads the
+// file first only when someone else has changed it since our own last write.
 class SystemLog {
 public:
     using Clock = std::function<QDateTime()>;
@@ -56,6 +57,13 @@ private:
     QLocale locale_;
     QString path_;
     QStringList lines_;
+    // The file's text as we last wrote it, and how the file looked then.
+    QByteArray text_;
+    QString writtenPath_;
+    qint64 writtenSize_ = -1;
+    QDateTime writtenTime_;
+    QDateTime writtenChange_;
+    bool unchangedSinceOurWrite() const;
     qsizetype logLength_ = 0;
     qsizetype softLimit_ = 0;
     qsizetype hardLimit_ = 0;

@@ -101,6 +101,34 @@ private slots:
                  QByteArray("13/12/2026 10:15:30 - two\r\n13/12/2026 10:15:30 - one\r\n"));
     }
 
+    // Appends keep the text in memory, but a file changed by anyone else since
+    // our last write (another program, a restore, a deletion) is read first.
+    void anOutsideChangeIsReadBeforeTheNextAppend() {
+        log_->AppendLog(QStringLiteral("one"));
+        log_->AppendLog(QStringLiteral("two"));
+        const QString two = QStringLiteral("13/12/2026 10:15:30 - two\r\n13/12/2026 10:15:30 - one\r\n");
+        QCOMPARE(inflated(), two);
+
+        writeAll(path(), RawDeflate::deflate("from elsewhere\r\n"));
+        log_->AppendLog(QStringLiteral("three"));
+        QCOMPARE(inflated(), QStringLiteral("13/12/2026 10:15:30 - three\r\nfrom elsewhere\r\n"));
+        QCOMPARE(log_->lines(), QStringList({QStringLiteral("13/12/2026 10:15:30 - three"),
+                                             QStringLiteral("from elsewhere")}));
+
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFile::remove(path()));
+        log_->AppendLog(QStringLiteral("four"));
+        QCOMPARE(inflated(), QStringLiteral("13/12/2026 10:15:30 - four\r\n"));
+
+        // A line break inside a text reads back as two lines, in memory as on disk.
+        log_->AppendLog(QStringLiteral("five\nsix"));
+        QCOMPARE(log_->lines().mid(0, 2),
+                 QStringList({QStringLiteral("13/12/2026 10:15:30 - five"), QStringLiteral("six")}));
+        QStringList reread;
+        newRun()->LoadLog(reread);
+        QCOMPARE(reread, log_->lines());
+    }
+
     void readsAnotherEncodersStreamWithTrailingBytes() {
         QVERIFY(QFile::copy(QStringLiteral(VX3_TEST_DATA "/other-encoder.LOG"), path()));
         QStringList lines;
