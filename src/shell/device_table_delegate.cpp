@@ -224,7 +224,9 @@ void DeviceTableDelegate::tblDescriptionKeyPress(BufferedCellEditor* editor, QCh
     if (!buffers_.tblDescriptionKeyPress(key)) {
         table_->Beep();
         if (!UserEditBuffers::descriptionCanHold(key) && Say)
-            Say(354, {QString(key), QString::number(AnsiCodec::site().codePage())});
+            // Isolated, so a right-to-left letter does not turn the sentence around.
+            Say(354, {QChar(0x2068) + QString(key) + QChar(0x2069),
+                      QString::number(AnsiCodec::site().codePage())});
     }
     editor->setText(buffers_.descriptionEditText());
 }

@@ -136,8 +136,10 @@ private slots:
         QSignalSpy beeped(main()->DeviceTable, &TOvcTable::beeped);
         typeText(editor, refused);
         QCOMPARE(beeped.size(), 1);
-        QCOMPARE(main()->StatusBar->panelText(2),
-                 QStringLiteral("\"%1\" cannot be kept in code page %2.").arg(refused).arg(codePage));
+        QCOMPARE(
+            main()->StatusBar->panelText(2),
+            QStringLiteral(u"\"\u2068%1\u2069\" cannot be kept in code page %2.").arg(refused).arg(codePage));
+        QVERIFY(!main()->StatusBar->panelText(2).isRightToLeft());
         QCOMPARE(editor->text(), description);
         QTest::keyClick(editor, Qt::Key_Return);
         const QByteArray bytes = codec.encode(description);
