@@ -4,9 +4,11 @@
 #include "program_fixture.h"
 #include "raw_deflate.h"
 #include "system_log.h"
+#include "tedit.h"
 #include "tfrm_about.h"
 #include "tlabel.h"
 #include "tovctable.h"
+#include "tpanel.h"
 #include "tstatusbar.h"
 #include "users_table_model.h"
 
@@ -170,6 +172,28 @@ private slots:
         QVERIFY(exported.contains(codec.encode(fileName + QStringLiteral(".CYV"))));
         QVERIFY(!exported.contains("??"));
         QVERIFY(program_->systemLog->lines().join(u'\n').contains(fileName));
+    }
+
+    // Login names and passwords are 8-bit text too: a character the code page
+    // cannot hold is refused as it is typed, so no two passwords become equal.
+    void loginTextsRefuseWhatTheCodePageCannotHold() {
+        qputenv("LC_ALL", "en_GB.UTF-8");
+        make();
+        TfrmLogin* d = program_->frmLogin;
+        QString typedName;
+        whenVisible(d, [d, &typedName] {
+            d->edtLogin->setFocus();
+            typeText(d->edtLogin, QStringLiteral(u"Жdodivev"));
+            typedName = d->edtLogin->text();
+            QTest::keyClick(d->edtLogin, Qt::Key_Return);
+            typeText(d->edtPassword, QStringLiteral(u"womשbat"));
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            if (d->isVisible())
+                d->btnDone->click();
+        });
+        QVERIFY(program_->start());
+        QCOMPARE(typedName, QStringLiteral("DODIVEV"));
+        QCOMPARE(main()->pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
     }
 };
 

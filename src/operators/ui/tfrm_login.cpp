@@ -2,6 +2,7 @@
 
 #include "login_session.h"
 #include "message_table.h"
+#include "site_text_validator.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tedit.h"
@@ -48,6 +49,8 @@ TfrmLogin::TfrmLogin(LoginSession& session, const MessageTable& messages, QWidge
     });
     edtPassword = new TEdit(QStringLiteral("edtPassword"), this);
     edtPassword->setEchoMode(QLineEdit::Password);
+    for (TEdit* e : {edtLogin, edtPassword})
+        e->setValidator(new SiteTextValidator(e));
     btnDone = new TBitBtn(QStringLiteral("btnDone"), this, QStringLiteral("Done"));
     btnCancel = new TBitBtn(QStringLiteral("btnCancel"), this, QStringLiteral("Cancel"));
     cbRememberLogin =

@@ -3,6 +3,7 @@
 #include "login_session.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "site_text_validator.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tedit.h"
@@ -63,6 +64,8 @@ TfrmPassword::TfrmPassword(LoginSession& session, const MessageTable& messages, 
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(15);
     }
+    for (TEdit* e : {edtLoginName, edtNewPassword, edtNewPassword1})
+        e->setValidator(new SiteTextValidator(e));
     grid->addWidget(lblLoginName, 0, 0);
     grid->addWidget(edtLoginName, 0, 1);
     grid->addWidget(lblNewPassword, 1, 0);
