@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -242,6 +243,20 @@ private slots:
         const QString shown = editor->text();
         type(editor, QStringLiteral("\n"));
         QCOMPARE(form_->usersModel()->descriptionText(0), shown);
+    }
+
+    // Nobody should expect descriptions back from the controller: the column's hint says so.
+    void descriptionColumnHintSaysWhereDescriptionsLive() {
+        QHeaderView* header = table()->horizontalHeader();
+        const int x =
+            header->sectionViewportPosition(M::Description) + header->sectionSize(M::Description) / 2;
+        const QPoint at(x, header->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(header->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), messages_.MessageText(350));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("the controller does not hold them")));
+        QToolTip::hideText();
     }
 
     void enterOnTheLastSlotStaysThere() {
