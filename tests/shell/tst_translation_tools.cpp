@@ -1,9 +1,12 @@
 #include "../support/file_bytes.h"
+#include "../support/menu_click.h"
 #include "program_fixture.h"
+#include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcombobox.h"
 #include "tfrm_ilist.h"
 #include "tfrm_language.h"
+#include "tfrm_login.h"
 #include "tfrm_new_text.h"
 #include "tfrm_radio_group.h"
 #include "tgroupbox.h"
@@ -274,6 +277,81 @@ private slots:
                  QStringLiteral("Beenden"));
         QVERIFY(languageItem(1031));
         QCOMPARE(program_->mainForm->btnExit->text(), QStringLiteral("Beenden"));
+    }
+
+    // Chooses a language in the dialog's list with the arrow keys, as a person can.
+    static void pickLanguage(TfrmNewText* d, const QString& entry) {
+        const int target = d->cmbLanguage->findText(entry);
+        QVERIFY2(target >= 0, qPrintable(entry));
+        d->cmbLanguage->setFocus();
+        while (d->cmbLanguage->currentIndex() != target)
+            QTest::keyClick(d->cmbLanguage,
+                            d->cmbLanguage->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    // A language picked in Change Text and then cancelled leaves the files and
+    // texts in use as they were; no later menu choice copies one language over another.
+    void cancelAfterPickingALanguageKeepsEveryLanguageFile() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        bool okAfterPick = true;
+        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+            pickLanguage(d, QStringLiteral("[1036] FRA - French (Standard)"));
+            okAfterPick = d->btnOK->isEnabled();
+            QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
+            d->btnCancel->click();
+        });
+        QVERIFY(!okAfterPick); // a picked language is used only after Select
+        QCOMPARE(program_->frmLanguage->CurrentLcid, 1031);
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(program_->messages.MessageText(28), QStringLiteral(u"Rückfrage"));
+
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1036)));
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(
+            fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("LANGUAGE"), QStringLiteral("LCID")),
+            QStringLiteral("1031"));
+        QCOMPARE(fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("TMainForm"),
+                          QStringLiteral("btnExit.Caption")),
+                 QStringLiteral("Beenden"));
+        QCOMPARE(fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("TUtility.MsgList.Items"),
+                          QStringLiteral("Item27")),
+                 fileText(QStringLiteral(VX3_LANG_DIR "/DEU.INI"), QStringLiteral("TUtility.MsgList.Items"),
+                          QStringLiteral("Item27")));
+    }
+
+    // After a language is picked and selected, every window and the message table
+    // show it, and the language in use can be picked without locking anything.
+    void aPickedLanguageReachesEveryWindow() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        bool stillUsable = false;
+        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+            pickLanguage(d, QStringLiteral("[2057] ENG - English"));
+            stillUsable =
+                d->btnOK->isEnabled() && d->btnInternalStrings->isEnabled() && !d->Timer1->isActive();
+            pickLanguage(d, QStringLiteral("[1036] FRA - French (Standard)"));
+            d->btnSelect->click();
+        });
+        QVERIFY(stillUsable);
+        QCOMPARE(program_->frmLanguage->CurrentLcid, 1036);
+        QCOMPARE(program_->messages.MessageText(28), QStringLiteral("Question"));
+        QCOMPARE(program_->messages.MessageText(27),
+                 QStringLiteral("Voulez-vous vraiment remplacer les valeurs actuelles ?"));
+        QCOMPARE(program_->frmLogin->btnCancel->text(), QStringLiteral("Annuler"));
+
+        // At exit the French message table is not overwritten with the English one.
+        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        program_.reset();
+        QCOMPARE(fileText(path(QStringLiteral("FRA.INI")), QStringLiteral("TUtility.MsgList.Items"),
+                          QStringLiteral("Item27")),
+                 QStringLiteral("Voulez-vous vraiment remplacer les valeurs actuelles ?"));
     }
 };
 

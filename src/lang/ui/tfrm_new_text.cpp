@@ -172,7 +172,33 @@ void TfrmNewText::TranslateControl(QWidget* control, QWidget* form) {
     LoadControlText(control);
     if (form)
         RadioGroupForm = form;
-    if (exec() != QDialog::Accepted)
+    // A language picked here and then cancelled must leave the files in use as they were.
+    const QString workingCaptions = language_.WorkingCaptionsFile;
+    const QString workingHints = language_.WorkingHintsFile;
+    const QString workingPrint = language_.WorkingPrintFile;
+    const int32_t lcidBefore = language_.CurrentLcid;
+    TMenuItem* languageMenu = language_.mainWindow().Language1;
+    const bool menuEnabled = languageMenu && languageMenu->Enabled();
+    languagePicked_ = false;
+    const int result = exec();
+    if (result == QDialog::Rejected && languagePicked_ && language_.CurrentLcid != lcidBefore) {
+        language_.WorkingCaptionsFile = workingCaptions;
+        language_.WorkingHintsFile = workingHints;
+        language_.WorkingPrintFile = workingPrint;
+        const bool modified = language_.TranslationModified;
+        language_.ChangeLanguage(lcidBefore);
+        language_.TranslationModified = modified;
+        if (languageMenu)
+            languageMenu->SetEnabled(menuEnabled);
+        setEditorButtonsEnabled(true);
+        Timer1->stop();
+        btnSelect->setText(QStringLiteral("Select"));
+        btnSelect->setEnabled(false);
+        language_.LanguageChanged = true; // the list shows the language in use next time
+        if (RefreshStartStopCaptions)
+            RefreshStartStopCaptions();
+    }
+    if (result != QDialog::Accepted)
         return;
     QWidget* main = language_.mainWindow().form;
     // No selection (the window's font is not installed here) leaves the font alone.
@@ -310,8 +336,6 @@ void TfrmNewText::setEditorButtonsEnabled(bool enabled) {
 }
 
 void TfrmNewText::cmbLanguageChange(int index) {
-    language_.NewLanguageCreated = false;
-    setEditorButtonsEnabled(false);
     const QString code = cmbLanguage->itemText(index).mid(7, 3);
     const LanguageEntry* row = nullptr;
     for (const LanguageEntry& e : LanguageTable::entries())
@@ -319,8 +343,12 @@ void TfrmNewText::cmbLanguageChange(int index) {
             row = &e;
             break;
         }
+    // The language already in use: nothing to switch, nothing to lock.
     if (!row || language_.CurrentLcid == row->LCID)
         return;
+    language_.NewLanguageCreated = false;
+    setEditorButtonsEnabled(false);
+    languagePicked_ = true;
     const TfrmLanguage::MainWindow& main = language_.mainWindow();
     language_.WorkingCaptionsFile = code + QStringLiteral(".INI");
     language_.WorkingHintsFile = code + QStringLiteral("-H.INI");
@@ -349,6 +377,9 @@ void TfrmNewText::cmbLanguageChange(int index) {
     TfrmLanguage::setCharset(main.form, row->Charset);
     if (main.Comps)
         main.Comps->restore();
+    // Every other window and the message table follow as well; their texts
+    // would otherwise be saved over the picked language's at exit.
+    dmod_.restoreTextStates();
     LoadControlText(language_.EditedControl);
     Timer1->start();
     btnSelect->setEnabled(true);

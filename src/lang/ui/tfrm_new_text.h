@@ -77,6 +77,7 @@ private:
     void FormShow();
     void markModified();
     void setEditorButtonsEnabled(bool enabled);
+    bool languagePicked_ = false;
 
     TfrmLanguage& language_;
     TDMod& dmod_;
