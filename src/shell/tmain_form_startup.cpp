@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -210,8 +211,18 @@ bool TMainForm::FormShow(const StartupSteps& steps) {
         frmLanguage->ScanLanguages(ProgramName);
         // The scan restored the texts before it copied the start language into
         // the working files; read them again so the first start already shows it.
-        if (dmod_)
+        // The stores still name the files of the last exit's language: every
+        // window must read the start language's own files instead.
+        if (dmod_) {
+            const std::pair<TextStore*, QString> stores[] = {
+                {&dmod_->IniFile, frmLanguage->CaptionsLanguageFile},
+                {&dmod_->IniFile1, frmLanguage->HintsLanguageFile},
+                {&dmod_->IniFile2, frmLanguage->PrintLanguageFile}};
+            for (const auto& [store, file] : stores)
+                if (QFileInfo(TextStore::resolve(store->programFolder(), file)).isFile())
+                    store->setFileName(file);
             dmod_->restoreTextStates();
+        }
         qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
                frmLanguage->CurrentLcid);
     }
@@ -226,6 +237,13 @@ bool TMainForm::FormShow(const StartupSteps& steps) {
     qCInfo(lcStartup, "FormShow: site store open");
     if (RegComps)
         RegComps->restore();
+    if (frmLanguage && frmLanguage->LanguageSelected) {
+        // The files remembered are the last exit's language; the start language's stay in use.
+        edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
+        edtHINTFile->setText(frmLanguage->HintsLanguageFile);
+        edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
+        lblLocaleID->setText(QString::number(frmLanguage->CurrentLcid));
+    }
     letEventsRun();
     qCInfo(lcStartup, "FormShow: remembered settings restored");
     splashState(69);

@@ -8,6 +8,7 @@
 #include "tfrm_language.h"
 #include "tfrm_login.h"
 #include "tfrm_new_text.h"
+#include "tfrm_password.h"
 #include "tfrm_radio_group.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
@@ -352,6 +353,32 @@ private slots:
         QCOMPARE(fileText(path(QStringLiteral("FRA.INI")), QStringLiteral("TUtility.MsgList.Items"),
                           QStringLiteral("Item27")),
                  QStringLiteral("Voulez-vous vraiment remplacer les valeurs actuelles ?"));
+    }
+
+    // The start language (the user's locale) reaches every window, whatever
+    // language the files remembered from the last exit were in.
+    void everyWindowStartsInTheStartLanguage() {
+        shipLanguages();
+        writeAll(path(QStringLiteral("REGFILE.INI")),
+                 "[TMainForm]\r\nedtINIFile.Text=.\\DEU.INI\r\nedtHINTFile.Text=.\\DEU-H.INI\r\n"
+                 "edtPRINTFile.Text=.\\DEU-P.INI\r\nlblLocaleID.Caption=1031\r\n");
+        QVERIFY(startLoggedIn(1036));
+        TMainForm* m = program_->mainForm.get();
+        QCOMPARE(program_->frmLanguage->CurrentLcid, 1036);
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
+        QString shown, hint;
+        TfrmPassword* passwords = program_->frmPassword;
+        whenVisible(passwords, [passwords, &shown, &hint] {
+            shown = passwords->lblLoginName->text();
+            hint = passwords->btnOK->toolTip();
+            passwords->btnCancel->click();
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->PWCreateNew));
+        QCOMPARE(shown, QStringLiteral("Identifiant"));
+        QCOMPARE(hint, fileText(path(QStringLiteral("FRA-H.INI")), QStringLiteral("TfrmPassword"),
+                                QStringLiteral("btnOK.Hint")));
+        QCOMPARE(program_->messages.MessageText(28), QStringLiteral("Question"));
+        QCOMPARE(program_->frmLogin->btnCancel->text(), QStringLiteral("Annuler"));
     }
 };
 
