@@ -7,6 +7,7 @@
 #include "tfrm_ilist.h"
 #include "tfrm_language.h"
 #include "tfrm_login.h"
+#include "tfrm_menu_text.h"
 #include "tfrm_new_text.h"
 #include "tfrm_password.h"
 #include "tfrm_radio_group.h"
@@ -21,6 +22,7 @@
 #include "ttabsheet.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace {
@@ -379,6 +381,53 @@ private slots:
                                 QStringLiteral("btnOK.Hint")));
         QCOMPARE(program_->messages.MessageText(28), QStringLiteral("Question"));
         QCOMPARE(program_->frmLogin->btnCancel->text(), QStringLiteral("Annuler"));
+    }
+
+    // The list editors edit the entry that is current, however it became current:
+    // arrow keys in the list move the edit box along, and Update writes there.
+    void listEditorsFollowTheCurrentEntry() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        const QString third = program_->messages.MessageText(2);
+        QString shown;
+        QStringList after;
+        TfrmIList* strings = program_->frmIList;
+        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+            whenVisible(strings, [&] {
+                strings->List->setFocus();
+                QTest::keyClick(strings->List, Qt::Key_Down);
+                QTest::keyClick(strings->List, Qt::Key_Down);
+                shown = strings->edtDescription->text();
+                strings->edtDescription->setFocus();
+                strings->edtDescription->selectAll();
+                QTest::keyClicks(strings->edtDescription, QStringLiteral("Edited"));
+                QTest::keyClick(strings->edtDescription, Qt::Key_Return);
+                after = strings->List->Items();
+                strings->btnCancel->click();
+            });
+            d->btnInternalStrings->click();
+        });
+        QCOMPARE(shown, third);
+        QCOMPARE(after.at(2), QStringLiteral("Edited"));
+        QCOMPARE(after.at(0), program_->messages.MessageText(0));
+
+        TfrmMenuText* menus = program_->frmMenuText;
+        QString topShown, subFirst;
+        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+            whenVisible(menus, [&] {
+                menus->ListBox->setFocus();
+                menus->ListBox->setCurrentRow(0);
+                QTest::keyClick(menus->ListBox, Qt::Key_Down);
+                topShown = menus->edtDescription->text();
+                subFirst = menus->ListBox1->count() > 0 ? menus->ListBox1->item(0)->text() : QString();
+                menus->btnClose->click();
+            });
+            d->btnMainMenu->click();
+        });
+        QCOMPARE(topShown, m->menuBar()->actions().at(1)->text());
+        QCOMPARE(subFirst, m->menuBar()->actions().at(1)->menu()->actions().value(0)
+                               ? m->menuBar()->actions().at(1)->menu()->actions().at(0)->text()
+                               : QString());
     }
 };
 

@@ -36,6 +36,8 @@ TAPrint::TAPrint(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->addWidget(StatusBar);
     connect(PList, &QListWidget::itemClicked, this, &TAPrint::PListClick);
+    // The edit box follows the current entry, whatever moved it.
+    connect(PList, &QListWidget::currentRowChanged, this, &TAPrint::PListClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TAPrint::btnUpdateClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     edtNewString->installEventFilter(this);

@@ -59,6 +59,8 @@ TfrmIList::TfrmIList(QWidget* parent) : QDialog(parent) {
     connect(FindDialog, &QDialog::finished, this, &TfrmIList::FindDialogClose);
 
     connect(List, &QListWidget::itemClicked, this, &TfrmIList::ListClick);
+    // The edit box follows the current entry, whatever moved it (keys, Find, a click).
+    connect(List, &QListWidget::currentRowChanged, this, &TfrmIList::showCurrent);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmIList::btnUpdateClick);
     connect(btnFind, &QPushButton::clicked, this, &TfrmIList::btnFindClick);
     connect(btnDone, &QPushButton::clicked, this, [this] {
@@ -81,14 +83,20 @@ void TfrmIList::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfrmIList::ListClick() {
+void TfrmIList::showCurrent() {
     const int row = List->currentRow();
     if (row < 0)
         return;
     edtDescription->setText(List->item(row)->text());
     StatusBar->setPanelText(0, QString::number(row));
-    edtDescription->setFocus();
     btnUpdate->setEnabled(true);
+}
+
+void TfrmIList::ListClick() {
+    if (List->currentRow() < 0)
+        return;
+    showCurrent();
+    edtDescription->setFocus();
 }
 
 void TfrmIList::btnUpdateClick() {

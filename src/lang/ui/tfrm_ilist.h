@@ -18,6 +18,8 @@ public:
     explicit TfrmIList(QWidget* parent = nullptr);
 
     void ListClick();
+    // The edit box shows the current entry.
+    void showCurrent();
     void btnUpdateClick();
     void btnFindClick();
     void FindDialogClose();

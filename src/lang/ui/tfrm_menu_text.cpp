@@ -36,6 +36,10 @@ TfrmMenuText::TfrmMenuText(QWidget* parent) : QDialog(parent) {
     connect(ListBox, &QListWidget::itemClicked, this, &TfrmMenuText::ListBoxClick);
     connect(ListBox1, &QListWidget::itemClicked, this, &TfrmMenuText::ListBox1Click);
     connect(ListBox2, &QListWidget::itemClicked, this, &TfrmMenuText::ListBox2Click);
+    // The edit box and the lists below follow the current entry, whatever moved it.
+    connect(ListBox, &QListWidget::currentRowChanged, this, &TfrmMenuText::ListBoxClick);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TfrmMenuText::ListBox1Click);
+    connect(ListBox2, &QListWidget::currentRowChanged, this, &TfrmMenuText::ListBox2Click);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmMenuText::btnUpdateClick);
     connect(btnClose, &QPushButton::clicked, this, [this] {
         btnClose->setEnabled(false);

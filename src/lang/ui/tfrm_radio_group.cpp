@@ -63,6 +63,8 @@ TfrmRadioGroup::TfrmRadioGroup(QWidget* parent) : QDialog(parent) {
     grid->addWidget(btnClose, 6, 2);
     grid->addWidget(StatusBar, 7, 0, 1, 3);
     connect(ListBox, &QListWidget::itemClicked, this, &TfrmRadioGroup::ListBoxClick);
+    // The edit box follows the current entry, whatever moved it.
+    connect(ListBox, &QListWidget::currentRowChanged, this, &TfrmRadioGroup::showCurrent);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmRadioGroup::btnUpdateClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnNext, &QPushButton::clicked, this, [this] { done(ResultNext); });
@@ -82,14 +84,20 @@ void TfrmRadioGroup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TfrmRadioGroup::ListBoxClick() {
+void TfrmRadioGroup::showCurrent() {
     const int row = ListBox->currentRow();
     if (row < 0)
         return;
     edtDescription->setText(ListBox->item(row)->text());
     StatusBar->setPanelText(0, QString::number(row));
-    edtDescription->setFocus();
     btnUpdate->setEnabled(true);
+}
+
+void TfrmRadioGroup::ListBoxClick() {
+    if (ListBox->currentRow() < 0)
+        return;
+    showCurrent();
+    edtDescription->setFocus();
 }
 
 void TfrmRadioGroup::btnUpdateClick() {

@@ -26,6 +26,8 @@ public:
     QWidget* colourSource = nullptr;
 
     void ListBoxClick();
+    // The edit box shows the current entry.
+    void showCurrent();
     void btnUpdateClick();
 
     TPanel* pnlName;
