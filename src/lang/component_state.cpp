@@ -1,9 +1,12 @@
 #include "component_state.h"
 
+#include "app_error.h"
 #include "text_store.h"
 
 #include <QEvent>
 #include <QVariant>
+
+std::function<void(const QString&)> ComponentState::saveFailed;
 
 ComponentState::ComponentState(QObject* form, TextStore& store, QString section, QStringList storedProperties,
                                bool isActive)
@@ -109,6 +112,13 @@ void ComponentState::save() {
         }
         store_.writeString(section_, entry, value.toString().trimmed());
     }
-    store_.save();
+    try {
+        store_.save();
+    } catch (const FileError& e) {
+        if (!saveFailed)
+            throw;
+        saveFailed(e.text());
+        return;
+    }
     saved_ = true;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class TextStore;
 
@@ -20,6 +21,10 @@ public:
                    bool active = true);
 
     bool active = true;
+
+    // Where a save that cannot be written is told (the program shows it and goes
+    // on); while it is not set, the error is thrown to the caller.
+    static std::function<void(const QString&)> saveFailed;
 
     void restore();
     void save();

@@ -120,6 +120,14 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     mainForm->ProgramName = options.programName;
     mainForm->ProgramFolder = options.programFolder;
     messageBox->setColourSource(mainForm.get());
+    // Texts that cannot be written (a read-only language file) are said once per
+    // file; the program goes on with them in memory.
+    ComponentState::saveFailed = [this](const QString& text) {
+        if (reportedSaveErrors_.contains(text))
+            return;
+        reportedSaveErrors_.insert(text);
+        mainForm->showStandardError(text);
+    };
     mainForm->setBaseTitle(options.programName);
 
     frmLanguage = new TfrmLanguage(
@@ -168,6 +176,7 @@ Vx3Program::~Vx3Program() {
     } catch (const std::exception& e) {
         qCWarning(lcStartup, "texts not saved at exit: %s", e.what());
     }
+    ComponentState::saveFailed = nullptr;
 }
 
 TfrmLanguage::MainWindow Vx3Program::languageWindow() const {

@@ -5,6 +5,7 @@
 #include "tfrm_language.h"
 #include "tmain_form.h"
 
+#include <QSet>
 #include <QSettings>
 #include <functional>
 #include <memory>
@@ -72,6 +73,7 @@ public:
     MessagePresenter* presenter = nullptr;
 
 private:
+    QSet<QString> reportedSaveErrors_;
     void bindTexts();
     TfrmLanguage::MainWindow languageWindow() const;
     void bindTranslationTools();

@@ -17,6 +17,7 @@
 #include "tcombobox.h"
 #include "tedit.h"
 #include "text_store.h"
+#include "tfrm_about.h"
 #include "tfrm_com_prt_opt.h"
 #include "tfrm_language.h"
 #include "tfrm_login.h"
@@ -488,6 +489,31 @@ private slots:
         }
         QCOMPARE(m->usersModel()->descriptionText(2), QStringLiteral("Side gate"));
         QVERIFY(m->unsavedChanges || command == QLatin1String("save"));
+    }
+
+    // A dialog ended by its button keeps where the operator put it, and opens there again.
+    void dialogsOpenWhereTheyWereLeft() {
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QPoint placed, reopened;
+        whenVisible(m->frmAbout, [m, &placed] {
+            m->frmAbout->move(123, 145);
+            placed = m->frmAbout->geometry().topLeft();
+            m->frmAbout->DoneBtn->click();
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->About1));
+        const QByteArray positions = readAll(path(QStringLiteral("POSFILE.INI")));
+        QVERIFY2(positions.contains(QStringLiteral("[TfrmAbout]\r\nFlags=0\r\nShowCmd=1\r\nNormalPos=%1,%2,")
+                                        .arg(placed.x())
+                                        .arg(placed.y())
+                                        .toLatin1()),
+                 positions.constData());
+        whenVisible(m->frmAbout, [m, &reopened] {
+            reopened = m->frmAbout->geometry().topLeft();
+            m->frmAbout->DoneBtn->click();
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->About1));
+        QCOMPARE(reopened, placed);
     }
 
     void editsOfUsersAndSettingsCountAsUnsaved() {

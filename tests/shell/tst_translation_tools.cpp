@@ -429,6 +429,29 @@ private slots:
                                ? m->menuBar()->actions().at(1)->menu()->actions().at(0)->text()
                                : QString());
     }
+
+    // A language file that cannot be written is said in the standard error, once,
+    // and the switch completes; the program goes on.
+    void aLanguageFileThatCannotBeWrittenIsSaidAndTheProgramGoesOn() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        QStringList errors;
+        m->showStandardError = [&errors](const QString& text) { errors << text; };
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
+        // The file is replaced by a folder: no one, root included, can write it now.
+        QFile::setPermissions(path(QStringLiteral("DEU.INI")), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFile::remove(path(QStringLiteral("DEU.INI"))));
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("DEU.INI")));
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(2057)));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("DEU.INI")), qPrintable(errors.first()));
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
+        QVERIFY(!program_->frmLanguage->SwitchInProgress);
+        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        QVERIFY(!m->isVisible());
+        program_.reset(); // the texts at exit go where they can; nothing is thrown
+    }
 };
 
 QTEST_MAIN(TestTranslationTools)

@@ -1,7 +1,10 @@
 #include "form_placement.h"
 
+#include "app_error.h"
+#include "component_state.h"
 #include "text_store.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QWidget>
 
@@ -17,8 +20,25 @@ FormPlacement::FormPlacement(QWidget* form, TextStore& store, QString section)
 }
 
 bool FormPlacement::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_ && event->type() == QEvent::Close)
+    if (watched != form_)
+        return false;
+    // A dialog ended by a button is hidden without a Close event; the window
+    // system's own hiding and showing (minimising) is no close and no opening.
+    switch (event->type()) {
+    case QEvent::Close:
         save();
+        break;
+    case QEvent::Hide:
+        if (!event->spontaneous() && form_->isWindow() && qobject_cast<QDialog*>(form_))
+            save();
+        break;
+    case QEvent::Show:
+        if (!event->spontaneous() && qobject_cast<QDialog*>(form_))
+            restorePosition();
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -39,7 +59,26 @@ void FormPlacement::save() {
     // Stored the way the platform writes a colour: blue, green, red from high to low.
     store_.writeString(section_, QStringLiteral("Color"),
                        QString::number((colour.blue() << 16) | (colour.green() << 8) | colour.red()));
-    store_.save();
+    try {
+        store_.save();
+    } catch (const FileError& e) {
+        if (!ComponentState::saveFailed)
+            throw;
+        ComponentState::saveFailed(e.text());
+    }
+}
+
+void FormPlacement::restorePosition() {
+    // Only where it stood: a dialog sizes itself to what it shows this time.
+    store_.reload();
+    const QStringList pos = store_.readString(section_, QStringLiteral("NormalPos")).split(u',');
+    bool ok[2] = {};
+    if (pos.size() != 4)
+        return;
+    const int l = pos[0].trimmed().toInt(&ok[0]);
+    const int t = pos[1].trimmed().toInt(&ok[1]);
+    if (ok[0] && ok[1])
+        form_->setGeometry(l, t, form_->width(), form_->height()); // the same corner that was saved
 }
 
 void FormPlacement::restore() {

@@ -9,7 +9,8 @@ class TextStore;
 
 // A window's state and position in the positions store, under the keys
 // Flags, ShowCmd, NormalPos ("left,top,right,bottom"), PixelsPerInch and
-// Color. Saved when the window is asked to close, restored when it is made.
+// Color. Saved when the window is asked to close (a dialog also when a button
+// ends it), restored when it is made (a dialog also each time it is shown).
 class FormPlacement : public QObject {
     Q_OBJECT
 public:
@@ -17,6 +18,8 @@ public:
 
     void save();
     void restore();
+    // The position only, keeping the window's size.
+    void restorePosition();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
