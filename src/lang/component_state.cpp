@@ -96,18 +96,27 @@ void ComponentState::restore() {
 void ComponentState::save() {
     store_.reload();
     for (const QString& entry : properties_) {
+        // A run-time entry is written only where the file has none yet: with its
+        // design text, as a new language file needs it.
+        if (runTime_.contains(entry) && store_.hasKey(section_, entry))
+            continue;
         const QVariant value = bound(entry).value;
         if (!value.isValid())
             continue;
         if (value.typeId() == QMetaType::QStringList) {
             const QString listSection = section_ + u'.' + entry;
-            store_.eraseSection(listSection);
             const QStringList items = value.toStringList();
-            if (items.isEmpty())
+            if (items.isEmpty()) {
+                store_.eraseSection(listSection);
                 continue;
+            }
+            // Written in place, so an unchanged list leaves its file as it was.
+            const int before = store_.readString(listSection, QStringLiteral("Count")).toInt();
             store_.writeString(listSection, QStringLiteral("Count"), QString::number(items.size()));
             for (int i = 0; i < items.size(); ++i)
                 store_.writeString(listSection, QStringLiteral("Item%1").arg(i), items[i]);
+            for (int i = int(items.size()); i < before; ++i)
+                store_.eraseKey(listSection, QStringLiteral("Item%1").arg(i));
             continue;
         }
         store_.writeString(section_, entry, value.toString().trimmed());

@@ -28,6 +28,9 @@ public:
 
     void restore();
     void save();
+    // Entries the program sets while it runs (a build number, the login shown):
+    // read like the others, never saved, so no run's value becomes a translation.
+    void setRunTime(const QStringList& entries) { runTime_ = entries; }
     // Whether the texts were saved after they were last restored.
     bool savedSinceRestore() const { return saved_; }
 
@@ -58,4 +61,5 @@ private:
     QString section_;
     QStringList properties_;
     bool saved_ = false;
+    QStringList runTime_;
 };

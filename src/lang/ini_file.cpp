@@ -183,6 +183,10 @@ void IniFile::writeValue(const QByteArray& section, const QByteArray& key, const
     }
     const qsizetype line = findKey(range, key);
     if (line >= 0) {
+        // A value that reads the same already stands: the line keeps its own spelling.
+        QByteArray k, current;
+        if (keyValue(lines_[line], &k, &current) && current == trimBlanks(value))
+            return;
         lines_[line] = entry;
         return;
     }

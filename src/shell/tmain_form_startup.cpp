@@ -167,6 +167,8 @@ void TMainForm::FormCreate(TDMod& dmod, TfrmLanguage* language) {
 
     Comps = new ComponentState(this, dmod.IniFile, QStringLiteral("TMainForm"), captionProperties(), false);
     Hints = new ComponentState(this, dmod.IniFile1, QStringLiteral("TMainForm"), hintProperties(), false);
+    Comps->setRunTime({QStringLiteral("pnlLoggedIn.Caption")});
+    Hints->setRunTime({QStringLiteral("pnlLoggedIn.Hint")});
     RegComps = new ComponentState(this, dmod.RegFile, QStringLiteral("TMainForm"),
                                   {QStringLiteral("edtINIFile.Text"), QStringLiteral("edtHINTFile.Text"),
                                    QStringLiteral("edtPRINTFile.Text"), QStringLiteral("lblLocaleID.Caption"),

@@ -267,6 +267,8 @@ void Vx3Program::bindTexts() {
         if (b.section.isEmpty())
             continue;
         auto* state = new ComponentState(b.form, b.store, b.section, b.properties);
+        if (b.form == main->frmAbout)
+            state->setRunTime({QStringLiteral("BldLab.Caption")}); // the build of this run
         dmod.track(state);
         state->restore();
         if (b.form == frmPassword)

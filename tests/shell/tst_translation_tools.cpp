@@ -14,6 +14,7 @@
 #include "tgroupbox.h"
 #include "tlabel.h"
 #include "tlistbox.h"
+#include "tmenuitem.h"
 #include "tovcpicturefield.h"
 #include "tpagecontrol.h"
 #include "tpanel.h"
@@ -451,6 +452,55 @@ private slots:
         QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
         QVERIFY(!m->isVisible());
         program_.reset(); // the texts at exit go where they can; nothing is thrown
+    }
+
+    // Switching languages back and forth, with no edit in the translation tools,
+    // leaves every shipped language file as it was, byte for byte.
+    void switchingLeavesTheLanguageFilesAsShipped() {
+        shipLanguages();
+        const QDir shipped(QStringLiteral(VX3_LANG_DIR));
+        const QStringList names = shipped.entryList({QStringLiteral("*.INI")}, QDir::Files);
+        QVERIFY(!names.isEmpty());
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        for (int lcid : {1031, 1036, 1049, 1037, 2057, 1031, 2057})
+            QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        program_.reset();
+        for (const QString& name : names) {
+            const QList<QByteArray> now = readAll(path(name)).split('\n');
+            const QList<QByteArray> before = readAll(shipped.filePath(name)).split('\n');
+            QByteArrayList differing;
+            for (const QByteArray& line : now)
+                if (!before.contains(line))
+                    differing << "+ " + line;
+            for (const QByteArray& line : before)
+                if (!now.contains(line))
+                    differing << "- " + line;
+            QVERIFY2(now == before, qPrintable(name + QStringLiteral(" changed: ") +
+                                               QString::fromLatin1(differing.join(" | ").left(600))));
+        }
+    }
+
+    // The Language menu ticks the language in use; back in English the window
+    // has the font it started with.
+    void theMenuTicksTheLanguageAndEnglishGetsItsFontBack() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        const QFont started = m->font();
+        const QFont startedButton = m->btnExit->font();
+        QVERIFY(languageItem(2057)->isChecked());
+        for (int lcid : {1037, 1049, 1031}) {
+            QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+            for (QAction* a : m->Language1->subMenu()->actions())
+                QCOMPARE(a->isChecked(), static_cast<TMenuItem*>(a)->Tag == lcid);
+        }
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1037)));
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(2057)));
+        QVERIFY(languageItem(2057)->isChecked());
+        QCOMPARE(m->font(), started);
+        QCOMPARE(m->btnExit->font(), startedButton);
     }
 };
 

@@ -188,6 +188,7 @@ void TfrmLanguage::ScanLanguages(const QString& programName) {
                 continue;
             TMenuItem* item = main_.Language1->addItem(header.Short + QString::number(LanguageCount),
                                                        header.Long, header.LCID);
+            item->setCheckable(true); // the language in use is ticked
             connect(item, &QAction::triggered, this, [this, item] {
                 if (main_.languageClick)
                     main_.languageClick(item);
@@ -253,6 +254,9 @@ void TfrmLanguage::SelectLanguage(int32_t lcid, const QString& programName) {
     CurrentLcid = lcid;
     main_.lblLocaleID->setText(QString::number(lcid));
     CurrentShortCode = code;
+    for (QAction* a : items)
+        if (auto* item = qobject_cast<TMenuItem*>(a))
+            item->setChecked(item->Tag == lcid);
     showTitle(main_.Language1->isVisible() ? main_.ProgramName + QStringLiteral(" [") + code + u']'
                                            : main_.ProgramName);
 }
