@@ -90,9 +90,9 @@ QVariant UsersTableModel::data(const QModelIndex& index, int role) const {
             return QString();
         switch (r[ControllerImage::DeviceType]) {
         case ControllerImage::DeviceAccessTag:
-            return QStringLiteral("Access Tag");
+            return translate ? translate(Text::AccessTag, column) : QStringLiteral("Access Tag");
         case ControllerImage::DeviceRadioKey:
-            return QStringLiteral("Radio Key");
+            return translate ? translate(Text::RadioKey, column) : QStringLiteral("Radio Key");
         default:
             return QString();
         }
@@ -174,9 +174,10 @@ QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, i
                                                       "Device Type", "Device Code", "Description"};
     if (section < 0 || section >= ColumnCount)
         return {};
-    return QString::fromLatin1(headings[section]);
+    return translate ? translate(Text::Heading, section) : QString::fromLatin1(headings[section]);
 }
 
 void UsersTableModel::refresh() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1); // the language may have changed
 }

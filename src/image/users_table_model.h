@@ -46,6 +46,10 @@ public:
 
     // The Description column's hint, in the current language.
     std::function<QString()> descriptionHint;
+    // The headings and device-type names in the current language; the English
+    // ones when not set.
+    enum class Text { Heading, AccessTag, RadioKey };
+    std::function<QString(Text text, int column)> translate;
 
 signals:
     // An edit stored a cell (not a refresh).

@@ -365,6 +365,18 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("From %d to %d"),                                                     // 352
         QStringLiteral("%s must be from %d to %d; correct it first."),                       // 353
         QStringLiteral("\"%s\" cannot be kept in code page %d."),                            // 354
+        // The users table's column headings and device types.
+        QStringLiteral("Slot"),         // 355
+        QStringLiteral("User Valid"),   // 356
+        QStringLiteral("Door 1"),       // 357
+        QStringLiteral("Door 2"),       // 358
+        QStringLiteral("User Code"),    // 359
+        QStringLiteral("Valid Device"), // 360
+        QStringLiteral("Device Type"),  // 361
+        QStringLiteral("Device Code"),  // 362
+        QStringLiteral("Description"),  // 363
+        QStringLiteral("Access Tag"),   // 364
+        QStringLiteral("Radio Key"),    // 365
     };
     return texts;
 }

@@ -124,8 +124,9 @@ QStringList keys(const char* const (&first)[A], const char* const (&second)[B], 
 } // namespace
 
 const QStringList& TMainForm::captionProperties() {
+    // File › Exit is translated too, though its caption was once left out.
     static const QStringList list = keys(CaptionAndHint, CaptionOnly, "Caption")
-                                    << QStringLiteral("rgUserMode.Items");
+                                    << QStringLiteral("rgUserMode.Items") << QStringLiteral("Exit1.Caption");
     return list;
 }
 
@@ -287,6 +288,8 @@ void TMainForm::Language1Click(TMenuItem* item) {
     frmLanguage->ChangeLanguage(item->Tag);
     if (printComps)
         printComps->restore();
+    if (usersModel_)
+        usersModel_->refresh(); // headings and device types in the new language
     letEventsRun();
     update();
     Page->update();

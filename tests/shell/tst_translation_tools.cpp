@@ -16,11 +16,13 @@
 #include "tlistbox.h"
 #include "tmenuitem.h"
 #include "tovcpicturefield.h"
+#include "tovctable.h"
 #include "tpagecontrol.h"
 #include "tpanel.h"
 #include "tradiogroup.h"
 #include "tspeedbutton.h"
 #include "ttabsheet.h"
+#include "users_table_model.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -501,6 +503,47 @@ private slots:
         QVERIFY(languageItem(2057)->isChecked());
         QCOMPARE(m->font(), started);
         QCOMPARE(m->btnExit->font(), startedButton);
+    }
+
+    // Column headings, device types, File › Exit and the hint pauses are
+    // translated like every other text.
+    void tableHeadingsDeviceTypesAndMenusAreTranslated_data() {
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("German") << 1031 << "DEU";
+        QTest::newRow("French") << 1036 << "FRA";
+        QTest::newRow("Russian") << 1049 << "RUS";
+        QTest::newRow("Hebrew") << 1037 << "HEB";
+    }
+    void tableHeadingsDeviceTypesAndMenusAreTranslated() {
+        QFETCH(int, lcid);
+        QFETCH(QString, code);
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        auto row = m->image().row(0);
+        row[ControllerImage::DeviceValid] = ControllerImage::ValidMarker;
+        row[ControllerImage::DeviceType] = ControllerImage::DeviceAccessTag;
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+        const QString file = path(code + QStringLiteral(".INI"));
+        const auto message = [&](int n) {
+            return fileText(file, QStringLiteral("TUtility.MsgList.Items"), QStringLiteral("Item%1").arg(n));
+        };
+        const QString section = QStringLiteral("TMainForm");
+        const struct {
+            QString shown, expected, english;
+        } texts[] = {
+            {m->DeviceTable->model()->headerData(0, Qt::Horizontal).toString(), message(355), "Slot"},
+            {m->DeviceTable->model()->headerData(1, Qt::Horizontal).toString(), message(356), "User Valid"},
+            {m->usersModel()->index(0, UsersTableModel::DeviceType).data().toString(), message(364),
+             "Access Tag"},
+            {m->Exit1->text(), fileText(file, section, QStringLiteral("Exit1.Caption")), "E&xit"},
+            {m->N3Seconds->text(), fileText(file, section, QStringLiteral("N3Seconds.Caption")), "3 Seconds"},
+        };
+        for (const auto& t : texts) {
+            QCOMPARE(t.shown, t.expected);
+            QVERIFY2(t.shown != t.english, qPrintable(t.english));
+        }
     }
 };
 
