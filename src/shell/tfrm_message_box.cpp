@@ -10,6 +10,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,11 +31,15 @@ TfrmMessageBox::TfrmMessageBox(const MessageTable& messages, QWidget* parent)
     memMessage->setReadOnly(true);
     memMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memMessage->setStyleSheet(QStringLiteral("background: transparent;"));
-    panel1_->setEnabled(false); // takes no input
+    // Takes no input, yet reads in full colour.
+    memMessage->setFocusPolicy(Qt::NoFocus);
+    memMessage->setTextInteractionFlags(Qt::NoTextInteraction);
+    panel1_->setFocusPolicy(Qt::NoFocus);
 
     auto makeButton = [this](const char* name, int left) {
         auto* b = new TButton(QString::fromLatin1(name), this);
         b->setGeometry(left, kButtonTop, 75, 25);
+        b->setProperty("designLeft", left);
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
@@ -87,15 +92,24 @@ int TfrmMessageBox::ShowMessageBox(const QString& text, const QString& caption, 
         return 0;
     }
     setWindowTitle(caption);
+    // Centred lines: a plain-text layout takes its alignment from the document's text option.
+    QTextOption centred = memMessage->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setTextDirection(layoutDirection());
+    memMessage->document()->setDefaultTextOption(centred);
     memMessage->setLines(MessageBoxLayout::splitLines(text));
     QTextCursor cursor(memMessage->document());
     cursor.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    cursor.mergeBlockFormat(centred);
+    QTextBlockFormat centredBlock;
+    centredBlock.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(centredBlock);
 
-    for (TButton* b : {btnYes, btnNo, btnCancel, btnOK, btnYes1, btnNo1})
+    for (TButton* b : {btnYes, btnNo, btnCancel, btnOK, btnYes1, btnNo1}) {
         b->hide();
+        // Placed by hand, so mirrored by hand: Yes stands right of No in a right-to-left language.
+        const int left = b->property("designLeft").toInt();
+        b->move(isRightToLeft() ? width() - left - b->width() : left, kButtonTop);
+    }
     for (const auto& shown : layout.buttons) {
         TButton* b = buttonFor(shown.button);
         b->setText(messages_.MessageText(shown.captionMessage));

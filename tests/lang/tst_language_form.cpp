@@ -236,26 +236,21 @@ private slots:
         QTest::addColumn<QString>("controlFace");
         QTest::addColumn<int>("controlSize");
         QTest::addColumn<int>("charset");
-        QTest::addColumn<bool>("rightToLeft");
         QTest::addColumn<bool>("formFace"); // the form gets face and size too
         QTest::newRow("Hebrew button")
-            << 1037 << int(TfrmLanguage::Button) << "Arial Black" << 11 << 177 << true << false;
+            << 1037 << int(TfrmLanguage::Button) << "Arial Black" << 11 << 177 << false;
         QTest::newRow("Hebrew combo box")
-            << 1037 << int(TfrmLanguage::ComboBox) << "Arial Black" << 11 << 177 << true << false;
+            << 1037 << int(TfrmLanguage::ComboBox) << "Arial Black" << 11 << 177 << false;
         QTest::newRow("Arabic edit box")
-            << 3073 << int(TfrmLanguage::EditBox) << "Arial Black" << 11 << 178 << false << false;
-        QTest::newRow("Greek button")
-            << 1032 << int(TfrmLanguage::Button) << "Arial" << 11 << 161 << false << true;
-        QTest::newRow("Russian form")
-            << 1049 << int(TfrmLanguage::Form) << "Arial" << 11 << 204 << false << true;
-        QTest::newRow("Thai button") << 1054 << int(TfrmLanguage::Button) << "Tahoma" << 11 << 222 << false
-                                     << false;
-        QTest::newRow("other button")
-            << 1031 << int(TfrmLanguage::Button) << "Arial" << 11 << 1 << false << false;
+            << 3073 << int(TfrmLanguage::EditBox) << "Arial Black" << 11 << 178 << false;
+        QTest::newRow("Greek button") << 1032 << int(TfrmLanguage::Button) << "Arial" << 11 << 161 << true;
+        QTest::newRow("Russian form") << 1049 << int(TfrmLanguage::Form) << "Arial" << 11 << 204 << true;
+        QTest::newRow("Thai button") << 1054 << int(TfrmLanguage::Button) << "Tahoma" << 11 << 222 << false;
+        QTest::newRow("other button") << 1031 << int(TfrmLanguage::Button) << "Arial" << 11 << 1 << false;
         QTest::newRow("splash text, Hebrew")
-            << 1037 << int(TfrmLanguage::SplashText) << "Arial" << 20 << 177 << false << false;
+            << 1037 << int(TfrmLanguage::SplashText) << "Arial" << 20 << 177 << false;
         QTest::newRow("splash text, Thai")
-            << 1054 << int(TfrmLanguage::SplashText) << "Tahoma" << 20 << 222 << false << false;
+            << 1054 << int(TfrmLanguage::SplashText) << "Tahoma" << 20 << 222 << false;
     }
     void languageFont() {
         QFETCH(int, lcid);
@@ -263,7 +258,6 @@ private slots:
         QFETCH(QString, controlFace);
         QFETCH(int, controlSize);
         QFETCH(int, charset);
-        QFETCH(bool, rightToLeft);
         QFETCH(bool, formFace);
         Window w(dir_->path());
         w.language->CurrentLcid = lcid;
@@ -275,7 +269,8 @@ private slots:
         QCOMPARE(target->font().family(), controlFace);
         QCOMPARE(target->font().pointSize(), controlSize);
         QCOMPARE(TfrmLanguage::charsetOf(target), charset);
-        QCOMPARE(target->layoutDirection() == Qt::RightToLeft, rightToLeft);
+        // Direction belongs to the whole application, never to one control.
+        QVERIFY(!target->testAttribute(Qt::WA_SetLayoutDirection));
         if (kind != TfrmLanguage::SplashText) {
             QCOMPARE(TfrmLanguage::charsetOf(&dialog), charset);
             if (kind != TfrmLanguage::Form)

@@ -85,6 +85,30 @@ private slots:
         QCOMPARE(second, (QStringList{"No@218", "Yes@113"}));
     }
 
+    // In a right-to-left language the box is mirrored: Yes right of No of Cancel;
+    // its text is readable, not greyed out.
+    void mirroredForRightToLeftAndTextInFullColour() {
+        MessageTable table;
+        TfrmMessageBox box(table);
+        QStringList mirrored;
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        whenShown([&](TfrmMessageBox* b) {
+            mirrored = visibleCaptions(b);
+            QVERIFY(b->memMessage->isEnabled()); // a disabled memo greys its text
+            b->btnYes->click();
+        });
+        box.ShowMessageBox(QStringLiteral("one"), QStringLiteral("Warning!!"), 3);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(mirrored, (QStringList{"Cancel@104", "No@209", "Yes@314"}));
+        QStringList back;
+        whenShown([&](TfrmMessageBox* b) {
+            back = visibleCaptions(b);
+            b->btnYes->click();
+        });
+        box.ShowMessageBox(QStringLiteral("one"), QStringLiteral("Warning!!"), 3);
+        QCOMPARE(back, (QStringList{"Cancel@265", "No@160", "Yes@55"}));
+    }
+
     void unknownLayoutSaysOops() {
         MessageTable table;
         TfrmMessageBox box(table);

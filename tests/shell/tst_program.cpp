@@ -625,6 +625,27 @@ private slots:
             QVERIFY(pictures.last().save(QDir(out).absoluteFilePath(QString::fromLatin1(shot.file))));
         }
         QVERIFY(pictures[0] != pictures[1] && pictures[1] != pictures[2] && pictures[0] != pictures[2]);
+
+        // The settings page and a message box, in English and mirrored in Hebrew.
+        m->Page->setCurrentWidget(m->TabConfig);
+        for (const auto& [lcid, code] : {std::pair{2057, "english"}, std::pair{1037, "hebrew"}}) {
+            languageItem(lcid)->trigger();
+            QApplication::processEvents();
+            QVERIFY(m->grab().toImage().save(
+                QDir(out).absoluteFilePath(QStringLiteral("settings-page-%1.png").arg(QLatin1String(code)))));
+            TfrmMessageBox* box = program_->messageBox.get();
+            QTimer::singleShot(0, box, [box, out, code] {
+                QApplication::processEvents();
+                box->grab().toImage().save(QDir(out).absoluteFilePath(
+                    QStringLiteral("message-box-%1.png").arg(QLatin1String(code))));
+                box->btnCancel->click();
+            });
+            box->ShowMessageBox(program_->messages.MessageText(37), program_->messages.MessageText(35),
+                                MessagePresenter::StyleYesNoCancel);
+            QVERIFY(QFileInfo::exists(
+                QDir(out).absoluteFilePath(QStringLiteral("message-box-%1.png").arg(QLatin1String(code)))));
+        }
+        languageItem(2057)->trigger();
     }
 };
 

@@ -3,11 +3,13 @@
 #include "program_fixture.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
+#include "tcheckbox.h"
 #include "tcombobox.h"
 #include "tfrm_ilist.h"
 #include "tfrm_language.h"
 #include "tfrm_login.h"
 #include "tfrm_menu_text.h"
+#include "tfrm_message_box.h"
 #include "tfrm_new_text.h"
 #include "tfrm_password.h"
 #include "tfrm_radio_group.h"
@@ -26,6 +28,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 namespace {
@@ -544,6 +548,37 @@ private slots:
             QCOMPARE(t.shown, t.expected);
             QVERIFY2(t.shown != t.english, qPrintable(t.english));
         }
+    }
+
+    // Hebrew mirrors whole windows: the menu bar starts at the right, boxes sit
+    // right of their text; English puts everything back.
+    void hebrewMirrorsTheWindowsAndEnglishPutsThemBack() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        const auto fileMenuOnTheRight = [m] {
+            QMenuBar* bar = m->menuBar();
+            return bar->actionGeometry(m->File1).center().x() > bar->width() / 2;
+        };
+        const auto boxRightOfText = [m] {
+            QStyleOptionButton option;
+            option.initFrom(m->cbRL1Inverted);
+            const QRect box = m->cbRL1Inverted->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
+                                                                        m->cbRL1Inverted);
+            return box.center().x() > m->cbRL1Inverted->width() / 2;
+        };
+        QVERIFY(!fileMenuOnTheRight());
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1037)));
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+        QVERIFY(m->isRightToLeft());
+        QVERIFY(fileMenuOnTheRight());
+        QVERIFY(boxRightOfText());
+        QVERIFY(program_->messageBox->isRightToLeft());
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(2057)));
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+        QVERIFY(!fileMenuOnTheRight());
+        QVERIFY(!boxRightOfText());
+        QVERIFY(!program_->frmLogin->isRightToLeft());
     }
 };
 

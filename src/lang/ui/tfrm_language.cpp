@@ -68,6 +68,19 @@ QFont languageFont(QFont font, const QString& family, int pointSize) {
 
 } // namespace
 
+bool TfrmLanguage::isRightToLeft(int32_t lcid) {
+    // By primary language: Arabic, Hebrew, Farsi, Urdu.
+    switch (lcid & 0x3FF) {
+    case 0x01:
+    case 0x0D:
+    case 0x29:
+    case 0x20:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TfrmLanguage::TfrmLanguage(TDMod& dmod, std::function<QString(int)> messageText, QWidget* parent)
     : QWidget(parent, Qt::Window), dmod_(dmod), messageText_(std::move(messageText)) {
     setObjectName(QStringLiteral("frmLanguage"));
@@ -254,6 +267,8 @@ void TfrmLanguage::SelectLanguage(int32_t lcid, const QString& programName) {
     CurrentLcid = lcid;
     main_.lblLocaleID->setText(QString::number(lcid));
     CurrentShortCode = code;
+    // A right-to-left language mirrors every window: menus, boxes, buttons, text.
+    QGuiApplication::setLayoutDirection(isRightToLeft(lcid) ? Qt::RightToLeft : Qt::LeftToRight);
     for (QAction* a : items)
         if (auto* item = qobject_cast<TMenuItem*>(a))
             item->setChecked(item->Tag == lcid);
@@ -409,22 +424,21 @@ void TfrmLanguage::ApplyLanguageFont(QWidget* form, QWidget* control, int kind) 
         int charset;
         QString controlFace;
         bool formFaceToo; // the form gets size and face as well, not only the charset
-        bool rightToLeft;
     };
     const auto rule = [](int32_t lcid) -> Rule {
         switch (lcid) {
         case 1032:
-            return {LanguageTable::GreekCharset, QStringLiteral("Arial"), true, false};
+            return {LanguageTable::GreekCharset, QStringLiteral("Arial"), true};
         case 1037:
-            return {LanguageTable::HebrewCharset, QStringLiteral("Arial Black"), false, true};
+            return {LanguageTable::HebrewCharset, QStringLiteral("Arial Black"), false};
         case 1049:
-            return {LanguageTable::CyrillicCharset, QStringLiteral("Arial"), true, false};
+            return {LanguageTable::CyrillicCharset, QStringLiteral("Arial"), true};
         case 1054:
-            return {LanguageTable::ThaiCharset, QStringLiteral("Tahoma"), false, false};
+            return {LanguageTable::ThaiCharset, QStringLiteral("Tahoma"), false};
         case 3073:
-            return {LanguageTable::ArabicCharset, QStringLiteral("Arial Black"), false, false};
+            return {LanguageTable::ArabicCharset, QStringLiteral("Arial Black"), false};
         default:
-            return {LanguageTable::DefaultCharset, QStringLiteral("Arial"), false, false};
+            return {LanguageTable::DefaultCharset, QStringLiteral("Arial"), false};
         }
     }(CurrentLcid);
 
@@ -443,8 +457,7 @@ void TfrmLanguage::ApplyLanguageFont(QWidget* form, QWidget* control, int kind) 
         setCharset(form, rule.charset);
         control->setFont(languageFont(control->font(), rule.controlFace, BaseFontSize));
         setCharset(control, rule.charset);
-        if (rule.rightToLeft)
-            control->setLayoutDirection(Qt::RightToLeft);
+        // Direction is the whole application's (see SelectLanguage), never one control's.
         break;
     default:
         plainMessage(QStringLiteral("Language Switch Error"), QStringLiteral("OOPS"));

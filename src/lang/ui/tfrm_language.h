@@ -53,6 +53,8 @@ public:
     void RestoreTextStates();
     void SaveTextStates();
 
+    // Whether the language is written right to left.
+    static bool isRightToLeft(int32_t lcid);
     // The character set a widget's font was given (1 when none was).
     static int charsetOf(const QWidget* widget);
     static void setCharset(QWidget* widget, int charset);
