@@ -413,6 +413,7 @@ void TMainForm::buildConfigPage() {
     Label7 = label("Label7", "Seconds");
 
     auto* times = new QGridLayout;
+    times->setHorizontalSpacing(10); // a caption never runs into its field, in either direction
     const std::tuple<TLabel*, TOvcPictureField*, TLabel*> rows[] = {{Label8, edtDOT_RL1, Label4},
                                                                     {Label9, edtDOT_RL2, Label5},
                                                                     {Label10, edtDOTL_RL1, Label6},

@@ -26,6 +26,7 @@
 #include "ttabsheet.h"
 #include "users_table_model.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenuBar>
 #include <QStyle>
@@ -579,6 +580,51 @@ private slots:
         QVERIFY(!fileMenuOnTheRight());
         QVERIFY(!boxRightOfText());
         QVERIFY(!program_->frmLogin->isRightToLeft());
+    }
+
+    // In every shipped language each caption of the main window fits its space and
+    // overlaps no other control on either page.
+    void captionsFitTheirSpaceInEveryLanguage() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        m->resize(885, 601);
+        int checked = 0;
+        for (int lcid : {2057, 1031, 1036, 1049, 1037}) {
+            QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+            for (QWidget* page : {static_cast<QWidget*>(m->TabUsers), static_cast<QWidget*>(m->TabConfig)}) {
+                m->Page->setCurrentWidget(page);
+                QApplication::processEvents();
+                QList<QWidget*> shown;
+                for (QWidget* w : m->findChildren<QWidget*>())
+                    if (w->isVisible() && (qobject_cast<TLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                        shown << w;
+                checked += int(shown.size());
+                for (QWidget* w : shown) {
+                    const QString text = w->property("Caption").toString().remove(u'&');
+                    if (auto* label = qobject_cast<TLabel*>(w)) {
+                        const int needed = label->fontMetrics().horizontalAdvance(text);
+                        QVERIFY2(needed <= label->contentsRect().width() + 1,
+                                 qPrintable(QStringLiteral("%1 (%2) clipped in %3")
+                                                .arg(w->objectName(), text)
+                                                .arg(lcid)));
+                    }
+                    // A caption keeps a little air on both sides: touching reads as running into.
+                    const int air = qobject_cast<TLabel*>(w) ? 2 : 0;
+                    const QRect mine = QRect(w->mapTo(m, QPoint(0, 0)), w->size()).adjusted(-air, 0, air, 0);
+                    for (QWidget* other : shown) {
+                        if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
+                            continue;
+                        const QRect theirs(other->mapTo(m, QPoint(0, 0)), other->size());
+                        QVERIFY2(!mine.intersects(theirs),
+                                 qPrintable(QStringLiteral("%1 overlaps %2 in %3")
+                                                .arg(w->objectName(), other->objectName())
+                                                .arg(lcid)));
+                    }
+                }
+            }
+        }
+        QVERIFY(checked > 100); // both pages, five languages
     }
 };
 
