@@ -5,8 +5,11 @@
 #include "tbutton.h"
 #include "tcheckbox.h"
 #include "tcombobox.h"
+#include "tfrm_about.h"
+#include "tfrm_com_prt_opt.h"
 #include "tfrm_ilist.h"
 #include "tfrm_language.h"
+#include "tfrm_log.h"
 #include "tfrm_login.h"
 #include "tfrm_menu_text.h"
 #include "tfrm_message_box.h"
@@ -28,7 +31,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -625,6 +630,67 @@ private slots:
             }
         }
         QVERIFY(checked > 100); // both pages, five languages
+    }
+
+    // Every text a person sees in the main window (menus, buttons, captions, tabs,
+    // table headings) and in the About, Communications, Login, Password and Log
+    // windows is translated in every shipped language.
+    void noVisibleTextStaysEnglish_data() {
+        QTest::addColumn<int>("lcid");
+        QTest::newRow("German") << 1031;
+        QTest::newRow("French") << 1036;
+        QTest::newRow("Russian") << 1049;
+        QTest::newRow("Hebrew") << 1037;
+    }
+    void noVisibleTextStaysEnglish() {
+        QFETCH(int, lcid);
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        TMainForm* m = program_->mainForm.get();
+        // Names, numbers and codes, and the few words that one language spells as English does.
+        static const QRegularExpression same(QStringLiteral(
+            "^(|[-\\d .:%]*|VX3.*|VX 3|TX|RX|OK|COM\\d.*|PC >> VX3|\\[SYSTEM\\]|.*PROX.*|RL\\d.*|Vorantic|"
+            "Description|Start|Communications|Build|Source)$"));
+        const QList<QWidget*> windows = {
+            m, m->frmAbout, m->frmComPrtOpt, program_->frmLogin, program_->frmPassword, program_->frmLog};
+        const auto texts = [m, &windows] {
+            QMap<QString, QString> out;
+            for (QAction* top : m->menuBar()->actions()) {
+                out.insert(QStringLiteral("menu ") + top->objectName(), top->text());
+                if (top->menu())
+                    for (QAction* a : top->menu()->actions())
+                        if (!a->isSeparator() && a->isVisible() &&
+                            top->objectName() != QLatin1String("Language1"))
+                            out.insert(QStringLiteral("menu ") + a->objectName(), a->text());
+            }
+            for (QWidget* window : windows) {
+                for (QWidget* w : window->findChildren<QWidget*>()) {
+                    if (!w->isVisibleTo(window) || (window == m && w->window() != m))
+                        continue;
+                    const QString key = window->objectName() + u'.' + w->objectName();
+                    if (auto* b = qobject_cast<QAbstractButton*>(w))
+                        out.insert(key, b->text());
+                    else if (auto* l = qobject_cast<QLabel*>(w))
+                        out.insert(key, l->text());
+                }
+            }
+            for (int i = 0; i < m->Page->count(); ++i)
+                out.insert(QStringLiteral("tab %1").arg(i), m->Page->tabText(i));
+            for (int c = 0; c < UsersTableModel::ColumnCount; ++c)
+                out.insert(QStringLiteral("heading %1").arg(c),
+                           m->DeviceTable->model()->headerData(c, Qt::Horizontal).toString());
+            return out;
+        };
+        const QMap<QString, QString> english = texts();
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+        const QMap<QString, QString> translated = texts();
+        QStringList untranslated;
+        for (auto it = english.cbegin(); it != english.cend(); ++it) {
+            const QString plain = QString(it.value()).remove(u'&');
+            if (translated.value(it.key()) == it.value() && !same.match(plain).hasMatch())
+                untranslated << it.key() + QStringLiteral(" \"") + it.value() + u'"';
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(", "))));
     }
 };
 
