@@ -589,6 +589,39 @@ private slots:
 
     // In every shipped language each caption of the main window fits its space and
     // overlaps no other control on either page.
+    // Captions and button texts of `window` fit their space and overlap nothing.
+    static void checkFits(QWidget* window, int lcid, int& checked) {
+        QList<QWidget*> shown;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisible() && w->window() == window &&
+                (qobject_cast<TLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                shown << w;
+        checked += int(shown.size());
+        for (QWidget* w : shown) {
+            const QString where =
+                QStringLiteral("%1.%2 in %3").arg(window->objectName(), w->objectName()).arg(lcid);
+            if (auto* label = qobject_cast<TLabel*>(w)) {
+                const QString text = label->text().remove(u'&');
+                if (!label->wordWrap() && !text.contains(u'\n'))
+                    QVERIFY2(label->fontMetrics().horizontalAdvance(text) <=
+                                 label->contentsRect().width() + 1,
+                             qPrintable(where + QStringLiteral(" clipped: ") + text));
+            }
+            // A caption keeps a little air on both sides: touching reads as running into.
+            const int air = qobject_cast<TLabel*>(w) ? 2 : 0;
+            const QRect mine = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-air, 0, air, 0);
+            for (QWidget* other : shown) {
+                if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
+                    continue;
+                const QRect theirs(other->mapTo(window, QPoint(0, 0)), other->size());
+                QVERIFY2(!mine.intersects(theirs),
+                         qPrintable(where + QStringLiteral(" overlaps ") + other->objectName()));
+            }
+        }
+    }
+
+    // In every shipped language each caption of the main window and of the
+    // smaller windows fits its space and overlaps no other control.
     void captionsFitTheirSpaceInEveryLanguage() {
         shipLanguages();
         QVERIFY(startLoggedIn());
@@ -600,36 +633,18 @@ private slots:
             for (QWidget* page : {static_cast<QWidget*>(m->TabUsers), static_cast<QWidget*>(m->TabConfig)}) {
                 m->Page->setCurrentWidget(page);
                 QApplication::processEvents();
-                QList<QWidget*> shown;
-                for (QWidget* w : m->findChildren<QWidget*>())
-                    if (w->isVisible() && (qobject_cast<TLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
-                        shown << w;
-                checked += int(shown.size());
-                for (QWidget* w : shown) {
-                    const QString text = w->property("Caption").toString().remove(u'&');
-                    if (auto* label = qobject_cast<TLabel*>(w)) {
-                        const int needed = label->fontMetrics().horizontalAdvance(text);
-                        QVERIFY2(needed <= label->contentsRect().width() + 1,
-                                 qPrintable(QStringLiteral("%1 (%2) clipped in %3")
-                                                .arg(w->objectName(), text)
-                                                .arg(lcid)));
-                    }
-                    // A caption keeps a little air on both sides: touching reads as running into.
-                    const int air = qobject_cast<TLabel*>(w) ? 2 : 0;
-                    const QRect mine = QRect(w->mapTo(m, QPoint(0, 0)), w->size()).adjusted(-air, 0, air, 0);
-                    for (QWidget* other : shown) {
-                        if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
-                            continue;
-                        const QRect theirs(other->mapTo(m, QPoint(0, 0)), other->size());
-                        QVERIFY2(!mine.intersects(theirs),
-                                 qPrintable(QStringLiteral("%1 overlaps %2 in %3")
-                                                .arg(w->objectName(), other->objectName())
-                                                .arg(lcid)));
-                    }
-                }
+                checkFits(m, lcid, checked);
+            }
+            for (QWidget* dialog :
+                 {static_cast<QWidget*>(m->frmAbout), static_cast<QWidget*>(m->frmComPrtOpt),
+                  static_cast<QWidget*>(program_->frmLog)}) {
+                dialog->show();
+                QApplication::processEvents();
+                checkFits(dialog, lcid, checked);
+                dialog->hide();
             }
         }
-        QVERIFY(checked > 100); // both pages, five languages
+        QVERIFY(checked > 100); // every window, five languages
     }
 
     // Every text a person sees in the main window (menus, buttons, captions, tabs,
