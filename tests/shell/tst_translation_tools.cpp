@@ -1,6 +1,7 @@
 #include "../support/file_bytes.h"
 #include "../support/menu_click.h"
 #include "program_fixture.h"
+#include "taprint.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
@@ -666,8 +667,17 @@ private slots:
         static const QRegularExpression same(QStringLiteral(
             "^(|[-\\d .:%]*|VX3.*|VX 3|TX|RX|OK|COM\\d.*|PC >> VX3|\\[SYSTEM\\]|.*PROX.*|RL\\d.*|Vorantic|"
             "Description|Start|Communications|Build|Source)$"));
-        const QList<QWidget*> windows = {
-            m, m->frmAbout, m->frmComPrtOpt, program_->frmLogin, program_->frmPassword, program_->frmLog};
+        const QList<QWidget*> windows = {m,
+                                         m->frmAbout,
+                                         m->frmComPrtOpt,
+                                         program_->frmLogin,
+                                         program_->frmPassword,
+                                         program_->frmLog,
+                                         program_->frmNewText,
+                                         program_->frmIList,
+                                         program_->frmMenuText,
+                                         program_->frmRadioGroup,
+                                         program_->APrint};
         const auto texts = [m, &windows] {
             QMap<QString, QString> out;
             for (QAction* top : m->menuBar()->actions()) {

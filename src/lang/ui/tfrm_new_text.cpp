@@ -192,7 +192,7 @@ void TfrmNewText::TranslateControl(QWidget* control, QWidget* form) {
             languageMenu->SetEnabled(menuEnabled);
         setEditorButtonsEnabled(true);
         Timer1->stop();
-        btnSelect->setText(QStringLiteral("Select"));
+        btnSelect->setText(selectCaption());
         btnSelect->setEnabled(false);
         language_.LanguageChanged = true; // the list shows the language in use next time
         if (RefreshStartStopCaptions)
@@ -386,12 +386,15 @@ void TfrmNewText::cmbLanguageChange(int index) {
 }
 
 void TfrmNewText::Timer1Timer() {
-    btnSelect->setText(btnSelect->text() == QLatin1String("Select") ? QString() : QStringLiteral("Select"));
+    // Blinks between its caption, in the language in use, and nothing.
+    if (!btnSelect->text().isEmpty())
+        selectCaption_ = btnSelect->text();
+    btnSelect->setText(btnSelect->text().isEmpty() ? selectCaption() : QString());
 }
 
 void TfrmNewText::btnSelectClick() {
     Timer1->stop();
-    btnSelect->setText(QStringLiteral("Select"));
+    btnSelect->setText(selectCaption());
     markModified();
     setEditorButtonsEnabled(true);
     done(ResultYes);
@@ -422,4 +425,8 @@ void TfrmNewText::btnMainMenuClick() {
 void TfrmNewText::btnRadioGroupsClick() {
     if (WalkRadioGroups && RadioGroupForm)
         WalkRadioGroups(RadioGroupForm);
+}
+
+QString TfrmNewText::selectCaption() const {
+    return selectCaption_.isEmpty() ? QStringLiteral("Select") : selectCaption_;
 }

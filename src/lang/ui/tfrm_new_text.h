@@ -78,6 +78,9 @@ private:
     void markModified();
     void setEditorButtonsEnabled(bool enabled);
     bool languagePicked_ = false;
+    // The Select button's caption while it blinks.
+    QString selectCaption_;
+    QString selectCaption() const;
 
     TfrmLanguage& language_;
     TDMod& dmod_;

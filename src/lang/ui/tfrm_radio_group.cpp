@@ -50,11 +50,11 @@ TfrmRadioGroup::TfrmRadioGroup(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(pnlName, 0, 0, 1, 2);
     grid->addWidget(pnlCurrentLevel, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Caption"), this), 1, 0);
+    grid->addWidget(new TLabel(QStringLiteral("lblCaption"), this, QStringLiteral("Caption")), 1, 0);
     grid->addWidget(edtCaption, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Hint"), this), 2, 0);
+    grid->addWidget(new TLabel(QStringLiteral("lblHint"), this, QStringLiteral("Hint")), 2, 0);
     grid->addWidget(edtHint, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Items"), this), 3, 0);
+    grid->addWidget(new TLabel(QStringLiteral("lblItems"), this, QStringLiteral("Items")), 3, 0);
     grid->addWidget(ListBox, 3, 1, 1, 2);
     grid->addWidget(edtDescription, 4, 1, 1, 2);
     grid->addWidget(lblModified, 5, 0);
