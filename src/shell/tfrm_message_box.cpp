@@ -102,6 +102,7 @@ int TfrmMessageBox::ShowMessageBox(const QString& text, const QString& caption, 
     cursor.select(QTextCursor::Document);
     QTextBlockFormat centredBlock;
     centredBlock.setAlignment(Qt::AlignHCenter);
+    centredBlock.setLayoutDirection(layoutDirection()); // a right-to-left sentence ends at the left
     cursor.mergeBlockFormat(centredBlock);
 
     for (TButton* b : {btnYes, btnNo, btnCancel, btnOK, btnYes1, btnNo1}) {

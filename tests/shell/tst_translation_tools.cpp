@@ -636,9 +636,11 @@ private slots:
                 QApplication::processEvents();
                 checkFits(m, lcid, checked);
             }
-            for (QWidget* dialog :
-                 {static_cast<QWidget*>(m->frmAbout), static_cast<QWidget*>(m->frmComPrtOpt),
-                  static_cast<QWidget*>(program_->frmLog)}) {
+            const QList<QWidget*> dialogs = {
+                m->frmAbout,           m->frmComPrtOpt,         program_->frmLog,
+                program_->frmPassword, program_->frmNewText,    program_->frmIList,
+                program_->frmMenuText, program_->frmRadioGroup, program_->APrint};
+            for (QWidget* dialog : dialogs) {
                 dialog->show();
                 QApplication::processEvents();
                 checkFits(dialog, lcid, checked);
