@@ -497,9 +497,15 @@ private slots:
 
     // The Language menu ticks the language in use; back in English the window
     // has the font it started with.
+    void theMenuTicksTheLanguageAndEnglishGetsItsFontBack_data() {
+        QTest::addColumn<int>("startLcid");
+        QTest::newRow("started in English") << 2057;
+        QTest::newRow("started in a locale without files (en_US)") << 1033;
+    }
     void theMenuTicksTheLanguageAndEnglishGetsItsFontBack() {
+        QFETCH(int, startLcid);
         shipLanguages();
-        QVERIFY(startLoggedIn());
+        QVERIFY(startLoggedIn(startLcid));
         TMainForm* m = program_->mainForm.get();
         const QFont started = m->font();
         const QFont startedButton = m->btnExit->font();

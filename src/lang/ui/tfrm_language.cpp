@@ -234,12 +234,16 @@ void TfrmLanguage::SelectLanguage(int32_t lcid, const QString& programName) {
         }
     }
     QString code;
+    if (!startFont_)
+        startFont_ = main_.form->font();
     if (found) {
         code = found->objectName().left(3);
         const auto row = LanguageTable::find(lcid);
         const int charset = row ? row->Charset : LanguageTable::DefaultCharset;
         const QString face = row ? row->FontName : QStringLiteral("Arial");
-        main_.form->setFont(languageFont(main_.form->font(), face, BaseFontSize));
+        // English keeps the font the program started with, whichever way it was reached.
+        main_.form->setFont((lcid & 0x3FF) == 0x09 ? *startFont_
+                                                   : languageFont(*startFont_, face, BaseFontSize));
         setCharset(main_.form, charset);
     } else {
         code = QStringLiteral("ENG");

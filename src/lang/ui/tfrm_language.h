@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class ComponentState;
 class TDMod;
@@ -94,4 +96,5 @@ private:
     std::function<QString(int)> messageText_;
     MainWindow main_;
     QPointer<ComponentState> printComps_;
+    std::optional<QFont> startFont_; // the main window's, before any language chose one
 };
