@@ -344,6 +344,14 @@ void TMainForm::buildMenu() {
     connect(About1, &QAction::triggered, this, [this] { guarded([this] { About1Click(); }); });
 }
 
+void TMainForm::fitUsersColumns() {
+    // The design widths, widened where a heading in this language needs more.
+    QVector<int> widths;
+    for (int c = 0; c < UsersTableModel::ColumnCount; ++c)
+        widths.append(UsersTableModel::columnWidth(c));
+    DeviceTable->setColumnWidths(widths);
+}
+
 void TMainForm::buildUsersPage() {
     TabUsers = new TTabSheet(QStringLiteral("TabUsers"), Page, QStringLiteral("Users"));
     auto* layout = new QVBoxLayout(TabUsers);
@@ -370,10 +378,7 @@ void TMainForm::buildUsersPage() {
     DeviceTable->setItemDelegate(deviceDelegate_);
     DeviceTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    QVector<int> widths;
-    for (int c = 0; c < UsersTableModel::ColumnCount; ++c)
-        widths.append(UsersTableModel::columnWidth(c));
-    DeviceTable->setColumnWidths(widths);
+    fitUsersColumns();
     DeviceTable->setCurrentIndex(usersModel_->index(0, UsersTableModel::UserValid));
     layout->addWidget(DeviceTable);
 }

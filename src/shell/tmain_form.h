@@ -81,6 +81,8 @@ public:
     bool checkPage();
     // Ends an open cell edit of the users table, keeping what was typed.
     void finishCellEdit();
+    // Column widths that show every heading in the language in use.
+    void fitUsersColumns();
 
     // Commands.
     void btnNewClick();

@@ -226,6 +226,8 @@ bool TMainForm::FormShow(const StartupSteps& steps) {
                     store->setFileName(file);
             dmod_->restoreTextStates();
         }
+        if (usersModel_)
+            fitUsersColumns(); // the headings of the start language
         qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
                frmLanguage->CurrentLcid);
     }
@@ -288,8 +290,10 @@ void TMainForm::Language1Click(TMenuItem* item) {
     frmLanguage->ChangeLanguage(item->Tag);
     if (printComps)
         printComps->restore();
-    if (usersModel_)
+    if (usersModel_) {
         usersModel_->refresh(); // headings and device types in the new language
+        fitUsersColumns();
+    }
     letEventsRun();
     update();
     Page->update();

@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -641,6 +642,17 @@ private slots:
                 m->Page->setCurrentWidget(page);
                 QApplication::processEvents();
                 checkFits(m, lcid, checked);
+            }
+            // The users table's headings fit their columns.
+            QHeaderView* header = m->DeviceTable->horizontalHeader();
+            for (int c = 0; c < UsersTableModel::ColumnCount; ++c) {
+                const QString heading = header->model()->headerData(c, Qt::Horizontal).toString();
+                QFont bold = header->font();
+                bold.setBold(true);
+                const int needed = QFontMetrics(bold).horizontalAdvance(heading) + 4;
+                QVERIFY2(needed <= header->sectionSize(c),
+                         qPrintable(
+                             QStringLiteral("heading %1 (%2) clipped in %3").arg(c).arg(heading).arg(lcid)));
             }
             const QList<QWidget*> dialogs = {
                 m->frmAbout,           m->frmComPrtOpt,         program_->frmLog,
