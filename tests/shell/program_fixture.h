@@ -14,11 +14,15 @@
 #include "tmenuitem.h"
 #include "vx3_program.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 class ProgramFixture {
@@ -78,6 +82,25 @@ protected:
         make(systemLcid);
         logInWhenAsked();
         return program_->start();
+    }
+
+    // Answers the next file dialog with `file`, as a person types a name and presses Return.
+    void answerFileDialog(const QString& file) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, file] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                poll->stop();
+                poll->deleteLater();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                edit->setText(file);
+                QTest::keyClick(edit, Qt::Key_Return);
+                return;
+            }
+        });
+        poll->start(5);
     }
 
     // The shipped language files, or only those whose names start with `prefix`.

@@ -272,17 +272,7 @@ private slots:
 
         // Yes saves first, then the program ends and remembers its settings.
         boxes_.answer = MessagePresenter::ResultYes;
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [m, poll, this] {
-            auto* dialog = m->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll->stop();
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->setText(path(QStringLiteral("Config/site.CYV")));
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-        poll->start(5);
+        answerFileDialog(path(QStringLiteral("Config/site.CYV")));
         m->btnExit->click();
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/site.CYV"))));
         QVERIFY(!m->isVisible());
@@ -451,17 +441,7 @@ private slots:
         QVERIFY(!m->unsavedChanges || command == QLatin1String("download"));
         boxes_.shown.clear();
         if (command == QLatin1String("save")) {
-            auto* poll = new QTimer(this);
-            connect(poll, &QTimer::timeout, this, [m, poll, this] {
-                auto* dialog = m->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
-                if (!dialog || !dialog->isVisible())
-                    return;
-                poll->stop();
-                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                edit->setText(path(QStringLiteral("Config/site.CYV")));
-                QTest::keyClick(edit, Qt::Key_Return);
-            });
-            poll->start(5);
+            answerFileDialog(path(QStringLiteral("Config/site.CYV")));
             QVERIFY(chooseFromMenu(m->menuBar(), m->Save1));
             ControllerImage saved;
             QByteArray stream;

@@ -30,25 +30,6 @@ class TestSiteCodePage : public QObject, protected ProgramFixture {
 
     TMainForm* main() { return program_->mainForm.get(); }
 
-    // Answers the next file dialog with `file`, as a person types a name and presses Return.
-    void answerFileDialog(const QString& file) {
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, file] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                poll->stop();
-                poll->deleteLater();
-                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                edit->setText(file);
-                QTest::keyClick(edit, Qt::Key_Return);
-                return;
-            }
-        });
-        poll->start(5);
-    }
-
     // Characters as a keyboard of that language delivers them.
     static void typeText(QWidget* editor, const QString& text) {
         for (QChar c : text) {
