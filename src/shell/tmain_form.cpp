@@ -154,8 +154,14 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
 
 TMainForm::~TMainForm() {
     // An open cell editor commits while the widgets go; this object is gone by then.
-    if (usersModel_)
+    if (usersModel_) {
         disconnect(usersModel_, nullptr, this, nullptr);
+        // The table still asks for headings while its widgets go; they are English then.
+        usersModel_->translate = nullptr;
+        usersModel_->descriptionHint = nullptr;
+    }
+    if (deviceDelegate_)
+        deviceDelegate_->Say = nullptr;
     qApp->removeEventFilter(this);
 }
 
