@@ -162,6 +162,8 @@ TMainForm::~TMainForm() {
     }
     if (deviceDelegate_)
         deviceDelegate_->Say = nullptr;
+    if (Page)
+        disconnect(Page, nullptr, this, nullptr); // removing its pages changes the current one
     qApp->removeEventFilter(this);
 }
 
