@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_key.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -7,13 +9,6 @@
 class ControllerImage;
 class MessagePresenter;
 class MessageTable;
-
-// The site's configuration-file key: empty while no encryption code is set,
-// otherwise the code's hash as four upper-case hexadecimal digits.
-struct FileKey {
-    QString text;
-    bool isProtected = false;
-};
 
 // Configuration files (.CYV): a payload of format word, key text and image,
 // raw-deflated and stored with its bytes reversed.

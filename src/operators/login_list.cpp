@@ -1,7 +1,7 @@
 #include "login_list.h"
 
 #include "ansi_codec.h"
-#include "config_file.h"
+#include "file_key.h"
 
 #include <QtEndian>
 #include <algorithm>

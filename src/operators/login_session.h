@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config_file.h"
+#include "file_key.h"
 #include "login_list.h"
 #include "permissions.h"
 

@@ -1,6 +1,6 @@
 #include "site_store.h"
 
-#include "config_file.h"
+#include "file_key.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "config_file.h"
+#include "file_key.h"
 #include "login_list.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "compound_file.h"
-#include "config_file.h"
+#include "file_key.h"
 #include "site_store.h"
 
 #include <QDir>
