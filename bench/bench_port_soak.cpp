@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
         if (!waitUntil([&] { return !controls.isDown(button); }, 300000)) {
             ++stuck;
             std::printf("stuck in %s %lld at row %d\n", upload ? "upload" : "download", n,
-                        engine.state.rowIndex);
+                        engine.state().rowIndex);
             break;
         }
         ++(upload ? uploads : downloads);

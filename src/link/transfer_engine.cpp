@@ -61,13 +61,21 @@ bool TransferEngine::transferRunning() const {
     return controls_.isDown(C::Upload) || controls_.isDown(C::Download);
 }
 
+int TransferEngine::settingsChunk() const {
+    return std::min<int>(LinkFrame::MaxFrameData, state_.settingsTotal - state_.settingsDone);
+}
+
+void TransferEngine::armDefault(bool armed) {
+    state_.defaultArmed = armed;
+}
+
 void TransferEngine::btnStartClick() {
     if (!port_ || pollTimer_ < 0 || !port_->isOpen()) {
         presenter_.ShowMessageBox(messages_.MessageText(MsgCannotStart), messages_.MessageText(1),
                                   MessagePresenter::StyleOk);
         return;
     }
-    state.stopRequested = false;
+    state_.stopRequested = false;
     arm(TicksAfterStart);
     running_ = true;
     outstanding_ = quiet_ = timedOut_ = false;
@@ -80,23 +88,25 @@ void TransferEngine::btnStartClick() {
     controls_.setEnabled(C::Upload, true);
     controls_.setEnabled(C::Default, true);
     controls_.setEnabled(C::New, true);
-    controls_.setEnabled(C::Download, state.imageValid || state.imageIncomplete);
+    controls_.setEnabled(C::Download, state_.imageValid || state_.imageIncomplete);
     say(MsgLinkStarted, {portDescription()});
 }
 
 void TransferEngine::btnStopClick() {
     controls_.setLinkActive(false);
-    state.stopRequested = true;
+    state_.stopRequested = true;
     running_ = false;
     quiet_ = false;
     // A confirmed reset that the controller has not taken is not carried over.
-    state.defaultArmed = false;
+    armDefault(false);
     if (uploading_)
         endUploadEarly();
     if (downloading_) {
         downloading_ = false;
-        say(MsgDownloadStopped, {QString::number(std::min<int>(state.rowIndex, ControllerImage::UserCount))});
-        log(MsgDownloadStopped, {QString::number(std::min<int>(state.rowIndex, ControllerImage::UserCount))});
+        say(MsgDownloadStopped,
+            {QString::number(std::min<int>(state_.rowIndex, ControllerImage::UserCount))});
+        log(MsgDownloadStopped,
+            {QString::number(std::min<int>(state_.rowIndex, ControllerImage::UserCount))});
     }
     controls_.setEnabled(C::Start, true);
     controls_.setEnabled(C::Setup, true);
@@ -106,21 +116,21 @@ void TransferEngine::btnStopClick() {
     controls_.setEnabled(C::Default, false);
     controls_.setDown(C::Default, false);
     controls_.setEnabled(C::New, true);
-    state.stopCountdown = 3;
+    state_.stopCountdown = 3;
 }
 
 void TransferEngine::Timer1Timer() {
-    if (state.stopCountdown != 0) {
-        --state.stopCountdown;
-        if (state.stopCountdown == 0)
-            state.stopRequested = false;
+    if (state_.stopCountdown != 0) {
+        --state_.stopCountdown;
+        if (state_.stopCountdown == 0)
+            state_.stopRequested = false;
     }
 }
 
 void TransferEngine::imageReplaced(bool valid) {
-    state.imageValid = valid;
-    state.imageIncomplete = false;
-    state.rowsRead = 0;
+    state_.imageValid = valid;
+    state_.imageIncomplete = false;
+    state_.rowsRead = 0;
 }
 
 void TransferEngine::btnUploadClick() {
@@ -140,7 +150,7 @@ void TransferEngine::btnUploadClick() {
 }
 
 void TransferEngine::beginUpload() {
-    auto& s = state;
+    auto& s = state_;
     if (downloading_) {
         downloading_ = false;
         log(MsgDownloadStopped, {QString::number(std::min<int>(s.rowIndex, ControllerImage::UserCount))});
@@ -150,7 +160,7 @@ void TransferEngine::beginUpload() {
     s.downloadSettingsPhase = false;
     s.downloadFinished = false;
     s.downloadConfirmed = false;
-    s.defaultArmed = false;
+    armDefault(false);
     s.rowIndex = 0;
     s.settingsOffset = 0;
     s.settingsTotal = SettingsTotal;
@@ -171,7 +181,7 @@ void TransferEngine::beginUpload() {
 }
 
 void TransferEngine::endUploadEarly() {
-    auto& s = state;
+    auto& s = state_;
     uploading_ = false;
     canAskAgain_ = false;
     s.imageIncomplete = true;
@@ -190,7 +200,7 @@ void TransferEngine::endUploadEarly() {
 }
 
 void TransferEngine::btnDownloadClick() {
-    auto& s = state;
+    auto& s = state_;
     controls_.clearStatusText();
     s.downloadConfirmed = false;
     if (!running_) {
@@ -212,7 +222,7 @@ void TransferEngine::btnDownloadClick() {
     }
     if (uploading_)
         endUploadEarly();
-    s.defaultArmed = false;
+    armDefault(false);
     if (!controls_.PageToImage()) {
         controls_.setDown(C::Download, false);
         return;
@@ -253,9 +263,8 @@ void TransferEngine::btnDownloadClick() {
 }
 
 void TransferEngine::btnDefaultClick() {
-    auto& s = state;
     // Only a Yes to the question arms a reset, and only while the button stays down.
-    s.defaultArmed = false;
+    armDefault(false);
     if (!running_) {
         controls_.setDown(C::Default, false);
         return;
@@ -267,7 +276,7 @@ void TransferEngine::btnDefaultClick() {
     const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
                                                  MessagePresenter::StyleYesNo);
     if (answer == MessagePresenter::ResultYes && running_ && controls_.isDown(C::Default)) {
-        s.defaultArmed = true;
+        armDefault(true);
         log(327);
     } else {
         controls_.setDown(C::Default, false);
@@ -280,7 +289,7 @@ void TransferEngine::ComPortTriggerTimer(int handle) {
 }
 
 void TransferEngine::PollTick() {
-    auto& s = state;
+    auto& s = state_;
     quiet_ = false;
     // A transfer button that went down or up without its click (a screen
     // reader's toggle, a program) still begins or ends its transfer.
@@ -289,7 +298,7 @@ void TransferEngine::PollTick() {
     else if (uploading_ && !controls_.isDown(C::Upload))
         endUploadEarly();
     if (!controls_.isDown(C::Default))
-        s.defaultArmed = false;
+        armDefault(false);
 
     const bool timeout = outstanding_;
     if (timeout && running_) {
@@ -302,40 +311,41 @@ void TransferEngine::PollTick() {
     }
 
     const Outgoing before = outgoing_;
-    const int chunk = std::min<int>(16, s.settingsTotal - s.settingsDone);
+    const int chunk = settingsChunk();
     auto build = [this](uint8_t command, int address, int lengthByte, const uint8_t* data, int count) {
         outgoing_.command = command;
         outgoing_.address = uint16_t(address);
         outgoing_.lengthByte = uint8_t(lengthByte);
-        outgoing_.count = std::clamp(count, 0, 16);
+        outgoing_.count = std::clamp(count, 0, LinkFrame::MaxFrameData);
         if (data && outgoing_.count > 0)
             std::memcpy(outgoing_.data.data(), data, size_t(outgoing_.count));
     };
     const bool upload = uploading_ && controls_.isDown(C::Upload);
     const bool download = downloading_ && controls_.isDown(C::Download) && s.downloadConfirmed;
 
-    if (upload && s.uploadSettingsPhase) { // a
+    if (upload && s.uploadSettingsPhase) { // read the next piece of the settings block
         build(LinkFrame::CommandRead, ControllerImage::SettingsAddress + s.settingsOffset, std::max(chunk, 1),
               nullptr, 0);
         controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
-    } else if (upload) { // b
+    } else if (upload) { // read the next user record
         build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1),
               ControllerImage::RecordSize, nullptr, 0);
         controls_.setProgress(percent(s.rowIndex, ControllerImage::UserCount));
-    } else if (download && s.downloadSettingsPhase && s.settingsDone < s.settingsTotal) { // c
+    } else if (download && s.downloadSettingsPhase &&
+               s.settingsDone < s.settingsTotal) { // write the next piece of settings
         const auto block = image_.settings();
         const int n = std::clamp(chunk, 0, int(block.size()) - int(s.settingsOffset));
         build(LinkFrame::CommandWrite, ControllerImage::SettingsAddress + s.settingsOffset, n,
               block.data() + s.settingsOffset, n);
         controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
-    } else if (download && s.downloadSettingsPhase) { // d: complete; the last frame goes once more
+    } else if (download && s.downloadSettingsPhase) { // all written; the last frame goes once more
         finishDownload();
-    } else if (download) { // e
+    } else if (download) { // write the next user record
         const int row = std::clamp(s.rowIndex, 0, ControllerImage::UserCount - 1);
         build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(row + 1),
               ControllerImage::RecordSize, image_.row(row).data(), ControllerImage::RecordSize);
         controls_.setProgress(percent(s.rowIndex, ControllerImage::UserCount));
-    } else if (controls_.isDown(C::Default) && s.defaultArmed) { // f
+    } else if (controls_.isDown(C::Default) && s.defaultArmed) { // reset the controller
         build(LinkFrame::CommandDefault, 0, 0, nullptr, 0);
     } else {
         build(LinkFrame::CommandRead, 0, 0, nullptr, 0);
@@ -403,7 +413,7 @@ bool TransferEngine::takesReply(const Reply& reply) {
 }
 
 void TransferEngine::FrameArrived(bool checksumOk) {
-    auto& s = state;
+    auto& s = state_;
     Reply reply;
     reply.command = receiver_.command();
     reply.address = receiver_.address();
@@ -450,10 +460,10 @@ void TransferEngine::FrameArrived(bool checksumOk) {
 }
 
 void TransferEngine::act(const Reply& reply) {
-    auto& s = state;
+    auto& s = state_;
     switch (reply.command) {
     case LinkFrame::CommandDefault:
-        s.defaultArmed = false;
+        armDefault(false);
         controls_.setDown(C::Default, false);
         break;
     case LinkFrame::CommandRead:
@@ -479,7 +489,7 @@ void TransferEngine::act(const Reply& reply) {
 }
 
 void TransferEngine::acknowledgeWrite() {
-    auto& s = state;
+    auto& s = state_;
     ++s.rowIndex;
     if (s.rowIndex < ControllerImage::UserCount || s.downloadFinished) {
         // the next tick writes the next row, or the download is over
@@ -492,7 +502,7 @@ void TransferEngine::acknowledgeWrite() {
     } else if (s.settingsDone >= s.settingsTotal) {
         finishDownload();
     } else {
-        const int chunk = std::min<int>(16, s.settingsTotal - s.settingsDone);
+        const int chunk = settingsChunk();
         s.settingsOffset = uint16_t(s.settingsOffset + chunk);
         s.settingsDone = uint16_t(s.settingsDone + chunk);
         controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
@@ -500,7 +510,7 @@ void TransferEngine::acknowledgeWrite() {
 }
 
 void TransferEngine::finishDownload() {
-    auto& s = state;
+    auto& s = state_;
     controls_.setDown(C::Download, false);
     controls_.setDown(C::Default, false);
     controls_.setEnabled(C::New, true);
@@ -524,7 +534,7 @@ void TransferEngine::lateReply(const Reply& reply) {
         return; // a doubled answer, or the same data whoever it was for
     canAskAgain_ = false;
     const bool stillRunning = (uploading_ && controls_.isDown(C::Upload)) ||
-                              (downloading_ && controls_.isDown(C::Download) && state.downloadConfirmed);
+                              (downloading_ && controls_.isDown(C::Download) && state_.downloadConfirmed);
     if (!stillRunning) {
         // Too late to ask again: the operator must know the image may be wrong.
         if (!lateUnresolved_) {
@@ -536,7 +546,7 @@ void TransferEngine::lateReply(const Reply& reply) {
     }
     // The answer taken last may have been a late one for the request before it:
     // go back one request and ask again once the line is quiet.
-    auto& s = state;
+    auto& s = state_;
     const TransferState& b = beforeLast_;
     s.rowIndex = b.rowIndex;
     s.settingsOffset = b.settingsOffset;
@@ -553,7 +563,7 @@ void TransferEngine::lateReply(const Reply& reply) {
 }
 
 void TransferEngine::StoreReadReply(const Reply& reply) {
-    auto& s = state;
+    auto& s = state_;
     const uint8_t* data = reply.data.data();
     const int length = reply.length;
     if (s.uploadSettingsPhase) {
@@ -576,7 +586,7 @@ void TransferEngine::StoreReadReply(const Reply& reply) {
 }
 
 void TransferEngine::AdvanceUpload() {
-    auto& s = state;
+    auto& s = state_;
     if (s.rowIndex < ControllerImage::UserCount) {
         s.uploadSettingsPhase = false;
         return;

@@ -93,14 +93,14 @@ public:
     // "COM3 (/dev/ttyUSB0)", for what the link says.
     QString portDescription() const;
 
-    TransferState state;
+    const TransferState& state() const { return state_; }
 
     // The frame sent last, kept from one tick to the next.
     struct Outgoing {
         uint8_t command = 0;
         uint16_t address = 0;
         uint8_t lengthByte = 0;
-        std::array<uint8_t, 16> data{};
+        std::array<uint8_t, LinkFrame::MaxFrameData> data{};
         int count = 0;
     };
     const Outgoing& outgoing() const { return outgoing_; }
@@ -119,6 +119,10 @@ private:
     };
 
     void PollTick();
+    // The only place a confirmed reset is armed or disarmed.
+    void armDefault(bool armed);
+    // Bytes of the settings block the next frame carries.
+    int settingsChunk() const;
     void FrameArrived(bool checksumOk);
     bool takesReply(const Reply& reply);
     void act(const Reply& reply);
@@ -157,6 +161,7 @@ private:
     int silentTicks_ = 0;      // unanswered ticks since the last reply
     bool noAnswerSaid_ = false;
     bool deviceGoneSaid_ = false;
+    TransferState state_;
     // The transfer as it was before the last reply was taken, to ask again when
     // a different answer turns up afterwards; and that reply's data.
     TransferState beforeLast_;

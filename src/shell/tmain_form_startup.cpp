@@ -347,7 +347,7 @@ void TMainForm::btnExitClick() {
     if (!Setup1->Enabled())
         btnStopClick();
     // The stop settles on the timer two to three seconds later; events keep running meanwhile.
-    while (engine_->state.stopRequested) {
+    while (engine_->state().stopRequested) {
         QEventLoop wait;
         QTimer::singleShot(50, &wait, &QEventLoop::quit);
         wait.exec();

@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(form_->image(), expected);
         QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("42"));
         QCOMPARE(form_->DeviceTable->currentIndex(), form_->usersModel()->index(0, 1));
-        QVERIFY(form_->engine().state.imageValid);
+        QVERIFY(form_->engine().state().imageValid);
         QVERIFY(!form_->btnDownload->isEnabled()); // communications are stopped
         QCOMPARE(logged_.last(), QStringLiteral("Configuration File (%1) Loaded").arg(file));
 

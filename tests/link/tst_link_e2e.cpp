@@ -78,9 +78,9 @@ private slots:
     void defaultResetsTheController() {
         connectLink({});
         link_->controls.press(C::Default);
-        link_->engine->state.defaultArmed = true;
+        link_->engine->btnDefaultClick(); // answered Yes
         QVERIFY(waitUntil([&] { return !link_->controls.isDown(C::Default); }, 10000));
-        QVERIFY(!link_->engine->state.defaultArmed);
+        QVERIFY(!link_->engine->state().defaultArmed);
         QCOMPARE(link_->sim.memory[15], uint8_t(0));
         QCOMPARE(link_->sim.memory[size_t(CI::SettingsAddress)], uint8_t(10));
     }
@@ -89,7 +89,7 @@ private slots:
         connectLink({});
         link_->controls.press(C::Upload);
         link_->engine->btnUploadClick();
-        QVERIFY(waitUntil([&] { return link_->engine->state.rowIndex > 50; }, 20000));
+        QVERIFY(waitUntil([&] { return link_->engine->state().rowIndex > 50; }, 20000));
         link_->engine->btnStopClick();
         QVERIFY(!link_->controls.isDown(C::Upload));
         const int frames = link_->sim.counters.frames;
@@ -146,7 +146,7 @@ private slots:
             link_->controls.press(C::Download);
             link_->engine->btnDownloadClick();
         }
-        QVERIFY(waitUntil([&] { return link_->engine->state.rowIndex > 50; }, 20000));
+        QVERIFY(waitUntil([&] { return link_->engine->state().rowIndex > 50; }, 20000));
 
         link_->pullOut();
         const int frames = link_->sim.counters.frames;

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(imageMatchesMemory(image_, sim_));
         for (int r = 0; r < CI::UserCount; ++r)
             QCOMPARE(image_.row(r)[CI::Description], uint8_t('A' + r % 26));
-        QVERIFY(engine_->state.imageValid);
+        QVERIFY(engine_->state().imageValid);
         QVERIFY(
             controls_.status.startsWith(QStringLiteral("Upload complete: 500 users and settings read (")));
         QVERIFY(controls_.isEnabled(C::Download));
@@ -189,7 +189,7 @@ private slots:
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(i * 11);
         startLink();
-        engine_->state.imageValid = true;
+        engine_->imageReplaced(true);
         controls_.press(C::Download);
         const qsizetype first = port_.written.size();
         engine_->btnDownloadClick();
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(frames.last(), frames[frames.size() - 2]); // the 1-byte write to 7675 goes twice
         QVERIFY(imageMatchesMemory(image_, sim_));
         QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Modified")});
-        QVERIFY(engine_->state.downloadFinished);
+        QVERIFY(engine_->state().downloadFinished);
         QVERIFY(controls_.isEnabled(C::New));
         QCOMPARE(controls_.colour, C::ProgressColour::Red);
 
@@ -248,7 +248,7 @@ private slots:
         controls_.press(C::Download);
         engine_->btnDownloadClick();
         QVERIFY(!controls_.isDown(C::Download));
-        QVERIFY(!engine_->state.downloadConfirmed);
+        QVERIFY(!engine_->state().downloadConfirmed);
         for (int i = 0; i < 5; ++i)
             QVERIFY(driver_->step());
         for (const QByteArray& f : port_.written)
@@ -258,7 +258,7 @@ private slots:
     void defaultRepeatsEvery72TicksUntilAcknowledged() {
         startLink();
         controls_.press(C::Default);
-        engine_->state.defaultArmed = true;
+        engine_->btnDefaultClick(); // answered Yes
         sim_.faults.drop = 1.0;
         sim_.memory[15] = 0x55; // slot 1 valid
         for (int i = 0; i < 3; ++i) {
@@ -268,7 +268,7 @@ private slots:
         }
         sim_.faults.drop = 0;
         QVERIFY(driver_->step());
-        QVERIFY(!engine_->state.defaultArmed);
+        QVERIFY(!engine_->state().defaultArmed);
         QVERIFY(!controls_.isDown(C::Default));
         QCOMPARE(sim_.memory[15], uint8_t(0)); // the simulator is back to defaults
         QCOMPARE(sim_.counters.resets, 4);
@@ -282,7 +282,7 @@ private slots:
         engine_->btnUploadClick();
         for (int i = 0; i < 20; ++i)
             QVERIFY(driver_->step());
-        const int row = engine_->state.rowIndex;
+        const int row = engine_->state().rowIndex;
         engine_->btnStopClick();
         QVERIFY(!controls_.isDown(C::Upload));
         QVERIFY(controls_.isEnabled(C::Start));
@@ -294,12 +294,12 @@ private slots:
         QCOMPARE(port_.written.size(), sent + 1);
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
         QCOMPARE(port_.armedTicks, -1); // and nothing re-arms
-        QCOMPARE(engine_->state.rowIndex, row);
+        QCOMPARE(engine_->state().rowIndex, row);
         for (int s = 0; s < 3; ++s) {
-            QVERIFY(engine_->state.stopRequested);
+            QVERIFY(engine_->state().stopRequested);
             engine_->Timer1Timer();
         }
-        QVERIFY(!engine_->state.stopRequested);
+        QVERIFY(!engine_->state().stopRequested);
     }
 
     void emptyReplyWhileIdleChangesNothing() {
@@ -323,41 +323,38 @@ private slots:
         const ControllerImage before = image_;
         port_.deliver(EncodeFrame(0xAA, 15, 3, std::vector<uint8_t>{1, 2, 3}));
         QCOMPARE(image_, before);
-        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(engine_->state().rowIndex, 0);
         QCOMPARE(port_.armings.last(), 5);
         QVERIFY(port_.fire());
         QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 15, 15));
         port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 9)));
-        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(engine_->state().rowIndex, 1);
         QCOMPARE(image_.row(0)[14], uint8_t(9));
     }
 
     void repliesNeverLandOutsideTheImage() {
         startLink();
-        // A user-row reply while the row counter stands past the last row.
         controls_.press(C::Upload);
         engine_->btnUploadClick();
-        QVERIFY(port_.fire());
-        const ControllerImage before = image_;
-        engine_->state.rowIndex = CI::UserCount;
+        // A user-row reply once the row counter stands past the last row.
+        QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == CI::UserCount; }));
+        ControllerImage before = image_;
         port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 0x99)));
         QCOMPARE(image_, before);
-        controls_.press(C::Upload); // up again
-        // A settings reply longer than the bytes left is cut at the block's end.
-        controls_.press(C::Upload);
-        engine_->btnUploadClick();
-        engine_->state.uploadSettingsPhase = true;
-        engine_->state.settingsOffset = 140;
-        engine_->state.settingsDone = 140;
-        engine_->state.settingsTotal = 145;
-        QVERIFY(port_.fire()); // asks for the last 5 bytes
-        QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 7671, 5));
-        port_.deliver(EncodeFrame(0xAA, 7671, 16, std::vector<uint8_t>(16, 0x77)));
-        QCOMPARE(image_, before); // more than was asked for: asked again
-        QVERIFY(port_.fire());
-        port_.deliver(EncodeFrame(0xAA, 7671, 5, std::vector<uint8_t>(5, 0x77)));
+        // A settings reply longer than the bytes left is refused; the right one fills the tail only.
+        QVERIFY(driver_->runUntil([&] { return engine_->state().settingsDone == 144; }));
+        driver_->lineDown = [] { return true; };
+        before = image_;
+        QVERIFY(driver_->step()); // asks for the last byte
+        const int last = CI::SettingsAddress + 144;
+        QCOMPARE(port_.written.last(), EncodeFrame(0xAA, last, 1));
+        port_.deliver(EncodeFrame(0xAA, last, 16, std::vector<uint8_t>(16, 0x77)));
+        QCOMPARE(image_, before); // more than was asked for
+        QVERIFY(driver_->step());
+        QCOMPARE(port_.written.last(), EncodeFrame(0xAA, last, 1)); // asked again
+        port_.deliver(EncodeFrame(0xAA, last, 1, std::vector<uint8_t>{0x77}));
         for (int i = 0; i < CI::Size; ++i) {
-            const bool inTail = i >= CI::SettingsOffset + 140;
+            const bool inTail = i == CI::SettingsOffset + 144;
             QCOMPARE(image_.bytes()[size_t(i)], inTail ? uint8_t(0x77) : before.bytes()[size_t(i)]);
         }
     }
@@ -399,7 +396,7 @@ private slots:
         QByteArray reply = EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 5));
         reply[7] = char(reply[7] ^ 0x10);
         port_.deliver(reply);
-        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(engine_->state().rowIndex, 0);
         QCOMPARE(port_.armings.last(), 5);
         QVERIFY(port_.fire());
         QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 15, 15));
@@ -475,16 +472,16 @@ private slots:
         QVERIFY(port_.fire());
         const QByteArray first = EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 1));
         port_.deliver(first);
-        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(engine_->state().rowIndex, 1);
         QCOMPARE(port_.armings.last(), 5);
         port_.deliver(first); // doubled
-        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(engine_->state().rowIndex, 1);
         QCOMPARE(port_.armings.last(), 5);
         QCOMPARE(image_.row(1)[0], uint8_t(0));
 
         port_.deliver(EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 2))); // another answer
         QCOMPARE(image_.row(1)[0], uint8_t(0));
-        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(engine_->state().rowIndex, 0);
         QCOMPARE(port_.armings.last(), TransferEngine::TicksQuietAfterRepeat);
         QVERIFY(port_.fire());
         QCOMPARE(port_.written.last(), EncodeFrame(0xAA, 15, 15)); // slot 1 again
@@ -524,11 +521,11 @@ private slots:
         engine_->btnUploadClick();
         QVERIFY(port_.fire());
         port_.deliver(damaged);
-        QCOMPARE(engine_->state.rowIndex, 0);
+        QCOMPARE(engine_->state().rowIndex, 0);
         QCOMPARE(port_.armedTicks, 36); // nothing complete: the timeout repeats
         QVERIFY(port_.fire());
         port_.deliver(good);
-        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(engine_->state().rowIndex, 1);
         QCOMPARE(image_.row(0)[13], uint8_t(0xAA));
     }
 
@@ -541,7 +538,7 @@ private slots:
         port_.deliver(QByteArray::fromHex("AA0005")); // the start of a reply, then silence
         QVERIFY(port_.fire());                        // the timeout repeats the request
         port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 7)));
-        QCOMPARE(engine_->state.rowIndex, 1);
+        QCOMPARE(engine_->state().rowIndex, 1);
     }
 
     // The reset must go out only after Yes, whatever happened to an earlier one.
@@ -557,7 +554,7 @@ private slots:
         };
         controls_.press(C::Default);
         engine_->btnDefaultClick();
-        QVERIFY(engine_->state.defaultArmed);
+        QVERIFY(engine_->state().defaultArmed);
         QCOMPARE(resetsWhileOpen, 0);
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("3300000033"));
@@ -565,11 +562,11 @@ private slots:
         // Clicked up: the reset is no longer wanted; pressed again and No.
         controls_.press(C::Default);
         engine_->btnDefaultClick();
-        QVERIFY(!engine_->state.defaultArmed);
+        QVERIFY(!engine_->state().defaultArmed);
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Default);
         engine_->btnDefaultClick();
-        QVERIFY(!engine_->state.defaultArmed);
+        QVERIFY(!engine_->state().defaultArmed);
         QVERIFY(!controls_.isDown(C::Default));
 
         // Yes, then Stop, then Start and a No: nothing of the first reset remains.
@@ -577,7 +574,7 @@ private slots:
         controls_.press(C::Default);
         engine_->btnDefaultClick();
         engine_->btnStopClick();
-        QVERIFY(!engine_->state.defaultArmed);
+        QVERIFY(!engine_->state().defaultArmed);
         for (int s = 0; s < 3; ++s)
             engine_->Timer1Timer();
         while (driver_->step()) {
@@ -592,7 +589,7 @@ private slots:
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
 
         // The download question too: only polls while it is open.
-        engine_->state.imageValid = true;
+        engine_->imageReplaced(true);
         int writesWhileOpen = 0;
         presenter_.whileOpen = [&] {
             for (int i = 0; i < 3; ++i) {
@@ -618,7 +615,7 @@ private slots:
         engine_->btnStopClick();
         for (int s = 0; s < 3; ++s)
             engine_->Timer1Timer();
-        QVERIFY(!engine_->state.stopRequested);
+        QVERIFY(!engine_->state().stopRequested);
         sim_.faults.drop = 0;
         QVERIFY(driver_->step()); // the pending tick fires once
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA"));
@@ -646,7 +643,7 @@ private slots:
         startLink();
         controls_.press(C::Upload);
         engine_->btnUploadClick();
-        QVERIFY(driver_->runUntil([&] { return engine_->state.rowIndex == 20; }));
+        QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 20; }));
         if (byStop) {
             engine_->btnStopClick();
         } else {
@@ -657,7 +654,7 @@ private slots:
         QCOMPARE(controls_.status, said);
         QVERIFY(logged_.contains(said));
         QVERIFY(controls_.unsaved);
-        QVERIFY(engine_->state.imageIncomplete);
+        QVERIFY(engine_->state().imageIncomplete);
         QVERIFY(controls_.isEnabled(C::New));
         if (byStop) {
             for (int s = 0; s < 3; ++s)
@@ -676,11 +673,11 @@ private slots:
                  QStringList{QStringLiteral("The image is incomplete: only 20 of 500 users were read. Write "
                                             "it to the controller anyway?")});
         QVERIFY(!controls_.isDown(C::Download));
-        QVERIFY(!engine_->state.downloadConfirmed);
+        QVERIFY(!engine_->state().downloadConfirmed);
         presenter_.answer = MessagePresenter::ResultYes;
         controls_.press(C::Download);
         engine_->btnDownloadClick();
-        QVERIFY(engine_->state.downloadConfirmed);
+        QVERIFY(engine_->state().downloadConfirmed);
     }
 
     // A transfer button can go down without a click (a screen reader, a
@@ -701,7 +698,7 @@ private slots:
         startLink();
         controls_.press(C::Upload);
         engine_->btnUploadClick();
-        QVERIFY(driver_->runUntil([&] { return engine_->state.rowIndex == 10; }));
+        QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 10; }));
         sim_.faults.drop = 1.0;
         for (int i = 0; i < 3; ++i)
             QVERIFY(driver_->step());

@@ -237,7 +237,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         QVERIFY(startLoggedIn());
         TMainForm* m = program_->mainForm.get();
         m->image().row(0)[ControllerImage::UserValid] = 0x5A;
-        m->engine().state.imageValid = true; // as after an upload: Start then offers PC >> VX3
+        m->engine().imageReplaced(true); // as after an upload: Start then offers PC >> VX3
     }
 
     // The commands, the window each belongs to, the walk that reaches it, the

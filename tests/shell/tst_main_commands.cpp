@@ -207,10 +207,10 @@ private slots:
         form_->startSession();
         sim_.faults.echoAddress = false; // a controller that cannot be told apart from late replies
         start();
-        form_->engine().state.imageValid = true;
+        form_->engine().imageReplaced(true);
         form_->btnDownload->setEnabled(true);
         QTest::mouseClick(form_->btnDownload, Qt::LeftButton);
-        QVERIFY(driver_->runUntil([&] { return form_->engine().state.settingsDone >= 145; }));
+        QVERIFY(driver_->runUntil([&] { return form_->engine().state().settingsDone >= 145; }));
         // A doubled acknowledgement is not taken for a write never sent: the
         // last chunk goes again, and the download completes once.
         port_.deliver(QByteArray::fromHex("CC1D6B00BA"));
@@ -231,22 +231,22 @@ private slots:
         answers_.answer = MessagePresenter::ResultNo;
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
         QVERIFY(!form_->btnDefault->isDown());
-        QVERIFY(!form_->engine().state.defaultArmed);
+        QVERIFY(!form_->engine().state().defaultArmed);
         QVERIFY(logged_.isEmpty());
 
         answers_.answer = MessagePresenter::ResultYes;
         sim_.faults.drop = 1.0;
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
         QVERIFY(form_->btnDefault->isDown());
-        QVERIFY(form_->engine().state.defaultArmed);
+        QVERIFY(form_->engine().state().defaultArmed);
         QCOMPARE(logged_, QStringList{QStringLiteral("EEPROM Defaulted")}); // before any answer
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton);               // clicked up: no longer wanted
-        QVERIFY(!form_->engine().state.defaultArmed);
+        QVERIFY(!form_->engine().state().defaultArmed);
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA")); // not down: no reset frame
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton);              // asked again
         QCOMPARE(answers_.shown.size(), 3);
-        QVERIFY(form_->engine().state.defaultArmed);
+        QVERIFY(form_->engine().state().defaultArmed);
         sim_.faults.drop = 0;
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("3300000033"));
@@ -269,7 +269,7 @@ private slots:
         };
         toggle(form_->btnUpload);
         QCOMPARE(states(*form_), QStringLiteral("010 1v00 0")); // begun: Start, New, Default off
-        QCOMPARE(form_->engine().state.settingsTotal, 145);
+        QCOMPARE(form_->engine().state().settingsTotal, 145);
         QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
         QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
 

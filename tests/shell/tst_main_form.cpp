@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(form_->edtMaster->text(), QString());
         QVERIFY(!form_->edtDOTL_RL1->isVisible());
         QVERIFY(!form_->btnDownload->isEnabled());
-        QVERIFY(!form_->engine().state.imageValid);
+        QVERIFY(!form_->engine().state().imageValid);
     }
 
     void userCodeTyping_data() {
@@ -529,12 +529,12 @@ private slots:
 
     void newResetsImageAndPage() {
         form_->image().row(0)[CI::UserValid] = 0x55;
-        form_->engine().state.imageValid = true;
+        form_->engine().imageReplaced(true);
         form_->edtDOT_RL1->setText(QStringLiteral("99"));
         QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("btnNew")), Qt::LeftButton);
         QCOMPARE(form_->image(), ControllerImage());
         QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
-        QVERIFY(!form_->engine().state.imageValid);
+        QVERIFY(!form_->engine().state().imageValid);
         QVERIFY(!form_->btnDownload->isEnabled());
     }
 

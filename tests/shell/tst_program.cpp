@@ -405,7 +405,7 @@ private slots:
         m->btnExit->click();
         // The stop settles on the once-a-second timer before the window goes.
         QVERIFY(clock.elapsed() >= 1000);
-        QVERIFY(!m->engine().state.stopRequested);
+        QVERIFY(!m->engine().state().stopRequested);
         QVERIFY(m->Setup1->Enabled());
         QVERIFY(!m->isVisible());
     }
