@@ -47,13 +47,6 @@ QByteArray ControllerImage::toByteArray() const {
     return QByteArray(reinterpret_cast<const char*>(bytes_.data()), Size);
 }
 
-bool ControllerImage::assign(const QByteArray& data) {
-    if (data.size() != Size)
-        return false;
-    std::memcpy(bytes_.data(), data.constData(), Size);
-    return true;
-}
-
 void PackDigits(std::span<uint8_t> field, const QString& text, int count) {
     std::fill(field.begin(), field.end(), ControllerImage::NoDigit);
     if (text.isEmpty())

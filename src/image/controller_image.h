@@ -66,8 +66,6 @@ public:
     std::span<uint8_t, Size> bytes() { return bytes_; }
     std::span<const uint8_t, Size> bytes() const { return bytes_; }
     QByteArray toByteArray() const;
-    // Replaces the whole image; false (image unchanged) unless exactly Size bytes are given.
-    bool assign(const QByteArray& data);
 
     bool operator==(const ControllerImage&) const = default;
 

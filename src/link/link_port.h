@@ -41,7 +41,6 @@ public:
     virtual bool setTimerTrigger(int handle, int ticks, bool on) = 0;
 
     virtual bool write(const QByteArray& block) = 0;
-    virtual int bytesWaiting() const = 0;
     virtual uint8_t readByte() = 0;
     // A device that cannot report its modem lines counts as carrier present.
     virtual bool carrierDetect() = 0;

@@ -74,12 +74,3 @@ void PortTable::initialiseFromSystem() {
         settings_.setValue(key(i + 1), i < ports.size() ? ports[i] : QString());
     settings_.sync();
 }
-
-int PortTable::firstFreeNumber() const {
-    for (int n = 1; n <= MaxPort; ++n) {
-        const QString path = devicePath(n);
-        if (path.isEmpty() || !QFileInfo::exists(path))
-            return n;
-    }
-    return 0;
-}

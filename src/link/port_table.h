@@ -18,8 +18,6 @@ public:
     void setDevicePath(int number, const QString& path);
     // First use only: number the ports the system lists, in a stable order.
     void initialiseFromSystem();
-    // A number whose entry is empty or names no existing device; 0 if none.
-    int firstFreeNumber() const;
 
     // The system's ports; USB adapters by their stable /dev/serial/by-id name,
     // so a number keeps meaning the same adapter after a replug or a reboot.

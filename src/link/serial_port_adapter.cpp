@@ -115,10 +115,6 @@ bool SerialPortAdapter::write(const QByteArray& block) {
     return serial_.write(block) == block.size();
 }
 
-int SerialPortAdapter::bytesWaiting() const {
-    return int(serial_.bytesAvailable());
-}
-
 uint8_t SerialPortAdapter::readByte() {
     char c = 0;
     if (!serial_.getChar(&c))

@@ -32,7 +32,6 @@ public:
     bool setTimerTrigger(int handle, int ticks, bool on) override;
 
     bool write(const QByteArray& block) override;
-    int bytesWaiting() const override;
     uint8_t readByte() override;
     bool carrierDetect() override;
     void setDTR(bool on) override;

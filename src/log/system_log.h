@@ -37,7 +37,6 @@ public:
 
     // The window's list: after every append it holds exactly the file's text.
     const QStringList& lines() const { return lines_; }
-    QStringList& lines() { return lines_; }
 
     qsizetype LogLength() const { return logLength_; }
     bool approaching() const { return approaching_; }

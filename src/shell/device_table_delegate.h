@@ -27,8 +27,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
-    const UserEditBuffers& buffers() const { return buffers_; }
-
     // Ends the open editor, if any, keeping what was typed.
     void finishOpenEditor();
 

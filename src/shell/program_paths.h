@@ -8,5 +8,4 @@ struct ProgramPaths {
     QString ProgramFolder; // its folder, ending with '/'
 
     static ProgramPaths fromExecutable(const QString& executablePath);
-    QString logFile() const { return ProgramFolder + ProgramName + QStringLiteral(".LOG"); }
 };

@@ -104,7 +104,6 @@ public:
         std::function<void()> OpenSiteStore;
         std::function<void()> ReadLogins;
         std::function<void(QStringList&)> LoadLog;
-        std::function<void()> selectEditorLanguage; // the text editor's language list
     };
     void FormCreate(TDMod& dmod, TfrmLanguage* language);
     // False when the program is to end (login not made).

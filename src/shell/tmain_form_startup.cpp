@@ -257,8 +257,6 @@ bool TMainForm::FormShow(const StartupSteps& steps) {
         steps.ReadLogins();
     letEventsRun();
     splashState(70);
-    if (steps.selectEditorLanguage)
-        steps.selectEditorLanguage();
     letEventsRun();
     LogMemo->clear();
     if (steps.LoadLog) {

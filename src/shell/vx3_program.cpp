@@ -213,7 +213,6 @@ void Vx3Program::bindTexts() {
                                         QStringLiteral("TBitBtn"),      QStringLiteral("TCheckBox"),
                                         QStringLiteral("TSpeedButton"), QStringLiteral("TGroupBox")};
     const Binding bindings[] = {
-        {APrint, dmod.IniFile2, QString(), {}}, // already made above
         {Utility.get(), dmod.IniFile, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")}},
         {main->frmAbout,
          dmod.IniFile,
@@ -275,8 +274,6 @@ void Vx3Program::bindTexts() {
     QList<ComponentState*> logStates;
     ComponentState* utilityState = nullptr;
     for (const Binding& b : bindings) {
-        if (b.section.isEmpty())
-            continue;
         auto* state = new ComponentState(b.form, b.store, b.section, b.properties);
         if (b.form == main->frmAbout)
             state->setRunTime({QStringLiteral("BldLab.Caption")}); // the build of this run
@@ -344,15 +341,6 @@ void Vx3Program::appendLog(const QString& line) {
 bool Vx3Program::start() {
     mainForm->show();
     TMainForm::StartupSteps steps;
-    steps.selectEditorLanguage = [this] {
-        // The first entry that begins like the current language's code, if any.
-        const QString code = frmLanguage->CurrentShortCode.left(3);
-        for (int i = 0; i < frmNewText->cmbLanguage->count(); ++i)
-            if (frmNewText->cmbLanguage->itemText(i).left(3) == code) {
-                frmNewText->cmbLanguage->setCurrentIndex(i);
-                break;
-            }
-    };
     steps.OpenSiteStore = [this] {
         siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
     };

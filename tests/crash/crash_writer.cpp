@@ -35,12 +35,15 @@ int main(int argc, char* argv[]) {
             static const MessageTable messages;
             static RecordingPresenter quiet; // nothing is asked while appending
             static SystemLog log(messages, quiet, AnsiCodec::standard());
+            qsizetype held = log.lines().size();
             if (k == 1) {
                 log.setPath(folder + QStringLiteral("/VX3.LOG"));
-                log.LoadLog(log.lines());
+                QStringList lines;
+                log.LoadLog(lines);
+                held = lines.size();
             }
             // Numbered on from what the file holds, so a reader can see that none is missing.
-            log.AppendLog(QStringLiteral("line %1").arg(log.lines().size() + 1));
+            log.AppendLog(QStringLiteral("line %1").arg(held + 1));
         } else if (mode == "store") {
             static SiteStore store(QStringLiteral("VX3"), {}, SystemLoginSettings());
             static FileKey key;

@@ -51,15 +51,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, image.row(-1));
     }
 
-    void assignTakesOnlyAWholeImage() {
-        ControllerImage image;
-        const ControllerImage before = image;
-        QVERIFY(!image.assign(QByteArray(47644, 'x')));
-        QVERIFY(image == before);
-        QVERIFY(image.assign(QByteArray(47645, 'x')));
-        QCOMPARE(image.bytes()[0], uint8_t('x'));
-    }
-
     void unpackDigits_data() {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QString>("text");

@@ -42,7 +42,6 @@ public:
             onWrite(block);
         return true;
     }
-    int bytesWaiting() const override { return int(rx.size()); }
     uint8_t readByte() override {
         const uint8_t b = rx.front();
         rx.pop_front();

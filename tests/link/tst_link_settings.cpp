@@ -92,7 +92,6 @@ private slots:
         QCOMPARE(table.devicePath(2), QStringLiteral("/dev/ttyUSB7"));
         QCOMPARE(table.devicePath(0), QString());
         QCOMPARE(table.devicePath(17), QString());
-        QCOMPARE(table.firstFreeNumber(), 1);
     }
 
     // A USB adapter is kept under its /dev/serial/by-id name, which stays the

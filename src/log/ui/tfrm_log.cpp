@@ -198,7 +198,6 @@ void TfrmLog::ClearLog() {
     if (::unlink(native.constData()) != 0)
         report();
     Memo->clear();
-    log_.lines().clear();
     const QString name = loginName ? loginName().toUpper() : QString();
     const QString line = name == systemLoginName.toUpper()
                              ? messages_.MessageText(212) + QStringLiteral(" [System]")
