@@ -1,5 +1,7 @@
 #include "tradiogroup.h"
 
+#include "item_index.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,7 +37,7 @@ QRadioButton* TRadioGroup::button(int index) const {
 }
 
 void TRadioGroup::setItemIndex(int index) {
-    index = std::clamp(index, -1, int(items_.size()) - 1);
+    index = clampItemIndex(index, int(items_.size()));
     if (index == itemIndex())
         return;
     if (index < 0) {

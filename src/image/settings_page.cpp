@@ -1,10 +1,8 @@
 #include "settings_page.h"
 
-#include <algorithm>
+#include "item_index.h"
 
-int SettingsPage::clampUserMode(int index) {
-    return std::clamp(index, -1, UserModeCount - 1);
-}
+#include <algorithm>
 
 SettingsPage::KeyVerdict SettingsPage::edtInstallerKeyPress(QChar key) {
     if (key >= u'0' && key <= u'9')
@@ -27,7 +25,7 @@ void ImageToPage(const ControllerImage& image, SettingsPage& page) {
         page.readersRL1[size_t(k)] = (s[CI::ProxReadersRL1] >> k) & 1;
         page.readersRL2[size_t(k)] = (s[CI::ProxReadersRL2] >> k) & 1;
     }
-    page.userMode = SettingsPage::clampUserMode(static_cast<int8_t>(s[CI::UserMode]));
+    page.userMode = clampItemIndex(static_cast<int8_t>(s[CI::UserMode]), SettingsPage::UserModeCount);
     page.installer = UnpackDigits(s.subspan(CI::InstallerCode, CI::CodeWidth));
     page.master = UnpackDigits(s.subspan(CI::MasterCode, CI::CodeWidth));
 }

@@ -23,9 +23,6 @@ struct SettingsPage {
     QString installer;                // edtInstaller text
     QString master;                   // edtMaster text
 
-    // A radio group keeps its index within -1 .. count-1.
-    static int clampUserMode(int index);
-
     enum class KeyVerdict { Pass, Swallow, SwallowAndBeep };
     // Key filter shared by the installer and master code fields.
     static KeyVerdict edtInstallerKeyPress(QChar key);

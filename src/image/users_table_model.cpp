@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kWidths[UsersTableModel::ColumnCount] = {37, 66, 44, 44, 69, 80, 80, 84, 244};
-}
-
 UsersTableModel::UsersTableModel(ControllerImage& image, const AnsiCodec& codec, QObject* parent)
     : QAbstractTableModel(parent), image_(image), codec_(codec) {}
 
@@ -25,10 +21,6 @@ bool UsersTableModel::isCheckColumn(int column) {
 
 bool UsersTableModel::isEditableColumn(int column) {
     return column != Slot && column != ValidDevice && column != DeviceType && column != DeviceCode;
-}
-
-int UsersTableModel::columnWidth(int column) {
-    return column >= 0 && column < ColumnCount ? kWidths[column] : 0;
 }
 
 bool UsersTableModel::checkState(int row, int column) const {

@@ -37,7 +37,6 @@ public:
     static bool isCheckColumn(int column);
     // Device columns are filled by the controller only.
     static bool isEditableColumn(int column);
-    static int columnWidth(int column);
 
     // The image changed underneath (upload, load, New).
     void refresh();

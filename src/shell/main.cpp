@@ -21,9 +21,7 @@ int main(int argc, char* argv[]) {
 
     try {
         Vx3Program::Options options;
-        options.programFolder = paths.ProgramFolder;
-        options.programName = paths.ProgramName;
-        options.executable = executable;
+        options.paths = paths;
         Vx3Program program(options);
         QObject::connect(&instance, &SingleInstance::raiseRequested, program.mainForm.get(), [&program] {
             qCInfo(lcStartup, "raise requested by another copy");

@@ -3,6 +3,7 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "device_table_delegate.h"
+#include "fresh_file_dialog.h"
 #include "link_port.h"
 #include "message_presenter.h"
 #include "message_table.h"
@@ -119,9 +120,8 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
         hidden->hide();
     LogMemo = new TMemo(QStringLiteral("LogMemo"), TabConfig);
     LogMemo->hide();
-    const ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
-    ProgramFolder = paths.ProgramFolder;
-    ProgramName = paths.ProgramName;
+    ProgramFolder = services.paths.ProgramFolder;
+    ProgramName = services.paths.ProgramName;
 
     OpenDialog = nullptr;
     SaveDialog = nullptr;
@@ -130,7 +130,7 @@ TMainForm::TMainForm(const Services& services, QWidget* parent)
     frmComPrtOpt->setColourSource(this);
     frmAbout = new TfrmAbout(messages_, this);
     frmAbout->setColourSource(this);
-    frmAbout->setProgram(QCoreApplication::applicationFilePath(), paths.ProgramName);
+    frmAbout->setProgram(services.paths.Executable, services.paths.ProgramName);
 
     engine_ = new TransferEngine(
         image_, *this, messages_, presenter_,
@@ -353,10 +353,9 @@ void TMainForm::buildMenu() {
 }
 
 void TMainForm::fitUsersColumns() {
-    // The design widths, widened where a heading in this language needs more.
-    QVector<int> widths;
-    for (int c = 0; c < UsersTableModel::ColumnCount; ++c)
-        widths.append(UsersTableModel::columnWidth(c));
+    // The design widths in pixels, widened where a heading in this language needs more.
+    static const QVector<int> widths = {37, 66, 44, 44, 69, 80, 80, 84, 244};
+    static_assert(UsersTableModel::ColumnCount == 9);
     DeviceTable->setColumnWidths(widths);
 }
 
@@ -453,20 +452,19 @@ void TMainForm::buildConfigPage() {
     times->setRowStretch(codesRow + 2, 1);
     page->addLayout(times, 0, 0, 2, 1);
 
-    auto readerGroup = [this](const char* name, const char* caption, int relay, TCheckBox** boxes[4]) {
+    auto readerGroup = [this](const char* name, const char* caption, int relay,
+                              std::array<TCheckBox*, 4>& boxes) {
         auto* group = new TGroupBox(QString::fromLatin1(name), TabConfig, QString::fromLatin1(caption));
         auto* v = new QVBoxLayout(group);
-        for (int k = 0; k < 4; ++k) {
-            *boxes[k] = new TCheckBox(QStringLiteral("cbReader%1%2").arg(k + 1).arg(relay), group,
-                                      QStringLiteral("Reader %1").arg(k + 1));
-            v->addWidget(*boxes[k]);
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            boxes[k] = new TCheckBox(QStringLiteral("cbReader%1%2").arg(k + 1).arg(relay), group,
+                                     QStringLiteral("Reader %1").arg(k + 1));
+            v->addWidget(boxes[k]);
         }
         return group;
     };
-    TCheckBox** rl1[4] = {&cbReader11, &cbReader21, &cbReader31, &cbReader41};
-    TCheckBox** rl2[4] = {&cbReader12, &cbReader22, &cbReader32, &cbReader42};
-    GroupBox1 = readerGroup("GroupBox1", "Assign PROX to RL1", 1, rl1);
-    GroupBox2 = readerGroup("GroupBox2", "Assign PROX to RL2", 2, rl2);
+    GroupBox1 = readerGroup("GroupBox1", "Assign PROX to RL1", 1, readersRL1);
+    GroupBox2 = readerGroup("GroupBox2", "Assign PROX to RL2", 2, readersRL2);
     page->addWidget(GroupBox1, 0, 1);
     page->addWidget(GroupBox2, 0, 2);
 
@@ -519,11 +517,9 @@ void TMainForm::ImageToPage() {
     edtAlarmTimer->setAsInteger(page.doorAlarmTimeRL2);
     cbRL1Inverted->setChecked(page.rl1Inverted);
     cbRL2Inverted->setChecked(page.rl2Inverted);
-    TCheckBox* const rl1[4] = {cbReader11, cbReader21, cbReader31, cbReader41};
-    TCheckBox* const rl2[4] = {cbReader12, cbReader22, cbReader32, cbReader42};
-    for (size_t k = 0; k < 4; ++k) {
-        rl1[k]->setChecked(page.readersRL1[k]);
-        rl2[k]->setChecked(page.readersRL2[k]);
+    for (size_t k = 0; k < readersRL1.size(); ++k) {
+        readersRL1[k]->setChecked(page.readersRL1[k]);
+        readersRL2[k]->setChecked(page.readersRL2[k]);
     }
     rgUserMode->setItemIndex(page.userMode);
     edtInstaller->setText(page.installer);
@@ -564,11 +560,9 @@ bool TMainForm::PageToImage() {
     page.doorAlarmTimeRL2 = edtAlarmTimer->asInteger();
     page.rl1Inverted = cbRL1Inverted->isChecked();
     page.rl2Inverted = cbRL2Inverted->isChecked();
-    const TCheckBox* const rl1[4] = {cbReader11, cbReader21, cbReader31, cbReader41};
-    const TCheckBox* const rl2[4] = {cbReader12, cbReader22, cbReader32, cbReader42};
-    for (size_t k = 0; k < 4; ++k) {
-        page.readersRL1[k] = rl1[k]->isChecked();
-        page.readersRL2[k] = rl2[k]->isChecked();
+    for (size_t k = 0; k < readersRL1.size(); ++k) {
+        page.readersRL1[k] = readersRL1[k]->isChecked();
+        page.readersRL2[k] = readersRL2[k]->isChecked();
     }
     page.userMode = rgUserMode->itemIndex();
     page.installer = edtInstaller->text();
@@ -993,27 +987,10 @@ void TMainForm::prepareInitialFolder(QFileDialog* dialog) {
     dialog->setDirectory(initial);
 }
 
-QFileDialog* TMainForm::freshDialog(QFileDialog*& dialog, const char* name, bool save) {
-    // A new dialog each time: a reused one keeps its last selection, which
-    // would win over a name typed before its folder listing has caught up.
-    delete dialog;
-    dialog = new QFileDialog(this);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    if (save) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
-        dialog->setFileMode(QFileDialog::AnyFile);
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile); // path and file must exist
-    }
-    return dialog;
-}
-
 void TMainForm::btnLoadClick() {
     guarded([this] {
         finishCellEdit();
-        freshDialog(OpenDialog, "OpenDialog", false);
+        freshFileDialog(OpenDialog, this, QStringLiteral("OpenDialog"), FileDialogMode::Open);
         OpenDialog->setDefaultSuffix(QStringLiteral("CYV"));
         OpenDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"),
                                     QStringLiteral("All Files (*)")});
@@ -1063,7 +1040,7 @@ void TMainForm::btnSaveClick() {
         finishCellEdit();
         if (!checkPage())
             return;
-        freshDialog(SaveDialog, "SaveDialog", true);
+        freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
         SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
         SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
         prepareInitialFolder(SaveDialog);

@@ -3,11 +3,13 @@
 #include "config_file.h"
 #include "controller_image.h"
 #include "link_settings.h"
+#include "program_paths.h"
 #include "transfer_controls.h"
 
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class ComponentState;
@@ -65,6 +67,7 @@ public:
         QSettings& linkStore; // the per-user link settings
         std::function<void(const QString&)> appendLog;
         FileKey* fileKey = nullptr; // the operators' key; the window keeps its own when none is given
+        ProgramPaths paths{};       // the program folder holds the Config folder and DEBUG.LOG
     };
 
     explicit TMainForm(const Services& services, QWidget* parent = nullptr);
@@ -289,14 +292,9 @@ public:
     TCheckBox* cbRL2Inverted;
     TGroupBox* GroupBox1;
     TGroupBox* GroupBox2;
-    TCheckBox* cbReader11;
-    TCheckBox* cbReader21;
-    TCheckBox* cbReader31;
-    TCheckBox* cbReader41;
-    TCheckBox* cbReader12;
-    TCheckBox* cbReader22;
-    TCheckBox* cbReader32;
-    TCheckBox* cbReader42;
+    // Readers 1-4 assigned to each relay: cbReader11 .. cbReader41, cbReader12 .. cbReader42.
+    std::array<TCheckBox*, 4> readersRL1{};
+    std::array<TCheckBox*, 4> readersRL2{};
     TRadioGroup* rgUserMode;
     TOvcPictureField* edtInstaller;
     TOvcPictureField* edtMaster;
@@ -315,7 +313,6 @@ private:
     void wireLink();
     void setMonitoring(bool on);
     void prepareInitialFolder(QFileDialog* dialog);
-    QFileDialog* freshDialog(QFileDialog*& dialog, const char* name, bool save);
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;

@@ -37,14 +37,6 @@ Q_LOGGING_CATEGORY(lcStartup, "vx3.startup", QtWarningMsg)
 
 namespace {
 
-void letEventsRun() {
-    QCoreApplication::processEvents();
-}
-
-} // namespace
-
-namespace {
-
 // Controls whose caption and hint are both stored.
 const char* const CaptionAndHint[] = {"About1",
                                       "btnCallback",
@@ -202,9 +194,9 @@ void TMainForm::FormCreate(TDMod& dmod, TfrmLanguage* language) {
     };
     QApplication::setOverrideCursor(Qt::BusyCursor);
     splash_->show();
-    letEventsRun();
+    QCoreApplication::processEvents();
     splash_->SPText->setText(ProgramName);
-    letEventsRun();
+    QCoreApplication::processEvents();
     qCInfo(lcStartup, "FormCreate: splash shown");
 }
 
@@ -249,15 +241,15 @@ bool TMainForm::FormShow(const StartupSteps& steps) {
         edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
         lblLocaleID->setText(QString::number(frmLanguage->CurrentLcid));
     }
-    letEventsRun();
+    QCoreApplication::processEvents();
     qCInfo(lcStartup, "FormShow: remembered settings restored");
     splashState(69);
-    letEventsRun();
+    QCoreApplication::processEvents();
     if (steps.ReadLogins)
         steps.ReadLogins();
-    letEventsRun();
+    QCoreApplication::processEvents();
     splashState(70);
-    letEventsRun();
+    QCoreApplication::processEvents();
     LogMemo->clear();
     if (steps.LoadLog) {
         QStringList lines;
@@ -292,7 +284,7 @@ void TMainForm::Language1Click(TMenuItem* item) {
         usersModel_->refresh(); // headings and device types in the new language
         fitUsersColumns();
     }
-    letEventsRun();
+    QCoreApplication::processEvents();
     update();
     Page->update();
 }
@@ -324,11 +316,11 @@ void TMainForm::btnExitClick() {
             TfrmSaving saving(this);
             saving.show();
             dmod_->IniFile.setFileName(frmLanguage->CaptionsLanguageFile);
-            letEventsRun();
+            QCoreApplication::processEvents();
             dmod_->IniFile1.setFileName(frmLanguage->HintsLanguageFile);
-            letEventsRun();
+            QCoreApplication::processEvents();
             dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
-            letEventsRun();
+            QCoreApplication::processEvents();
             frmLanguage->SaveTextStates();
             if (appendLog_)
                 appendLog_(messages_.MessageText(100));
@@ -341,7 +333,7 @@ void TMainForm::btnExitClick() {
         RegComps->save();
     if (FormState)
         FormState->save();
-    letEventsRun();
+    QCoreApplication::processEvents();
     if (!Setup1->Enabled())
         btnStopClick();
     // The stop settles on the timer two to three seconds later; events keep running meanwhile.

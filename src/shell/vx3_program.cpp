@@ -66,12 +66,12 @@ int siteCodePage(TextStore& regFile) {
 
 } // namespace
 
-Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
+Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolder) {
     AnsiCodec::setSiteCodePage(siteCodePage(dmod.RegFile));
     messageBox = std::make_unique<TfrmMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
     systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::site());
-    systemLog->setPath(options.programFolder + options.programName + QStringLiteral(".LOG"));
+    systemLog->setPath(options.paths.ProgramFolder + options.paths.ProgramName + QStringLiteral(".LOG"));
     const auto appendLog = [this](const QString& line) { this->appendLog(line); };
 
     QSettings* linkStore = options.linkStore;
@@ -88,9 +88,10 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     }
 
     const SystemLoginSettings system = systemLoginSettings(dmod.RegFile);
-    const auto version = options.executable.isEmpty() ? std::nullopt : VersionInfo::read(options.executable);
+    const auto version =
+        options.paths.Executable.isEmpty() ? std::nullopt : VersionInfo::read(options.paths.Executable);
     siteStore =
-        std::make_unique<SiteStore>(options.programName,
+        std::make_unique<SiteStore>(options.paths.ProgramName,
                                     SiteStore::Identity{version ? version->companyName : QString(),
                                                         version ? version->productName : QString(),
                                                         version ? version->productVersion : QString()},
@@ -115,10 +116,8 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     };
     session = std::make_unique<LoginSession>(siteStore->logins);
 
-    mainForm = std::make_unique<TMainForm>(
-        TMainForm::Services{messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey});
-    mainForm->ProgramName = options.programName;
-    mainForm->ProgramFolder = options.programFolder;
+    mainForm = std::make_unique<TMainForm>(TMainForm::Services{
+        messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey, options.paths});
     messageBox->setColourSource(mainForm.get());
     // Texts that cannot be written (a read-only language file) are said once per
     // file; the program goes on with them in memory.
@@ -128,7 +127,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
         reportedSaveErrors_.insert(text);
         mainForm->showStandardError(text);
     };
-    mainForm->setBaseTitle(options.programName);
+    mainForm->setBaseTitle(options.paths.ProgramName);
 
     frmLanguage = new TfrmLanguage(
         dmod, [this](int n) { return messages.MessageText(n); }, mainForm.get());
@@ -153,7 +152,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.programFolder) {
     frmNewText = new TfrmNewText(*frmLanguage, dmod, mainForm.get());
     frmRadioGroup = new TfrmRadioGroup(mainForm.get());
     frmLog = new TfrmLog(*systemLog, messages, *presenter, mainForm.get());
-    frmLog->ProgramFolder = options.programFolder;
+    frmLog->ProgramFolder = options.paths.ProgramFolder;
     frmLog->systemLoginName = system.name;
     frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
     frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
@@ -388,14 +387,16 @@ void Vx3Program::bindTranslationTools() {
         return h;
     };
     QList<QWidget*> mainControls = {
-        main->btnUpload,  main->btnDownload, main->btnWaitForCall, main->btnDefault,    main->btnExit,
-        main->btnLoad,    main->btnSave,     main->btnPrint,       main->btnCallback,   main->btnNew,
-        main->Page,       main->TabConfig,   main->Label4,         main->Label5,        main->Label6,
-        main->Label7,     main->Label8,      main->Label9,         main->Label10,       main->Label11,
-        main->Label12,    main->Label13,     main->cbRL1Inverted,  main->cbRL2Inverted, main->cbReader11,
-        main->cbReader12, main->cbReader21,  main->cbReader22,     main->cbReader31,    main->cbReader32,
-        main->cbReader41, main->cbReader42,  main->GroupBox1,      main->GroupBox2,     main->edtDOT_RL1,
-        main->edtDOT_RL2, main->edtDOTL_RL1, main->edtAlarmTimer,  main->edtInstaller,  main->edtMaster};
+        main->btnUpload,    main->btnDownload, main->btnWaitForCall, main->btnDefault,    main->btnExit,
+        main->btnLoad,      main->btnSave,     main->btnPrint,       main->btnCallback,   main->btnNew,
+        main->Page,         main->TabConfig,   main->Label4,         main->Label5,        main->Label6,
+        main->Label7,       main->Label8,      main->Label9,         main->Label10,       main->Label11,
+        main->Label12,      main->Label13,     main->cbRL1Inverted,  main->cbRL2Inverted, main->GroupBox1,
+        main->GroupBox2,    main->edtDOT_RL1,  main->edtDOT_RL2,     main->edtDOTL_RL1,   main->edtAlarmTimer,
+        main->edtInstaller, main->edtMaster};
+    for (const auto* relay : {&main->readersRL1, &main->readersRL2})
+        for (TCheckBox* reader : *relay)
+            mainControls << reader;
     TranslationHook* mainHook = hook(main, true, mainControls);
     mainHook->bind(main->Page, main->Page->tabBar()); // a press on a tab stands for the page control
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program_paths.h"
+
 #include "message_table.h"
 #include "tdmod.h"
 #include "tfrm_language.h"
@@ -33,9 +35,7 @@ class TfrmPassword;
 class Vx3Program {
 public:
     struct Options {
-        QString programFolder;                 // with a trailing '/'
-        QString programName;                   // upper case
-        QString executable;                    // for the version information
+        ProgramPaths paths;                    // where the program is and what it is called
         LinkPort* port = nullptr;              // the serial adapter when none is given
         QSettings* linkStore = nullptr;        // the per-user settings when none are given
         MessagePresenter* presenter = nullptr; // the program's message box when none is given

@@ -55,8 +55,8 @@ protected:
 
     void make(int32_t systemLcid = 2057) {
         Vx3Program::Options o;
-        o.programFolder = dir_->path() + u'/';
-        o.programName = QStringLiteral("VX3");
+        o.paths.ProgramFolder = dir_->path() + u'/';
+        o.paths.ProgramName = QStringLiteral("VX3");
         o.port = port_.get();
         o.linkStore = linkStore_.get();
         o.presenter = &boxes_;

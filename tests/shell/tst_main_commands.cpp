@@ -95,7 +95,8 @@ class TestMainCommands : public QObject {
         answers_ = Answers();
         form_ = std::make_unique<TMainForm>(
             TMainForm::Services{messages_, answers_, port_, permissions_, *store_,
-                                [this](const QString& line) { logged_ << line; }});
+                                [this](const QString& line) { logged_ << line; }, nullptr,
+                                ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
         form_->showStandardError = [this](const QString& text) {
             answers_.shown << QStringLiteral("ERROR ") + text;
         };

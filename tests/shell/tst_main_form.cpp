@@ -100,7 +100,14 @@ private slots:
     void init() {
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
         form_ = std::make_unique<TMainForm>(
-            TMainForm::Services{messages_, boxes_, port_, permissions_, *store_, {}});
+            TMainForm::Services{messages_,
+                                boxes_,
+                                port_,
+                                permissions_,
+                                *store_,
+                                {},
+                                nullptr,
+                                ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
         form_->show();
         QApplication::setActiveWindow(form_.get());
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -113,9 +120,9 @@ private slots:
         QCOMPARE(table()->currentIndex(), cell(0, M::UserValid));
         QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
         QCOMPARE(form_->edtDOT_RL2->text(), QStringLiteral("10"));
-        for (TCheckBox* b : {form_->cbReader11, form_->cbReader21, form_->cbReader31, form_->cbReader41})
+        for (TCheckBox* b : form_->readersRL1)
             QVERIFY(b->isChecked());
-        for (TCheckBox* b : {form_->cbReader12, form_->cbReader22, form_->cbReader32, form_->cbReader42})
+        for (TCheckBox* b : form_->readersRL2)
             QVERIFY(!b->isChecked());
         QCOMPARE(form_->rgUserMode->itemIndex(), 0);
         QCOMPARE(form_->edtInstaller->text(), QStringLiteral("0000"));

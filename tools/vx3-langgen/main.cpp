@@ -42,14 +42,15 @@ int main(int argc, char* argv[]) {
     }
     QDir::setCurrent(work.path());
     const QString folder = work.path() + u'/';
-    const QStringList files = {QStringLiteral("ENG.INI"), QStringLiteral("ENG-H.INI"), QStringLiteral("ENG-P.INI")};
+    const QStringList files = {QStringLiteral("ENG.INI"), QStringLiteral("ENG-H.INI"),
+                               QStringLiteral("ENG-P.INI")};
     for (const QString& f : files)
         writeHeader(folder + f);
     try {
         QSettings linkStore(folder + QStringLiteral("Port.ini"), QSettings::IniFormat);
         Vx3Program::Options options;
-        options.programFolder = folder;
-        options.programName = QStringLiteral("ENG"); // its working files are the English set itself
+        options.paths.ProgramFolder = folder;
+        options.paths.ProgramName = QStringLiteral("ENG"); // its working files are the English set itself
         options.linkStore = &linkStore;
         options.systemLcid = [] { return LanguageTable::EnglishLcid; };
         {

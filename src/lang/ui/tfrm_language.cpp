@@ -111,10 +111,6 @@ void TfrmLanguage::setCharset(QWidget* widget, int charset) {
     widget->setProperty(CharsetProperty, charset);
 }
 
-void TfrmLanguage::processEvents() {
-    QCoreApplication::processEvents();
-}
-
 QString TfrmLanguage::inCurrentDirectory(const QString& name) const {
     QString n = name;
     n.replace(u'\\', u'/');
@@ -304,7 +300,7 @@ void TfrmLanguage::SwitchLanguageFiles(int32_t lcid) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     SaveTextStates();
-    processEvents();
+    QCoreApplication::processEvents();
 
     main_.lblLocaleID->setText(QString::number(row.LCID));
     CurrentLcid = row.LCID;
@@ -325,11 +321,11 @@ void TfrmLanguage::SwitchLanguageFiles(int32_t lcid) {
     pointStore(dmod_.IniFile, CaptionsLanguageFile);
     if (main_.Comps)
         main_.Comps->restore();
-    processEvents();
+    QCoreApplication::processEvents();
     writeHeader(dmod_.IniFile.fileName(), row.LCID, row.Name, row.Code);
     if (main_.Comps)
         main_.Comps->save();
-    processEvents();
+    QCoreApplication::processEvents();
 
     pointStore(dmod_.IniFile1, HintsLanguageFile);
     if (main_.Hints)
@@ -345,7 +341,7 @@ void TfrmLanguage::SwitchLanguageFiles(int32_t lcid) {
     writeHeader(dmod_.IniFile2.fileName(), row.LCID, row.Name, row.Code);
     if (printComps_)
         printComps_->save();
-    processEvents();
+    QCoreApplication::processEvents();
 
     RestoreTextStates();
     setCharset(this, row.Charset);
@@ -370,28 +366,28 @@ void TfrmLanguage::ChangeLanguage(int32_t lcid) {
             main_.Hints->save();
         if (printComps_)
             printComps_->save();
-        processEvents();
+        QCoreApplication::processEvents();
     }
     SelectLanguage(lcid, QString());
-    processEvents();
+    QCoreApplication::processEvents();
     if (main_.Comps)
         main_.Comps->restore();
-    processEvents();
+    QCoreApplication::processEvents();
     if (main_.Hints)
         main_.Hints->restore();
-    processEvents();
+    QCoreApplication::processEvents();
     if (makeEditorSubject)
         makeEditorSubject();
     update();
     TranslationModified = false;
     ApplyFormTexts(this);
-    processEvents();
+    QCoreApplication::processEvents();
     RestoreTextStates();
     // The other windows' texts and the message table follow the new language as well.
     dmod_.restoreTextStates();
     if (main_.setStatusText)
         main_.setStatusText(messageText_(50));
-    processEvents();
+    QCoreApplication::processEvents();
     SwitchInProgress = false;
     LanguageChanged = true;
     QApplication::restoreOverrideCursor();
@@ -418,7 +414,7 @@ void TfrmLanguage::ApplyFormTexts(QWidget* form) {
                 part.load(form, ini, AnsiCodec(TextStore::codePageOf(ini)));
             }
         }
-        processEvents();
+        QCoreApplication::processEvents();
     }
     form->update();
 }

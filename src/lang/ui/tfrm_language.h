@@ -75,8 +75,6 @@ public:
     bool LanguageSelected = false;
     // The control whose texts the Change Text dialog edits.
     QPointer<QWidget> EditedControl;
-    // A list editor changed an entry.
-    bool StringsModified = false;
 
     // Where the start language comes from; tests give a fixed one.
     std::function<int32_t()> systemDefaultLcid;
@@ -90,7 +88,6 @@ private:
     void pointStore(TextStore& store, const QString& fileName);
     void writeHeader(const QString& fileName, int32_t lcid, const QString& name, const QString& code);
     QString inCurrentDirectory(const QString& name) const;
-    void processEvents();
 
     TDMod& dmod_;
     std::function<QString(int)> messageText_;

@@ -165,7 +165,6 @@ void TfrmMenuText::btnUpdateClick() {
         return;
     list->item(row)->setText(edtDescription->text());
     item->setText(edtDescription->text());
-    StringsModified = true;
     update();
 }
 

@@ -33,7 +33,6 @@ public:
     TButton* btnClose;
     TStatusBar* StatusBar;
     int MenuLevel = 0;
-    bool StringsModified = false;
 
     static QList<TMenuItem*> subItems(TMenuItem* item);
 

@@ -2,6 +2,7 @@
 
 #include "ansi_codec.h"
 #include "app_error.h"
+#include "fresh_file_dialog.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "rtf_writer.h"
@@ -111,17 +112,6 @@ void TfrmLog::printTo(QPrinter& printer) {
     RichEdit->print(&printer);
 }
 
-QFileDialog* TfrmLog::freshSaveDialog() {
-    // A new dialog each time: a reused one would keep its last selection.
-    delete SaveDialog;
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    return SaveDialog;
-}
-
 void TfrmLog::btnPrintClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     composePrintout();
@@ -132,7 +122,8 @@ void TfrmLog::btnPrintClick() {
     }
     if (!printer.outputFileName().isEmpty()) {
         // Printing to a file keeps the text: it is saved as rich text.
-        QFileDialog* dialog = freshSaveDialog();
+        QFileDialog* dialog =
+            freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
         dialog->setDirectory(ProgramFolder);
         dialog->setNameFilters({QStringLiteral("Log Files (*.LOG)"), QStringLiteral("Report Files(*.RPT)")});
         dialog->selectNameFilter(QStringLiteral("Report Files(*.RPT)"));
@@ -142,14 +133,18 @@ void TfrmLog::btnPrintClick() {
             QStringList lines = Memo->lines();
             const QByteArray rtf = RtfWriter::document(heading(), lines, AnsiCodec::site().codePage());
             if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-                presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(file.fileName(), file.errorString()),
-                                          messages_.MessageText(1), MessagePresenter::StyleWarning);
+                sayFileError(file.fileName(), file.errorString());
         }
     } else {
         printTo(printer);
     }
     QApplication::restoreOverrideCursor();
     accept();
+}
+
+void TfrmLog::sayFileError(const QString& fileName, const QString& reason) {
+    presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(fileName, reason), messages_.MessageText(1),
+                              MessagePresenter::StyleWarning);
 }
 
 void TfrmLog::appendLog(const QString& line) {
@@ -159,7 +154,8 @@ void TfrmLog::appendLog(const QString& line) {
 }
 
 bool TfrmLog::ExportLog() {
-    QFileDialog* dialog = freshSaveDialog();
+    QFileDialog* dialog =
+        freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
     dialog->setDefaultSuffix(QStringLiteral("LYV"));
     dialog->setNameFilter(messages_.MessageText(185) + QStringLiteral("(*.LYV)"));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -173,8 +169,7 @@ bool TfrmLog::ExportLog() {
         text += AnsiCodec::site().encode(line) + "\r\n";
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(fileName, file.errorString()),
-                                  messages_.MessageText(1), MessagePresenter::StyleWarning);
+        sayFileError(fileName, file.errorString());
         return false;
     }
     appendLog(messages_.MessageText(186).replace(QStringLiteral("%s"), fileName));
@@ -188,11 +183,7 @@ void TfrmLog::ClearLog() {
         return;
     const QString path = log_.path();
     const QByteArray native = QFile::encodeName(path);
-    const auto report = [&] {
-        presenter_.ShowMessageBox(
-            QStringLiteral("%1 - %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
-            messages_.MessageText(1), MessagePresenter::StyleWarning);
-    };
+    const auto report = [&] { sayFileError(path, QString::fromLocal8Bit(std::strerror(errno))); };
     if (::chmod(native.constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0)
         report();
     if (::unlink(native.constData()) != 0)

@@ -64,7 +64,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QFileDialog* freshSaveDialog();
+    // "file - reason" in a warning box.
+    void sayFileError(const QString& fileName, const QString& reason);
     void appendLog(const QString& line);
 
     SystemLog& log_;
