@@ -7,10 +7,19 @@
 #include "../support/when_visible.h"
 #include "ansi_codec.h"
 #include "ini_file.h"
+#include "taprint.h"
 #include "tbitbtn.h"
 #include "tedit.h"
 #include "text_store.h"
+#include "tfrm_about.h"
+#include "tfrm_com_prt_opt.h"
+#include "tfrm_ilist.h"
+#include "tfrm_log.h"
 #include "tfrm_login.h"
+#include "tfrm_menu_text.h"
+#include "tfrm_new_text.h"
+#include "tfrm_password.h"
+#include "tfrm_radio_group.h"
 #include "tmenuitem.h"
 #include "vx3_program.h"
 
@@ -82,6 +91,22 @@ protected:
         make(systemLcid);
         logInWhenAsked();
         return program_->start();
+    }
+
+    // Every window of the program, the main window first.
+    QList<QWidget*> programWindows() const {
+        TMainForm* m = program_->mainForm.get();
+        return {m,
+                m->frmAbout,
+                m->frmComPrtOpt,
+                program_->frmLogin,
+                program_->frmPassword,
+                program_->frmLog,
+                program_->frmNewText,
+                program_->frmIList,
+                program_->frmMenuText,
+                program_->frmRadioGroup,
+                program_->APrint};
     }
 
     // Answers the next file dialog with `file`, as a person types a name and presses Return.

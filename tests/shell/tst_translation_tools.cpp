@@ -654,11 +654,9 @@ private slots:
                          qPrintable(
                              QStringLiteral("heading %1 (%2) clipped in %3").arg(c).arg(heading).arg(lcid)));
             }
-            const QList<QWidget*> dialogs = {
-                m->frmAbout,           m->frmComPrtOpt,         program_->frmLog,
-                program_->frmPassword, program_->frmNewText,    program_->frmIList,
-                program_->frmMenuText, program_->frmRadioGroup, program_->APrint};
-            for (QWidget* dialog : dialogs) {
+            for (QWidget* dialog : programWindows()) {
+                if (dialog == m || dialog == program_->frmLogin)
+                    continue; // the main window is checked above; the login is not shown once logged in
                 dialog->show();
                 QApplication::processEvents();
                 checkFits(dialog, lcid, checked);
@@ -687,17 +685,7 @@ private slots:
         static const QRegularExpression same(QStringLiteral(
             "^(|[-\\d .:%]*|VX3.*|VX 3|TX|RX|OK|COM\\d.*|PC >> VX3|\\[SYSTEM\\]|.*PROX.*|RL\\d.*|Vorantic|"
             "Description|Start|Communications|Build|Source)$"));
-        const QList<QWidget*> windows = {m,
-                                         m->frmAbout,
-                                         m->frmComPrtOpt,
-                                         program_->frmLogin,
-                                         program_->frmPassword,
-                                         program_->frmLog,
-                                         program_->frmNewText,
-                                         program_->frmIList,
-                                         program_->frmMenuText,
-                                         program_->frmRadioGroup,
-                                         program_->APrint};
+        const QList<QWidget*> windows = programWindows();
         const auto texts = [m, &windows] {
             QMap<QString, QString> out;
             for (QAction* top : m->menuBar()->actions()) {
