@@ -1,31 +1,32 @@
 #include "vx3_program.h"
 
+#include "about_box.h"
 #include "ansi_codec.h"
+#include "change_text_dialog.h"
 #include "component_state.h"
 #include "form_placement.h"
+#include "language_switcher.h"
 #include "link_settings.h"
+#include "log_window.h"
+#include "login_dialog.h"
 #include "login_session.h"
+#include "menu_text_editor.h"
+#include "message_editor.h"
+#include "message_list_holder.h"
+#include "password_manager.h"
+#include "port_dialog.h"
 #include "port_table.h"
+#include "print_text_editor.h"
+#include "program_message_box.h"
+#include "radio_group_text_editor.h"
 #include "serial_port_adapter.h"
 #include "site_store.h"
 #include "system_log.h"
-#include "taprint.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
 #include "tcombobox.h"
 #include "tedit.h"
-#include "tfrm_about.h"
-#include "tfrm_com_prt_opt.h"
-#include "tfrm_ilist.h"
-#include "tfrm_language.h"
-#include "tfrm_log.h"
-#include "tfrm_login.h"
-#include "tfrm_menu_text.h"
-#include "tfrm_message_box.h"
-#include "tfrm_new_text.h"
-#include "tfrm_password.h"
-#include "tfrm_radio_group.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
 #include "tlistbox.h"
@@ -36,7 +37,6 @@
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "ttabsheet.h"
-#include "tutility.h"
 #include "version_info.h"
 
 #include <QMenuBar>
@@ -68,7 +68,7 @@ int siteCodePage(TextStore& regFile) {
 
 Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolder) {
     AnsiCodec::setSiteCodePage(siteCodePage(dmod.RegFile));
-    messageBox = std::make_unique<TfrmMessageBox>(messages);
+    messageBox = std::make_unique<ProgramMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
     systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::site());
     systemLog->setPath(options.paths.ProgramFolder + options.paths.ProgramName + QStringLiteral(".LOG"));
@@ -116,7 +116,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     };
     session = std::make_unique<LoginSession>(siteStore->logins);
 
-    mainForm = std::make_unique<TMainForm>(TMainForm::Services{
+    mainForm = std::make_unique<MainWindow>(MainWindow::Services{
         messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey, options.paths});
     messageBox->setColourSource(mainForm.get());
     // Texts that cannot be written (a read-only language file) are said once per
@@ -129,7 +129,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     };
     mainForm->setBaseTitle(options.paths.ProgramName);
 
-    frmLanguage = new TfrmLanguage(
+    frmLanguage = new LanguageSwitcher(
         dmod, [this](int n) { return messages.MessageText(n); }, mainForm.get());
     if (options.systemLcid)
         frmLanguage->systemDefaultLcid = options.systemLcid;
@@ -137,32 +137,32 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmLanguage->FormCreate();
     mainForm->FormCreate(dmod, frmLanguage);
 
-    APrint = new TAPrint(mainForm.get());
-    Utility = std::make_unique<TUtility>(messages);
-    frmPassword = new TfrmPassword(*session, messages, *presenter, system, mainForm.get());
+    APrint = new PrintTextEditor(mainForm.get());
+    Utility = std::make_unique<MessageListHolder>(messages);
+    frmPassword = new PasswordManager(*session, messages, *presenter, system, mainForm.get());
     frmPassword->WriteLogins = [this] { siteStore->WriteLogins(); };
     frmPassword->AppendLog = appendLog;
-    frmLogin = new TfrmLogin(*session, messages, mainForm.get());
+    frmLogin = new LoginDialog(*session, messages, mainForm.get());
     frmLogin->setRememberedStore(&dmod.RegFile);
     frmLogin->AppendLog = appendLog;
     mainForm->attachOperators(frmLogin, frmPassword, system.name);
 
-    frmIList = new TfrmIList(mainForm.get());
-    frmMenuText = new TfrmMenuText(mainForm.get());
-    frmNewText = new TfrmNewText(*frmLanguage, dmod, mainForm.get());
-    frmRadioGroup = new TfrmRadioGroup(mainForm.get());
-    frmLog = new TfrmLog(*systemLog, messages, *presenter, mainForm.get());
+    frmIList = new MessageEditor(mainForm.get());
+    frmMenuText = new MenuTextEditor(mainForm.get());
+    frmNewText = new ChangeTextDialog(*frmLanguage, dmod, mainForm.get());
+    frmRadioGroup = new RadioGroupTextEditor(mainForm.get());
+    frmLog = new LogWindow(*systemLog, messages, *presenter, mainForm.get());
     frmLog->ProgramFolder = options.paths.ProgramFolder;
     frmLog->systemLoginName = system.name;
     frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
     frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
-    const auto command = [this](TMenuItem* item, void (TfrmLog::*handler)()) {
+    const auto command = [this](TMenuItem* item, void (LogWindow::*handler)()) {
         QObject::connect(item, &QAction::triggered, frmLog,
                          [this, handler] { mainForm->guarded([this, handler] { (frmLog->*handler)(); }); });
     };
-    command(mainForm->ViewSystemLog, &TfrmLog::ViewSystemLogClick);
-    command(mainForm->ExportSystemLog, &TfrmLog::ExportSystemLogClick);
-    command(mainForm->DeleteSystemLog, &TfrmLog::DeleteSystemLogClick);
+    command(mainForm->ViewSystemLog, &LogWindow::ViewSystemLogClick);
+    command(mainForm->ExportSystemLog, &LogWindow::ExportSystemLogClick);
+    command(mainForm->DeleteSystemLog, &LogWindow::DeleteSystemLogClick);
     bindTexts();
     bindTranslationTools();
 }
@@ -178,8 +178,8 @@ Vx3Program::~Vx3Program() {
     ComponentState::saveFailed = nullptr;
 }
 
-TfrmLanguage::MainWindow Vx3Program::languageWindow() const {
-    TMainForm* main = mainForm.get();
+LanguageSwitcher::MainWindowParts Vx3Program::languageWindow() const {
+    MainWindow* main = mainForm.get();
     return {main,
             main->Language1,
             main->edtINIFile,
@@ -195,7 +195,7 @@ TfrmLanguage::MainWindow Vx3Program::languageWindow() const {
 }
 
 void Vx3Program::bindTexts() {
-    TMainForm* main = mainForm.get();
+    MainWindow* main = mainForm.get();
     // Re-attach now that the main window's states exist.
     ComponentState* printComps = new ComponentState(APrint, dmod.IniFile2, QStringLiteral("Print Text"),
                                                     {QStringLiteral("PList.Items")});
@@ -303,16 +303,16 @@ void Vx3Program::bindTexts() {
             state->restore();
     };
     // The login dialog is shown at start-up and after a language change alike.
-    frmLogin->applyLanguage = [this, loginStates](TfrmLogin* dialog) {
+    frmLogin->applyLanguage = [this, loginStates](LoginDialog* dialog) {
         for (ComponentState* state : loginStates)
             state->restore();
-        frmLanguage->ApplyLanguageFont(dialog, dialog, TfrmLanguage::Form);
+        frmLanguage->ApplyLanguageFont(dialog, dialog, LanguageSwitcher::Form);
     };
-    frmPassword->applyLanguage = [this, passwordStates](TfrmPassword* dialog) {
+    frmPassword->applyLanguage = [this, passwordStates](PasswordManager* dialog) {
         for (ComponentState* state : passwordStates)
             state->restore();
         frmLanguage->ApplyFormTexts(dialog);
-        frmLanguage->ApplyLanguageFont(dialog, dialog, TfrmLanguage::Form);
+        frmLanguage->ApplyLanguageFont(dialog, dialog, LanguageSwitcher::Form);
     };
 
     const struct {
@@ -324,11 +324,11 @@ void Vx3Program::bindTexts() {
     for (const auto& p : placements)
         new FormPlacement(p.form, dmod.PosFile, QString::fromLatin1(p.section));
 
-    main->frmComPrtOpt->applyLanguageFont = [this](TfrmComPrtOpt* dialog) {
-        frmLanguage->ApplyLanguageFont(dialog, dialog->PortSel, TfrmLanguage::ComboBox);
-        frmLanguage->ApplyLanguageFont(dialog, dialog->DoneBtn, TfrmLanguage::Button);
-        frmLanguage->ApplyLanguageFont(dialog, dialog->CancelBtn, TfrmLanguage::Button);
-        frmLanguage->ApplyLanguageFont(dialog, dialog, TfrmLanguage::Form);
+    main->frmComPrtOpt->applyLanguageFont = [this](PortDialog* dialog) {
+        frmLanguage->ApplyLanguageFont(dialog, dialog->PortSel, LanguageSwitcher::ComboBox);
+        frmLanguage->ApplyLanguageFont(dialog, dialog->DoneBtn, LanguageSwitcher::Button);
+        frmLanguage->ApplyLanguageFont(dialog, dialog->CancelBtn, LanguageSwitcher::Button);
+        frmLanguage->ApplyLanguageFont(dialog, dialog, LanguageSwitcher::Form);
     };
 }
 
@@ -339,7 +339,7 @@ void Vx3Program::appendLog(const QString& line) {
 
 bool Vx3Program::start() {
     mainForm->show();
-    TMainForm::StartupSteps steps;
+    MainWindow::StartupSteps steps;
     steps.OpenSiteStore = [this] {
         siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
     };
@@ -349,7 +349,7 @@ bool Vx3Program::start() {
 }
 
 void Vx3Program::bindTranslationTools() {
-    TMainForm* main = mainForm.get();
+    MainWindow* main = mainForm.get();
     ComponentState* printComps = main->printComps;
     APrint->restoreTexts = [this, printComps] {
         frmLanguage->ApplyFormTexts(APrint);
@@ -400,7 +400,7 @@ void Vx3Program::bindTranslationTools() {
     TranslationHook* mainHook = hook(main, true, mainControls);
     mainHook->bind(main->Page, main->Page->tabBar()); // a press on a tab stands for the page control
 
-    TfrmComPrtOpt* source = main->frmComPrtOpt;
+    PortDialog* source = main->frmComPrtOpt;
     hook(source, false, {source, source->Label1, source->DoneBtn, source->CancelBtn});
     QList<QWidget*> passwordControls = {frmPassword};
     for (QWidget* w : frmPassword->findChildren<QWidget*>()) {
@@ -413,6 +413,6 @@ void Vx3Program::bindTranslationTools() {
     hook(frmLogin, false,
          {frmLogin, frmLogin->Label1, frmLogin->Label2, frmLogin->EsLabel1, frmLogin->edtPassword,
           frmLogin->btnDone, frmLogin->btnCancel, frmLogin->edtLogin, frmLogin->cbRememberLogin});
-    TfrmAbout* about = main->frmAbout;
+    AboutBox* about = main->frmAbout;
     hook(about, false, {about, about->ResLab, about->DoneBtn});
 }

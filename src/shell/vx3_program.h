@@ -2,10 +2,10 @@
 
 #include "program_paths.h"
 
+#include "language_switcher.h"
+#include "main_window.h"
 #include "message_table.h"
-#include "tdmod.h"
-#include "tfrm_language.h"
-#include "tmain_form.h"
+#include "text_stores.h"
 
 #include <QSet>
 #include <QSettings>
@@ -18,17 +18,17 @@ class MessagePresenter;
 class PortTable;
 class SiteStore;
 class SystemLog;
-class TAPrint;
-class TUtility;
-class TfrmLanguage;
-class TfrmIList;
-class TfrmLog;
-class TfrmMenuText;
-class TfrmNewText;
-class TfrmRadioGroup;
-class TfrmLogin;
-class TfrmMessageBox;
-class TfrmPassword;
+class PrintTextEditor;
+class MessageListHolder;
+class LanguageSwitcher;
+class MessageEditor;
+class LogWindow;
+class MenuTextEditor;
+class ChangeTextDialog;
+class RadioGroupTextEditor;
+class LoginDialog;
+class ProgramMessageBox;
+class PasswordManager;
 
 // The whole program, made in its start-up order: the data module, the main
 // window, then the other windows with their stored texts.
@@ -50,31 +50,31 @@ public:
     // One line to the system log.
     void appendLog(const QString& line);
 
-    TDMod dmod;
+    TextStores dmod;
     MessageTable messages;
-    std::unique_ptr<TfrmMessageBox> messageBox;
+    std::unique_ptr<ProgramMessageBox> messageBox;
     std::unique_ptr<SystemLog> systemLog;
     std::unique_ptr<QSettings> ownLinkStore;
     std::unique_ptr<PortTable> ports;
     std::unique_ptr<LinkPort> ownPort;
     std::unique_ptr<SiteStore> siteStore;
     std::unique_ptr<LoginSession> session;
-    std::unique_ptr<TMainForm> mainForm;
-    TfrmLanguage* frmLanguage = nullptr; // owned by the main window
-    TAPrint* APrint = nullptr;
-    std::unique_ptr<TUtility> Utility;
-    TfrmPassword* frmPassword = nullptr;
-    TfrmLogin* frmLogin = nullptr;
-    TfrmLog* frmLog = nullptr;
-    TfrmIList* frmIList = nullptr;
-    TfrmMenuText* frmMenuText = nullptr;
-    TfrmNewText* frmNewText = nullptr;
-    TfrmRadioGroup* frmRadioGroup = nullptr;
+    std::unique_ptr<MainWindow> mainForm;
+    LanguageSwitcher* frmLanguage = nullptr; // owned by the main window
+    PrintTextEditor* APrint = nullptr;
+    std::unique_ptr<MessageListHolder> Utility;
+    PasswordManager* frmPassword = nullptr;
+    LoginDialog* frmLogin = nullptr;
+    LogWindow* frmLog = nullptr;
+    MessageEditor* frmIList = nullptr;
+    MenuTextEditor* frmMenuText = nullptr;
+    ChangeTextDialog* frmNewText = nullptr;
+    RadioGroupTextEditor* frmRadioGroup = nullptr;
     MessagePresenter* presenter = nullptr;
 
 private:
     QSet<QString> reportedSaveErrors_;
     void bindTexts();
-    TfrmLanguage::MainWindow languageWindow() const;
+    LanguageSwitcher::MainWindowParts languageWindow() const;
     void bindTranslationTools();
 };

@@ -5,6 +5,7 @@
 #include "../support/when_visible.h"
 #include "config_file.h"
 #include "controller_image.h"
+#include "main_window.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
@@ -15,7 +16,6 @@
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tedit.h"
-#include "tmain_form.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tspeedbutton.h"
@@ -88,7 +88,7 @@ class TestConfigCommands : public QObject {
     SystemLoginPermissions permissions_;
     std::unique_ptr<QSettings> store_;
     QStringList logged_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<MainWindow> form_;
 
     QString programFolder() const { return dir_.filePath(QStringLiteral("app/")); }
 
@@ -97,7 +97,7 @@ class TestConfigCommands : public QObject {
         logged_.clear();
         answers_.shown.clear();
         answers_.answer = MessagePresenter::ResultYes; // the download question
-        form_ = std::make_unique<TMainForm>(TMainForm::Services{
+        form_ = std::make_unique<MainWindow>(MainWindow::Services{
             messages_, answers_, port, permissions_, *store_, [this](const QString& l) { logged_ << l; }});
         form_->ProgramFolder = programFolder();
         form_->showStandardError = [this](const QString& text) {

@@ -1,11 +1,11 @@
 #include "../support/file_bytes.h"
 #include "ansi_codec.h"
 #include "component_state.h"
+#include "language_switcher.h"
 #include "language_table.h"
 #include "system_language.h"
-#include "tdmod.h"
 #include "tedit.h"
-#include "tfrm_language.h"
+#include "text_stores.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
 
@@ -53,8 +53,8 @@ struct Window {
                                    {QStringLiteral("btnExit.Caption")});
         hints = new ComponentState(&form, dmod.IniFile1, QStringLiteral("TMainForm"),
                                    {QStringLiteral("btnExit.Hint")});
-        language =
-            std::make_unique<TfrmLanguage>(dmod, [](int n) { return QStringLiteral("message %1").arg(n); });
+        language = std::make_unique<LanguageSwitcher>(
+            dmod, [](int n) { return QStringLiteral("message %1").arg(n); });
         language->attach({&form,
                           Language1,
                           edtINIFile,
@@ -90,7 +90,7 @@ struct Window {
     }
 
     QWidget form;
-    TDMod dmod;
+    TextStores dmod;
     TMenuItem* Language1;
     TEdit* edtINIFile;
     TEdit* edtHINTFile;
@@ -99,7 +99,7 @@ struct Window {
     TLabel* btnExit;
     ComponentState* comps;
     ComponentState* hints;
-    std::unique_ptr<TfrmLanguage> language;
+    std::unique_ptr<LanguageSwitcher> language;
     QStringList status;
     QStringList boxes;
 };
@@ -183,7 +183,7 @@ private slots:
             QCOMPARE(w.form.windowTitle(), QStringLiteral("VX3"));
             QCOMPARE(w.form.font().family(), QStringLiteral("Arial"));
             QCOMPARE(w.form.font().pointSize(), 11);
-            QCOMPARE(TfrmLanguage::charsetOf(&w.form), 1);
+            QCOMPARE(LanguageSwitcher::charsetOf(&w.form), 1);
             QCOMPARE(w.lblLocaleID->text(), QStringLiteral("1031"));
             // The first selection does not switch the stores.
             QCOMPARE(QFileInfo(w.dmod.IniFile.fileName()).fileName(), QStringLiteral("VX3.INI"));
@@ -238,19 +238,21 @@ private slots:
         QTest::addColumn<int>("charset");
         QTest::addColumn<bool>("formFace"); // the form gets face and size too
         QTest::newRow("Hebrew button")
-            << 1037 << int(TfrmLanguage::Button) << "Arial Black" << 11 << 177 << false;
+            << 1037 << int(LanguageSwitcher::Button) << "Arial Black" << 11 << 177 << false;
         QTest::newRow("Hebrew combo box")
-            << 1037 << int(TfrmLanguage::ComboBox) << "Arial Black" << 11 << 177 << false;
+            << 1037 << int(LanguageSwitcher::ComboBox) << "Arial Black" << 11 << 177 << false;
         QTest::newRow("Arabic edit box")
-            << 3073 << int(TfrmLanguage::EditBox) << "Arial Black" << 11 << 178 << false;
-        QTest::newRow("Greek button") << 1032 << int(TfrmLanguage::Button) << "Arial" << 11 << 161 << true;
-        QTest::newRow("Russian form") << 1049 << int(TfrmLanguage::Form) << "Arial" << 11 << 204 << true;
-        QTest::newRow("Thai button") << 1054 << int(TfrmLanguage::Button) << "Tahoma" << 11 << 222 << false;
-        QTest::newRow("other button") << 1031 << int(TfrmLanguage::Button) << "Arial" << 11 << 1 << false;
+            << 3073 << int(LanguageSwitcher::EditBox) << "Arial Black" << 11 << 178 << false;
+        QTest::newRow("Greek button")
+            << 1032 << int(LanguageSwitcher::Button) << "Arial" << 11 << 161 << true;
+        QTest::newRow("Russian form") << 1049 << int(LanguageSwitcher::Form) << "Arial" << 11 << 204 << true;
+        QTest::newRow("Thai button") << 1054 << int(LanguageSwitcher::Button) << "Tahoma" << 11 << 222
+                                     << false;
+        QTest::newRow("other button") << 1031 << int(LanguageSwitcher::Button) << "Arial" << 11 << 1 << false;
         QTest::newRow("splash text, Hebrew")
-            << 1037 << int(TfrmLanguage::SplashText) << "Arial" << 20 << 177 << false;
+            << 1037 << int(LanguageSwitcher::SplashText) << "Arial" << 20 << 177 << false;
         QTest::newRow("splash text, Thai")
-            << 1054 << int(TfrmLanguage::SplashText) << "Tahoma" << 20 << 222 << false;
+            << 1054 << int(LanguageSwitcher::SplashText) << "Tahoma" << 20 << 222 << false;
     }
     void languageFont() {
         QFETCH(int, lcid);
@@ -264,16 +266,16 @@ private slots:
         QWidget dialog;
         dialog.setFont(QFont(QStringLiteral("Courier"), 7));
         auto* control = new QPushButton(&dialog);
-        QWidget* target = kind == TfrmLanguage::Form ? &dialog : control;
+        QWidget* target = kind == LanguageSwitcher::Form ? &dialog : control;
         w.language->ApplyLanguageFont(&dialog, target, kind);
         QCOMPARE(target->font().family(), controlFace);
         QCOMPARE(target->font().pointSize(), controlSize);
-        QCOMPARE(TfrmLanguage::charsetOf(target), charset);
+        QCOMPARE(LanguageSwitcher::charsetOf(target), charset);
         // Direction belongs to the whole application, never to one control.
         QVERIFY(!target->testAttribute(Qt::WA_SetLayoutDirection));
-        if (kind != TfrmLanguage::SplashText) {
-            QCOMPARE(TfrmLanguage::charsetOf(&dialog), charset);
-            if (kind != TfrmLanguage::Form)
+        if (kind != LanguageSwitcher::SplashText) {
+            QCOMPARE(LanguageSwitcher::charsetOf(&dialog), charset);
+            if (kind != LanguageSwitcher::Form)
                 QCOMPARE(dialog.font().family() == QLatin1String("Arial"), formFace);
         } else {
             QCOMPARE(dialog.font().family(), QStringLiteral("Courier")); // the form is not touched

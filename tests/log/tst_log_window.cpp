@@ -1,11 +1,11 @@
 #include "../support/file_bytes.h"
 #include "../support/recording_presenter.h"
 #include "ansi_codec.h"
+#include "log_window.h"
 #include "message_table.h"
 #include "rtf_writer.h"
 #include "system_log.h"
 #include "tbitbtn.h"
-#include "tfrm_log.h"
 #include "tmemo.h"
 #include "tstatusbar.h"
 
@@ -60,7 +60,7 @@ class TestLogWindow : public QObject {
     MessageTable messages_;
     RecordingPresenter boxes_;
     std::unique_ptr<SystemLog> log_;
-    std::unique_ptr<TfrmLog> window_;
+    std::unique_ptr<LogWindow> window_;
     QString mainStatus_;
     QString typedLogin_;
 
@@ -75,7 +75,7 @@ private slots:
         for (const char* line : {"[SYSTEM] Logged In", "Configuration File (Config\\Café.CYV) Saved",
                                  "Panel EEPROM Retrieved {ok}"})
             log_->AppendLog(QString::fromUtf8(line));
-        window_ = std::make_unique<TfrmLog>(*log_, messages_, boxes_);
+        window_ = std::make_unique<LogWindow>(*log_, messages_, boxes_);
         window_->ProgramFolder = dir_->path() + u'/';
         window_->systemLoginName = QStringLiteral("DODIVEV");
         window_->computerName = [] { return QStringLiteral("SITE-PC"); };

@@ -1,15 +1,15 @@
 // The login dialog and the password manager, driven as an operator would.
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
+#include "login_dialog.h"
 #include "login_session.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "password_manager.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tedit.h"
 #include "text_store.h"
-#include "tfrm_login.h"
-#include "tfrm_password.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,8 +56,8 @@ class TestOperatorDialogs : public QObject {
         session_ = std::make_unique<LoginSession>(list_);
     }
 
-    std::unique_ptr<TfrmLogin> loginDialog() {
-        auto d = std::make_unique<TfrmLogin>(*session_, messages_);
+    std::unique_ptr<LoginDialog> loginDialog() {
+        auto d = std::make_unique<LoginDialog>(*session_, messages_);
         d->setRememberedStore(regFile_.get());
         d->setMarkerFolder(dir_.path());
         d->systemMessage = [this](const QString& text, const QString&) { systemMessages_ << text; };
@@ -66,8 +66,8 @@ class TestOperatorDialogs : public QObject {
         return d;
     }
 
-    std::unique_ptr<TfrmPassword> manager() {
-        auto d = std::make_unique<TfrmPassword>(*session_, messages_, boxes_, system_);
+    std::unique_ptr<PasswordManager> manager() {
+        auto d = std::make_unique<PasswordManager>(*session_, messages_, boxes_, system_);
         d->WriteLogins = [this] { ++writes_; };
         d->AppendLog = [this](const QString& line) { logged_ << line; };
         d->askSystem = [](const QString&, const QString&) { return true; };
@@ -75,7 +75,7 @@ class TestOperatorDialogs : public QObject {
     }
 
     // A name, Enter, the new password twice, Enter: as an operator fills the manager.
-    static void enterLogin(TfrmPassword* m, const QString& name, const QString& password) {
+    static void enterLogin(PasswordManager* m, const QString& name, const QString& password) {
         type(m->edtLoginName, name);
         QTest::keyClick(m->edtLoginName, Qt::Key_Return);
         type(m->edtNewPassword, password);
@@ -84,7 +84,7 @@ class TestOperatorDialogs : public QObject {
     }
 
     // Edit Existing Login: a login found by its name, then another name typed over it.
-    static void findThenRetype(TfrmPassword* m, const QString& found, const QString& typed) {
+    static void findThenRetype(PasswordManager* m, const QString& found, const QString& typed) {
         type(m->edtLoginName, found);
         QTest::keyClick(m->edtLoginName, Qt::Key_Return);
         m->edtLoginName->setFocus();

@@ -5,21 +5,21 @@
 #include "../link/fake_link.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
+#include "about_box.h"
 #include "ansi_codec.h"
+#include "change_text_dialog.h"
 #include "ini_file.h"
-#include "taprint.h"
+#include "log_window.h"
+#include "login_dialog.h"
+#include "menu_text_editor.h"
+#include "message_editor.h"
+#include "password_manager.h"
+#include "port_dialog.h"
+#include "print_text_editor.h"
+#include "radio_group_text_editor.h"
 #include "tbitbtn.h"
 #include "tedit.h"
 #include "text_store.h"
-#include "tfrm_about.h"
-#include "tfrm_com_prt_opt.h"
-#include "tfrm_ilist.h"
-#include "tfrm_log.h"
-#include "tfrm_login.h"
-#include "tfrm_menu_text.h"
-#include "tfrm_new_text.h"
-#include "tfrm_password.h"
-#include "tfrm_radio_group.h"
 #include "tmenuitem.h"
 #include "vx3_program.h"
 
@@ -76,7 +76,7 @@ protected:
     // Types the built-in system login; a translator's login needs Done twice.
     void logInWhenAsked(const QString& name = QStringLiteral("dodivev"),
                         const QString& password = QStringLiteral("wombat")) {
-        TfrmLogin* d = program_->frmLogin;
+        LoginDialog* d = program_->frmLogin;
         whenVisible(d, [d, name, password] {
             QTest::keyClicks(d->edtLogin, name);
             QTest::keyClick(d->edtLogin, Qt::Key_Return);
@@ -95,7 +95,7 @@ protected:
 
     // Every window of the program, the main window first.
     QList<QWidget*> programWindows() const {
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         return {m,
                 m->frmAbout,
                 m->frmComPrtOpt,

@@ -4,16 +4,16 @@
 // the right that enables it, and with it. A command missing from the table
 // fails the test.
 #include "../support/menu_click.h"
+#include "change_text_dialog.h"
+#include "log_window.h"
 #include "login_session.h"
+#include "menu_text_editor.h"
+#include "message_editor.h"
+#include "password_manager.h"
+#include "print_text_editor.h"
 #include "program_fixture.h"
+#include "radio_group_text_editor.h"
 #include "system_log.h"
-#include "taprint.h"
-#include "tfrm_ilist.h"
-#include "tfrm_log.h"
-#include "tfrm_menu_text.h"
-#include "tfrm_new_text.h"
-#include "tfrm_password.h"
-#include "tfrm_radio_group.h"
 #include "tspeedbutton.h"
 
 #include <QAbstractButton>
@@ -56,7 +56,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
     };
 
     Snapshot snapshot() {
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         Snapshot s;
         s.boxes = int(boxes_.shown.size());
         program_->systemLog->LoadLog(s.log);
@@ -123,7 +123,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
 
     // Uses one control of `window` as a person does. False when it cannot be used.
     bool activate(QWidget* window, const QString& step) {
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const bool translate = step.startsWith(Translate);
         const bool key = step.startsWith(Down);
         const QString name = translate ? step.mid(Translate.size()) : key ? step.mid(Down.size()) : step;
@@ -216,7 +216,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
     }
 
     QString modeOf(QWidget* w) {
-        if (auto* passwords = qobject_cast<TfrmPassword*>(w))
+        if (auto* passwords = qobject_cast<PasswordManager*>(w))
             return QStringLiteral(" in mode %1").arg(passwords->mode);
         return {};
     }
@@ -235,7 +235,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         linkStore_->setValue(QStringLiteral("PortID"), 1);
         port_->opened = true;
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         m->image().row(0)[ControllerImage::UserValid] = 0x5A;
         m->engine().imageReplaced(true); // as after an upload: Start then offers PC >> VX3
     }
@@ -395,7 +395,7 @@ private slots:
                 (name.startsWith(QStringLiteral("language ")) ? QStringLiteral("a language") : name));
         }
         listed.erase(QStringLiteral("frmNewText/frmNewText"));
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const std::function<void(QMenu*)> items = [&](QMenu* menu) {
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator())

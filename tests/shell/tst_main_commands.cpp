@@ -3,20 +3,20 @@
 #include "../support/event_wait.h"
 #include "../support/menu_click.h"
 #include "../support/when_visible.h"
+#include "about_box.h"
 #include "controller_image.h"
+#include "login_dialog.h"
 #include "login_session.h"
+#include "main_window.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
+#include "port_dialog.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcombobox.h"
 #include "tedit.h"
-#include "tfrm_about.h"
-#include "tfrm_com_prt_opt.h"
-#include "tfrm_login.h"
 #include "tlabel.h"
-#include "tmain_form.h"
 #include "tmenuitem.h"
 #include "tovcmeter.h"
 #include "tpanel.h"
@@ -55,7 +55,7 @@ public:
 // The state of the seven controls of the table, as a compact string:
 // Start Stop Setup Upload Download Default New, each "1"/"0" for enabled,
 // with "v" after a button that is down.
-QString states(TMainForm& f) {
+QString states(MainWindow& f) {
     auto e = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     auto d = [](TSpeedButton* b) { return b->isDown() ? QStringLiteral("v") : QString(); };
     return e(f.btnStart->isEnabled()) + e(f.btnStop->isEnabled()) + e(f.Setup1->Enabled()) + u' ' +
@@ -76,7 +76,7 @@ class TestMainCommands : public QObject {
     std::unique_ptr<QSettings> store_;
     ControllerSimulator sim_{3};
     QStringList logged_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<MainWindow> form_;
     std::unique_ptr<SimDriver> driver_;
 
     void make(std::set<int> flags, int source = 2) {
@@ -93,10 +93,10 @@ class TestMainCommands : public QObject {
         sim_ = ControllerSimulator(3);
         logged_.clear();
         answers_ = Answers();
-        form_ = std::make_unique<TMainForm>(
-            TMainForm::Services{messages_, answers_, port_, permissions_, *store_,
-                                [this](const QString& line) { logged_ << line; }, nullptr,
-                                ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
+        form_ = std::make_unique<MainWindow>(
+            MainWindow::Services{messages_, answers_, port_, permissions_, *store_,
+                                 [this](const QString& line) { logged_ << line; }, nullptr,
+                                 ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
         form_->showStandardError = [this](const QString& text) {
             answers_.shown << QStringLiteral("ERROR ") + text;
         };
@@ -319,7 +319,7 @@ private slots:
         form_->startSession();
         QStringList listed;
         whenVisible(form_->frmComPrtOpt, [&] {
-            TfrmComPrtOpt* dlg = form_->frmComPrtOpt;
+            PortDialog* dlg = form_->frmComPrtOpt;
             for (int i = 0; i < dlg->PortSel->count(); ++i)
                 listed << dlg->PortSel->itemText(i);
             dlg->PortSel->setCurrentIndex(4);
@@ -340,7 +340,7 @@ private slots:
 
         // A modem entry without permission 30 counts as None.
         whenVisible(form_->frmComPrtOpt, [&] {
-            TfrmComPrtOpt* dlg = form_->frmComPrtOpt;
+            PortDialog* dlg = form_->frmComPrtOpt;
             dlg->PortSel->setCurrentIndex(1);
             emit dlg->PortSel->activated(1);
             QTest::mouseClick(dlg->DoneBtn, Qt::LeftButton);
@@ -383,8 +383,8 @@ private slots:
         LoginSession session(logins);
         session.setCurrent(1);
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        TMainForm form({messages_, answers_, port_, session, *store_, {}, &session.fileKey});
-        TfrmLogin login(session, messages_, &form);
+        MainWindow form({messages_, answers_, port_, session, *store_, {}, &session.fileKey});
+        LoginDialog login(session, messages_, &form);
         login.setMarkerFolder(dir_.path());
         form.attachOperators(&login, nullptr, QStringLiteral("DODIVEV"));
 
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(info->companyName, QStringLiteral("Vorantic"));
         QCOMPARE(info->productName, QStringLiteral("VX3"));
 
-        TfrmAbout* about = form_->frmAbout;
+        AboutBox* about = form_->frmAbout;
         about->setProgram(QStringLiteral(VX3_PROGRAM), QStringLiteral("SITEVX3"));
         QString heading, build;
         QTimer::singleShot(0, [&] {

@@ -1,10 +1,10 @@
 #include "../link/fake_link.h"
 #include "buffered_cell_editor.h"
+#include "main_window.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
 #include "tcheckbox.h"
-#include "tmain_form.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
@@ -51,7 +51,7 @@ class TestMainForm : public QObject {
     SystemLoginPermissions permissions_;
     QTemporaryDir dir_;
     std::unique_ptr<QSettings> store_;
-    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<MainWindow> form_;
 
     TOvcTable* table() { return form_->DeviceTable; }
     QModelIndex cell(int row, int column) { return form_->usersModel()->index(row, column); }
@@ -99,15 +99,15 @@ class TestMainForm : public QObject {
 private slots:
     void init() {
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        form_ = std::make_unique<TMainForm>(
-            TMainForm::Services{messages_,
-                                boxes_,
-                                port_,
-                                permissions_,
-                                *store_,
-                                {},
-                                nullptr,
-                                ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
+        form_ = std::make_unique<MainWindow>(
+            MainWindow::Services{messages_,
+                                 boxes_,
+                                 port_,
+                                 permissions_,
+                                 *store_,
+                                 {},
+                                 nullptr,
+                                 ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
         form_->show();
         QApplication::setActiveWindow(form_.get());
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

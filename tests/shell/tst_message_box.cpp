@@ -1,6 +1,6 @@
 #include "message_table.h"
+#include "program_message_box.h"
 #include "tbutton.h"
-#include "tfrm_message_box.h"
 #include "tmemo.h"
 
 #include <QApplication>
@@ -11,15 +11,15 @@
 namespace {
 
 // Runs `act` on the box once it is up, while ShowMessageBox waits in its modal loop.
-void whenShown(std::function<void(TfrmMessageBox*)> act) {
+void whenShown(std::function<void(ProgramMessageBox*)> act) {
     QTimer::singleShot(0, [act] {
-        auto* box = qobject_cast<TfrmMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<ProgramMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         act(box);
     });
 }
 
-QStringList visibleCaptions(TfrmMessageBox* box) {
+QStringList visibleCaptions(ProgramMessageBox* box) {
     QStringList out;
     for (TButton* b : {box->btnYes, box->btnYes1, box->btnNo, box->btnNo1, box->btnCancel, box->btnOK})
         if (b->isVisible())
@@ -51,8 +51,8 @@ private slots:
         QFETCH(QString, press);
         QFETCH(int, result);
         MessageTable table;
-        TfrmMessageBox box(table);
-        whenShown([press](TfrmMessageBox* b) {
+        ProgramMessageBox box(table);
+        whenShown([press](ProgramMessageBox* b) {
             if (press.isEmpty())
                 b->close();
             else
@@ -63,18 +63,18 @@ private slots:
 
     void showsTextCaptionAndOnlyTheLayoutsButtons() {
         MessageTable table;
-        TfrmMessageBox box(table);
+        ProgramMessageBox box(table);
         QStringList first, second;
         QString caption;
         QStringList lines;
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             first = visibleCaptions(b);
             caption = b->windowTitle();
             lines = b->memMessage->lines();
             b->btnYes->click();
         });
         box.ShowMessageBox(QStringLiteral("one\n\ntwo"), QStringLiteral("Warning!!"), 3);
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             second = visibleCaptions(b);
             b->btnNo1->click();
         });
@@ -89,10 +89,10 @@ private slots:
     // its text is readable, not greyed out.
     void mirroredForRightToLeftAndTextInFullColour() {
         MessageTable table;
-        TfrmMessageBox box(table);
+        ProgramMessageBox box(table);
         QStringList mirrored;
         QApplication::setLayoutDirection(Qt::RightToLeft);
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             mirrored = visibleCaptions(b);
             QVERIFY(b->memMessage->isEnabled()); // a disabled memo greys its text
             b->btnYes->click();
@@ -101,7 +101,7 @@ private slots:
         QApplication::setLayoutDirection(Qt::LeftToRight);
         QCOMPARE(mirrored, (QStringList{"Cancel@104", "No@209", "Yes@314"}));
         QStringList back;
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             back = visibleCaptions(b);
             b->btnYes->click();
         });
@@ -111,10 +111,10 @@ private slots:
 
     void unknownLayoutSaysOops() {
         MessageTable table;
-        TfrmMessageBox box(table);
+        ProgramMessageBox box(table);
         QString text, caption;
         QStringList buttons;
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             text = b->memMessage->toPlainText();
             caption = b->windowTitle();
             buttons = visibleCaptions(b);
@@ -128,13 +128,13 @@ private slots:
 
     void translatedButtonCaptionsAreUsedAtOnce() {
         MessageTable table;
-        TfrmMessageBox box(table);
+        ProgramMessageBox box(table);
         QStringList items = table.items();
         items[141] = QStringLiteral("Ja");
         items[142] = QStringLiteral("Nein");
         table.setItems(items);
         QStringList buttons;
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             buttons = visibleCaptions(b);
             b->btnYes1->click();
         });
@@ -144,14 +144,14 @@ private slots:
 
     void takesTheMainWindowsColour() {
         MessageTable table;
-        TfrmMessageBox box(table);
+        ProgramMessageBox box(table);
         QWidget main;
         QPalette p = main.palette();
         p.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
         main.setPalette(p);
         box.setColourSource(&main);
         QColor seen;
-        whenShown([&](TfrmMessageBox* b) {
+        whenShown([&](ProgramMessageBox* b) {
             seen = b->palette().color(QPalette::Window);
             b->btnOK->click();
         });

@@ -3,26 +3,27 @@
 #include "../support/menu_click.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
+#include "about_box.h"
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "component_state.h"
 #include "config_file.h"
 #include "ini_file.h"
+#include "language_switcher.h"
 #include "language_table.h"
+#include "login_dialog.h"
 #include "login_session.h"
+#include "password_manager.h"
+#include "port_dialog.h"
 #include "program_fixture.h"
+#include "program_message_box.h"
+#include "startup_splash.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
 #include "tcombobox.h"
 #include "tedit.h"
 #include "text_store.h"
-#include "tfrm_about.h"
-#include "tfrm_com_prt_opt.h"
-#include "tfrm_language.h"
-#include "tfrm_login.h"
-#include "tfrm_message_box.h"
-#include "tfrm_password.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "tovcpicturefield.h"
@@ -31,7 +32,6 @@
 #include "tpanel.h"
 #include "transfer_engine.h"
 #include "tspeedbutton.h"
-#include "tsplash_screen.h"
 #include "ttabsheet.h"
 #include "users_table_model.h"
 #include "vx3_program.h"
@@ -71,7 +71,7 @@ class TestProgram : public QObject, protected ProgramFixture {
 
     // Every stored caption and hint of the main window as the language file gives it.
     void checkMainWindowTexts(const QString& code) {
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const struct {
             ComponentState* state;
             QString file;
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(QFileInfo::exists(path(QStringLiteral("VX3.CF"))));
         for (const char* name : {"VX3.INI", "VX3-H.INI", "VX3-P.INI"})
             QVERIFY(readAll(path(QString::fromLatin1(name))).startsWith("[LANGUAGE]\r\nLCID=2057\r\n"));
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QCOMPARE(m->pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
         QVERIFY(m->N3Seconds->isChecked() == false && m->edtHintHidePause->text() == QLatin1String("2500"));
         QVERIFY(!m->splashScreen());
@@ -175,13 +175,13 @@ private slots:
     void startsInTheUsersLanguage() {
         shipLanguages();
         QVERIFY(startLoggedIn(1031));
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
         QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Ja"));
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3")); // the menu was hidden when it was chosen
 
         // Dialogs made later read the same texts; the password manager its per-form ones too.
-        TfrmPassword* passwords = program_->frmPassword;
+        PasswordManager* passwords = program_->frmPassword;
         QString loginLabel, title;
         whenVisible(passwords, [&] {
             loginLabel = passwords->lblLoginName->text();
@@ -209,7 +209,7 @@ private slots:
         QFETCH(QString, yes);
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QVERIFY(m->Language1->isVisible());
         QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
 
@@ -218,7 +218,7 @@ private slots:
         checkMainWindowTexts(code);
         const LanguageEntry row = *LanguageTable::find(lcid);
         QCOMPARE(m->font().family(), row.FontName);
-        QCOMPARE(TfrmLanguage::charsetOf(m), int(row.Charset));
+        QCOMPARE(LanguageSwitcher::charsetOf(m), int(row.Charset));
         for (const QString& suffix :
              {QStringLiteral(".INI"), QStringLiteral("-H.INI"), QStringLiteral("-P.INI")}) {
             const QString file = path(code + suffix);
@@ -230,7 +230,7 @@ private slots:
 
         // The real message box shows the translated buttons.
         QString shownYes;
-        TfrmMessageBox* box = program_->messageBox.get();
+        ProgramMessageBox* box = program_->messageBox.get();
         whenVisible(box, [&] {
             shownYes = box->btnYes->text();
             box->btnNo->click();
@@ -239,12 +239,12 @@ private slots:
         QCOMPARE(shownYes, yes);
 
         // A translator's communications dialog reads right to left in Hebrew.
-        TfrmComPrtOpt* source = m->frmComPrtOpt;
+        PortDialog* source = m->frmComPrtOpt;
         source->show();
         QCOMPARE(source->PortSel->layoutDirection() == Qt::RightToLeft, lcid == 1037);
         QCOMPARE(source->DoneBtn->font().family(),
                  lcid == 1037 ? QStringLiteral("Arial Black") : row.FontName);
-        QCOMPARE(TfrmLanguage::charsetOf(source->CancelBtn), int(row.Charset));
+        QCOMPARE(LanguageSwitcher::charsetOf(source->CancelBtn), int(row.Charset));
         source->hide();
 
         // And back.
@@ -252,12 +252,12 @@ private slots:
         checkMainWindowTexts(QStringLiteral("ENG"));
         QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Yes"));
         QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
-        QCOMPARE(TfrmLanguage::charsetOf(m), 1);
+        QCOMPARE(LanguageSwitcher::charsetOf(m), 1);
     }
 
     void exitAsksBeforeLosingEdits() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QVERIFY(!m->unsavedChanges);
         QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
         QVERIFY(m->unsavedChanges);
@@ -294,7 +294,7 @@ private slots:
     void exitStaysWhenTheSaveDoesNotHappen() {
         QFETCH(bool, cancel);
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QStringList errors;
         m->showStandardError = [&errors](const QString& text) { errors << text; };
         QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
@@ -325,7 +325,7 @@ private slots:
     // the Save dialog offers the file last loaded or saved.
     void titleShowsTheFileAndUnsavedEdits() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
         QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3 *"));
@@ -360,12 +360,12 @@ private slots:
     // is shown as an error; the program goes on, the change itself is kept.
     void aLogThatCannotBeWrittenLeavesTheProgramRunning() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QStringList errors;
         m->showStandardError = [&errors](const QString& text) { errors << text; };
         QVERIFY(QFile::remove(path(QStringLiteral("VX3.LOG"))));
         QVERIFY(QDir().mkpath(path(QStringLiteral("VX3.LOG"))));
-        TfrmPassword* passwords = program_->frmPassword;
+        PasswordManager* passwords = program_->frmPassword;
         whenVisible(passwords, [passwords] {
             QTest::keyClicks(passwords->edtNewPassword, QStringLiteral("changed"));
             passwords->edtNewPassword1->setFocus();
@@ -397,7 +397,7 @@ private slots:
 
     void exitWhileTheLinkPollsStopsItFirst() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         m->btnStart->click();
         QVERIFY(!m->Setup1->Enabled()); // started
         QElapsedTimer clock;
@@ -421,7 +421,7 @@ private slots:
     void anUnfinishedDescriptionSurvivesTheNextCommand() {
         QFETCH(QString, command);
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         if (command == QLatin1String("download")) {
             m->btnStart->click();
             m->btnUpload->click();
@@ -474,7 +474,7 @@ private slots:
     // A dialog ended by its button keeps where the operator put it, and opens there again.
     void dialogsOpenWhereTheyWereLeft() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QPoint placed, reopened;
         whenVisible(m->frmAbout, [m, &placed] {
             m->frmAbout->move(123, 145);
@@ -498,7 +498,7 @@ private slots:
 
     void editsOfUsersAndSettingsCountAsUnsaved() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         m->usersModel()->setData(m->usersModel()->index(3, UsersTableModel::Door1), true, Qt::CheckStateRole);
         QVERIFY(m->unsavedChanges);
         m->btnStart->click();
@@ -539,7 +539,7 @@ private slots:
         mark(QStringLiteral("trace"), traceKind);
         mark(QStringLiteral("debug"), debugKind);
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const bool tracing = traceKind == QLatin1String("file");
         QCOMPARE(m->lblTracing->isVisible(), tracing);
         QCOMPARE(port_->tracing, tracing);
@@ -567,7 +567,7 @@ private slots:
     void changedTranslationsAreSavedAtExit() {
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         languageItem(1036)->trigger();
         m->btnSave->setText(QStringLiteral("Sauver"));
         program_->frmLanguage->TranslationModified = true;
@@ -589,7 +589,7 @@ private slots:
         const QString out = qEnvironmentVariable("VX3_SCREENSHOT_DIR", scratch.path());
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         m->resize(885, 601);
         const struct {
             int lcid;
@@ -613,7 +613,7 @@ private slots:
             QApplication::processEvents();
             QVERIFY(m->grab().toImage().save(
                 QDir(out).absoluteFilePath(QStringLiteral("settings-page-%1.png").arg(QLatin1String(code)))));
-            TfrmMessageBox* box = program_->messageBox.get();
+            ProgramMessageBox* box = program_->messageBox.get();
             QTimer::singleShot(0, box, [box, out, code] {
                 QApplication::processEvents();
                 box->grab().toImage().save(QDir(out).absoluteFilePath(

@@ -1,11 +1,11 @@
 #include "../support/file_bytes.h"
 #include "../support/menu_click.h"
+#include "about_box.h"
 #include "buffered_cell_editor.h"
 #include "program_fixture.h"
 #include "raw_deflate.h"
 #include "system_log.h"
 #include "tedit.h"
-#include "tfrm_about.h"
 #include "tlabel.h"
 #include "tovctable.h"
 #include "tpanel.h"
@@ -28,7 +28,7 @@ class TestSiteCodePage : public QObject, protected ProgramFixture {
 
     QByteArray savedLocale_;
 
-    TMainForm* main() { return program_->mainForm.get(); }
+    MainWindow* main() { return program_->mainForm.get(); }
 
     // Characters as a keyboard of that language delivers them.
     static void typeText(QWidget* editor, const QString& text) {
@@ -56,7 +56,7 @@ class TestSiteCodePage : public QObject, protected ProgramFixture {
 
     QString aboutCodePage() {
         QString shown;
-        TfrmAbout* about = main()->frmAbout;
+        AboutBox* about = main()->frmAbout;
         whenVisible(about, [about, &shown] {
             shown = about->CodePageLab->text();
             about->DoneBtn->click();
@@ -160,7 +160,7 @@ private slots:
     void loginTextsRefuseWhatTheCodePageCannotHold() {
         qputenv("LC_ALL", "en_GB.UTF-8");
         make();
-        TfrmLogin* d = program_->frmLogin;
+        LoginDialog* d = program_->frmLogin;
         QString typedName;
         whenVisible(d, [d, &typedName] {
             d->edtLogin->setFocus();

@@ -1,22 +1,22 @@
 #include "../support/file_bytes.h"
 #include "../support/menu_click.h"
+#include "about_box.h"
+#include "change_text_dialog.h"
+#include "language_switcher.h"
+#include "log_window.h"
+#include "login_dialog.h"
+#include "menu_text_editor.h"
+#include "message_editor.h"
+#include "password_manager.h"
+#include "port_dialog.h"
+#include "print_text_editor.h"
 #include "program_fixture.h"
-#include "taprint.h"
+#include "program_message_box.h"
+#include "radio_group_text_editor.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
 #include "tcombobox.h"
-#include "tfrm_about.h"
-#include "tfrm_com_prt_opt.h"
-#include "tfrm_ilist.h"
-#include "tfrm_language.h"
-#include "tfrm_log.h"
-#include "tfrm_login.h"
-#include "tfrm_menu_text.h"
-#include "tfrm_message_box.h"
-#include "tfrm_new_text.h"
-#include "tfrm_password.h"
-#include "tfrm_radio_group.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
 #include "tlistbox.h"
@@ -55,10 +55,10 @@ class TestTranslationTools : public QObject, protected ProgramFixture {
     Q_OBJECT
 
     // Shift + right button on `control`; `act` runs in the open dialog.
-    Offer translatorClick(QWidget* control, const std::function<void(TfrmNewText*)>& act = {},
+    Offer translatorClick(QWidget* control, const std::function<void(ChangeTextDialog*)>& act = {},
                           QPoint at = QPoint(3, 3), Qt::KeyboardModifiers keys = Qt::ShiftModifier) {
         Offer offer;
-        TfrmNewText* d = program_->frmNewText;
+        ChangeTextDialog* d = program_->frmNewText;
         // A dialog that opens where it should not is closed again, so the
         // test fails instead of waiting in it for ever.
         QPointer<QTimer> poll = whenVisible(d, [&, d] {
@@ -133,8 +133,8 @@ private slots:
     void anEditedCaptionReachesTheLanguageFileAtExitAndStays() {
         shipLanguages(QStringLiteral("ENG"));
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
-        translatorClick(m->btnSave, [](TfrmNewText* d) {
+        MainWindow* m = program_->mainForm.get();
+        translatorClick(m->btnSave, [](ChangeTextDialog* d) {
             d->edtNewText->setText(QStringLiteral("Store"));
             d->edtNewHint->setText(QStringLiteral("Keep the configuration in a file"));
             d->btnOK->click();
@@ -163,12 +163,12 @@ private slots:
     void creatingGermanFromEnglish() {
         shipLanguages(QStringLiteral("ENG"));
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QVERIFY(!languageItem(1031));
         bool blinked = false;
         int result = -1;
         connect(program_->frmNewText, &QDialog::finished, this, [&](int r) { result = r; });
-        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
             const int german = d->cmbLanguage->findText(QStringLiteral("[1031] DEU - German Standard"));
             QVERIFY(german >= 0);
             d->cmbLanguage->setCurrentIndex(german);
@@ -182,7 +182,7 @@ private slots:
             d->btnSelect->click();
         });
         QVERIFY(blinked);
-        QCOMPARE(result, TfrmNewText::ResultYes);
+        QCOMPARE(result, ChangeTextDialog::ResultYes);
         for (const QString& suffix :
              {QStringLiteral(".INI"), QStringLiteral("-H.INI"), QStringLiteral("-P.INI")}) {
             const QString file = path(QStringLiteral("DEU") + suffix);
@@ -207,7 +207,7 @@ private slots:
 
     void searchingTheMessageTable() {
         make();
-        TfrmIList* e = program_->frmIList;
+        MessageEditor* e = program_->frmIList;
         e->List->setItems(program_->messages.items());
         e->show();
         const auto find = [e](const QString& text, bool down, bool matchCase = false) {
@@ -236,8 +236,8 @@ private slots:
 
     void radioGroupWalk() {
         make();
-        TfrmRadioGroup* r = program_->frmRadioGroup;
-        TMainForm* m = program_->mainForm.get();
+        RadioGroupTextEditor* r = program_->frmRadioGroup;
+        MainWindow* m = program_->mainForm.get();
         QStringList seen;
         // Closed by its title bar: the same group again; then Next ends the walk.
         whenVisible(r, [&, r] {
@@ -284,7 +284,7 @@ private slots:
         writeAll(path(QStringLiteral("DEU.INI")), deu);
         QVERIFY(startLoggedIn());
         QVERIFY(!languageItem(1031));
-        translatorClick(program_->mainForm->btnSave, [](TfrmNewText* d) {
+        translatorClick(program_->mainForm->btnSave, [](ChangeTextDialog* d) {
             const int german = d->cmbLanguage->findText(QStringLiteral("[1031] DEU - German Standard"));
             d->cmbLanguage->setCurrentIndex(german);
             emit d->cmbLanguage->activated(german);
@@ -298,7 +298,7 @@ private slots:
     }
 
     // Chooses a language in the dialog's list with the arrow keys, as a person can.
-    static void pickLanguage(TfrmNewText* d, const QString& entry) {
+    static void pickLanguage(ChangeTextDialog* d, const QString& entry) {
         const int target = d->cmbLanguage->findText(entry);
         QVERIFY2(target >= 0, qPrintable(entry));
         d->cmbLanguage->setFocus();
@@ -312,11 +312,11 @@ private slots:
     void cancelAfterPickingALanguageKeepsEveryLanguageFile() {
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
         QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
         bool okAfterPick = true;
-        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
             pickLanguage(d, QStringLiteral("[1036] FRA - French (Standard)"));
             okAfterPick = d->btnOK->isEnabled();
             QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
@@ -348,9 +348,9 @@ private slots:
     void aPickedLanguageReachesEveryWindow() {
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         bool stillUsable = false;
-        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
             pickLanguage(d, QStringLiteral("[2057] ENG - English"));
             stillUsable =
                 d->btnOK->isEnabled() && d->btnInternalStrings->isEnabled() && !d->Timer1->isActive();
@@ -380,11 +380,11 @@ private slots:
                  "[TMainForm]\r\nedtINIFile.Text=.\\DEU.INI\r\nedtHINTFile.Text=.\\DEU-H.INI\r\n"
                  "edtPRINTFile.Text=.\\DEU-P.INI\r\nlblLocaleID.Caption=1031\r\n");
         QVERIFY(startLoggedIn(1036));
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QCOMPARE(program_->frmLanguage->CurrentLcid, 1036);
         QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
         QString shown, hint;
-        TfrmPassword* passwords = program_->frmPassword;
+        PasswordManager* passwords = program_->frmPassword;
         whenVisible(passwords, [passwords, &shown, &hint] {
             shown = passwords->lblLoginName->text();
             hint = passwords->btnOK->toolTip();
@@ -402,12 +402,12 @@ private slots:
     // arrow keys in the list move the edit box along, and Update writes there.
     void listEditorsFollowTheCurrentEntry() {
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const QString third = program_->messages.MessageText(2);
         QString shown;
         QStringList after;
-        TfrmIList* strings = program_->frmIList;
-        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+        MessageEditor* strings = program_->frmIList;
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
             whenVisible(strings, [&] {
                 strings->List->setFocus();
                 QTest::keyClick(strings->List, Qt::Key_Down);
@@ -426,9 +426,9 @@ private slots:
         QCOMPARE(after.at(2), QStringLiteral("Edited"));
         QCOMPARE(after.at(0), program_->messages.MessageText(0));
 
-        TfrmMenuText* menus = program_->frmMenuText;
+        MenuTextEditor* menus = program_->frmMenuText;
         QString topShown, subFirst;
-        translatorClick(m->btnSave, [&](TfrmNewText* d) {
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
             whenVisible(menus, [&] {
                 menus->ListBox->setFocus();
                 menus->ListBox->setCurrentRow(0);
@@ -450,7 +450,7 @@ private slots:
     void aLanguageFileThatCannotBeWrittenIsSaidAndTheProgramGoesOn() {
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         QStringList errors;
         m->showStandardError = [&errors](const QString& text) { errors << text; };
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
@@ -476,7 +476,7 @@ private slots:
         const QStringList names = shipped.entryList({QStringLiteral("*.INI")}, QDir::Files);
         QVERIFY(!names.isEmpty());
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         for (int lcid : {1031, 1036, 1049, 1037, 2057, 1031, 2057})
             QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
         QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
@@ -507,7 +507,7 @@ private slots:
         QFETCH(int, startLcid);
         shipLanguages();
         QVERIFY(startLoggedIn(startLcid));
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const QFont started = m->font();
         const QFont startedButton = m->btnExit->font();
         QVERIFY(languageItem(2057)->isChecked());
@@ -538,7 +538,7 @@ private slots:
         QFETCH(QString, code);
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         auto row = m->image().row(0);
         row[ControllerImage::DeviceValid] = ControllerImage::ValidMarker;
         row[ControllerImage::DeviceType] = ControllerImage::DeviceAccessTag;
@@ -569,7 +569,7 @@ private slots:
     void hebrewMirrorsTheWindowsAndEnglishPutsThemBack() {
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         const auto fileMenuOnTheRight = [m] {
             QMenuBar* bar = m->menuBar();
             return bar->actionGeometry(m->File1).center().x() > bar->width() / 2;
@@ -633,7 +633,7 @@ private slots:
     void captionsFitTheirSpaceInEveryLanguage() {
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         m->resize(885, 601);
         int checked = 0;
         for (int lcid : {2057, 1031, 1036, 1049, 1037}) {
@@ -680,7 +680,7 @@ private slots:
         QFETCH(int, lcid);
         shipLanguages();
         QVERIFY(startLoggedIn());
-        TMainForm* m = program_->mainForm.get();
+        MainWindow* m = program_->mainForm.get();
         // Names, numbers and codes, and the few words that one language spells as English does.
         static const QRegularExpression same(QStringLiteral(
             "^(|[-\\d .:%]*|VX3.*|VX 3|TX|RX|OK|COM\\d.*|PC >> VX3|\\[SYSTEM\\]|.*PROX.*|RL\\d.*|Vorantic|"

@@ -4,8 +4,8 @@
 #include "form_texts.h"
 #include "ini_file.h"
 #include "language_table.h"
-#include "tdmod.h"
-#include "tfrm_password.h"
+#include "password_manager.h"
+#include "text_stores.h"
 #include "vx3_program.h"
 
 #include <QApplication>

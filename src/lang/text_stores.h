@@ -1,0 +1,31 @@
+#pragma once
+
+#include "text_store.h"
+
+#include <QList>
+#include <QPointer>
+
+class ComponentState;
+
+// The data module: the five INI stores every form's texts and settings live
+// in, all in the program folder.
+class TextStores {
+public:
+    explicit TextStores(const QString& programFolder);
+
+    TextStore RegFile;  // main-window settings and the login dialog's remembered entries
+    TextStore IniFile;  // captions, list texts and the message table
+    TextStore IniFile1; // hints
+    TextStore IniFile2; // print texts
+    TextStore PosFile;  // window positions
+
+    // States that must be written back when the program ends.
+    void track(ComponentState* state);
+    // Saves every active state that was not saved since its last restore.
+    void saveActiveStates();
+    // Rereads every tracked state of the three text stores.
+    void restoreTextStates();
+
+private:
+    QList<QPointer<ComponentState>> states_;
+};

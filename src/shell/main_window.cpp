@@ -1,0 +1,1122 @@
+#include "main_window.h"
+
+#include "about_box.h"
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "device_table_delegate.h"
+#include "fresh_file_dialog.h"
+#include "link_port.h"
+#include "login_dialog.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "password_manager.h"
+#include "permissions.h"
+#include "port_dialog.h"
+#include "program_paths.h"
+#include "settings_page.h"
+#include "startup_splash.h"
+#include "tapdstatuslight.h"
+#include "tbitbtn.h"
+#include "tbutton.h"
+#include "tcheckbox.h"
+#include "tedit.h"
+#include "tgroupbox.h"
+#include "tlabel.h"
+#include "tmemo.h"
+#include "tmenuitem.h"
+#include "tovcmeter.h"
+#include "tovcpicturefield.h"
+#include "tovctable.h"
+#include "tpagecontrol.h"
+#include "tpanel.h"
+#include "tradiogroup.h"
+#include "transfer_engine.h"
+#include "tspeedbutton.h"
+#include "tstatusbar.h"
+#include "ttabsheet.h"
+#include "users_table_model.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont boldFont(QFont f) {
+    f.setBold(true);
+    return f;
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const Services& services, QWidget* parent)
+    : QMainWindow(parent), fileKey(services.fileKey ? *services.fileKey : ownKey_),
+      messages_(services.messages), presenter_(services.presenter), comPort_(services.comPort),
+      permissions_(services.permissions), linkStore_(services.linkStore), appendLog_(services.appendLog) {
+    setObjectName(QStringLiteral("MainForm"));
+    showStandardError = [this](const QString& text) {
+        QMessageBox::critical(this, QApplication::applicationName(), text);
+    };
+    setWindowTitle(QStringLiteral("YV41RX"));
+    resize(885, 601);
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    setCentralWidget(central);
+
+    buildTitleStrip(central);
+    outer->addWidget(Panel3);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    Page = new TPageControl(QStringLiteral("Page"), central);
+    connect(Page, &QTabWidget::currentChanged, this, [this] { finishCellEdit(); });
+    middle->addWidget(Page, 1);
+    buildButtonColumn(central);
+    middle->addWidget(Panel1);
+    outer->addLayout(middle, 1);
+
+    ProgressBar = new TOvcMeter(QStringLiteral("ProgressBar"), central);
+    outer->addWidget(ProgressBar);
+    StatusBar = new TStatusBar(QStringLiteral("StatusBar"), this, {110, 50, 500});
+    setStatusBar(StatusBar);
+
+    buildUsersPage();
+    buildConfigPage();
+    Page->setCurrentWidget(TabUsers);
+    buildMenu();
+
+    edtHintHidePause =
+        new TEdit(QStringLiteral("edtHintHidePause"), TabConfig, QStringLiteral("edtHintHidePause"));
+    edtHintHidePause->hide();
+    LastConfigFolder =
+        new TEdit(QStringLiteral("LastConfigFolder"), TabConfig, QStringLiteral("LastConfigFolder"));
+    LastConfigFolder->hide();
+    // Design texts mean "not set".
+    edtINIFile = new TEdit(QStringLiteral("edtINIFile"), TabConfig, QStringLiteral("edtINIFile"));
+    edtHINTFile = new TEdit(QStringLiteral("edtHINTFile"), TabConfig, QStringLiteral("edtHINTFile"));
+    edtPRINTFile = new TEdit(QStringLiteral("edtPRINTFile"), TabConfig, QStringLiteral("edtPRINTFile"));
+    for (TEdit* hidden : {edtINIFile, edtHINTFile, edtPRINTFile})
+        hidden->hide();
+    LogMemo = new TMemo(QStringLiteral("LogMemo"), TabConfig);
+    LogMemo->hide();
+    ProgramFolder = services.paths.ProgramFolder;
+    ProgramName = services.paths.ProgramName;
+
+    OpenDialog = nullptr;
+    SaveDialog = nullptr;
+
+    frmComPrtOpt = new PortDialog(messages_, permissions_, this);
+    frmComPrtOpt->setColourSource(this);
+    frmAbout = new AboutBox(messages_, this);
+    frmAbout->setColourSource(this);
+    frmAbout->setProgram(services.paths.Executable, services.paths.ProgramName);
+
+    engine_ = new TransferEngine(
+        image_, *this, messages_, presenter_,
+        [this](const QString& line) {
+            if (appendLog_)
+                appendLog_(line);
+        },
+        this);
+    wireLink();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { engine_->Timer1Timer(); });
+    Timer1->start();
+    qApp->installEventFilter(this);
+
+    btnNewClick();
+    watchEdits();
+}
+
+MainWindow::~MainWindow() {
+    // An open cell editor commits while the widgets go; this object is gone by then.
+    if (usersModel_) {
+        disconnect(usersModel_, nullptr, this, nullptr);
+        // The table still asks for headings while its widgets go; they are English then.
+        usersModel_->translate = nullptr;
+        usersModel_->descriptionHint = nullptr;
+    }
+    if (deviceDelegate_)
+        deviceDelegate_->Say = nullptr;
+    if (Page)
+        disconnect(Page, nullptr, this, nullptr); // removing its pages changes the current one
+    qApp->removeEventFilter(this);
+}
+
+void MainWindow::buildTitleStrip(QWidget* parent) {
+    Panel3 = new TPanel(QStringLiteral("Panel3"), parent);
+    Panel3->setFixedHeight(51);
+    auto* layout = new QHBoxLayout(Panel3);
+    layout->setContentsMargins(8, 0, 8, 0);
+
+    lblFaxDefeat = new TLabel(QStringLiteral("lblFaxDefeat"), Panel3, QStringLiteral("Fax Defeat"));
+    lblFaxDefeat->setFont(boldFont(lblFaxDefeat->font()));
+    setTextColour(lblFaxDefeat, Qt::red);
+    lblFaxDefeat->hide();
+
+    Label3 = new TLabel(QStringLiteral("Label3"), Panel3, QStringLiteral("VX3 Communications"));
+    QFont title(QStringLiteral("Arial"));
+    title.setPixelSize(27);
+    title.setBold(true);
+    title.setItalic(true);
+    Label3->setFont(title);
+    setTextColour(Label3, QColor(0x00, 0x00, 0x80));
+    Label3->setAlignment(Qt::AlignCenter);
+
+    lblTracing = new TLabel(QStringLiteral("lblTracing"), Panel3, QStringLiteral("Tracing"));
+    QFont tracing(QStringLiteral("Arial"));
+    tracing.setPixelSize(21);
+    tracing.setItalic(true);
+    lblTracing->setFont(tracing);
+    setTextColour(lblTracing, QColor(0x00, 0xFF, 0xFF)); // shows until the first login settles tracing
+
+    layout->addWidget(lblFaxDefeat);
+    layout->addWidget(Label3, 1);
+    layout->addWidget(lblTracing);
+}
+
+void MainWindow::buildButtonColumn(QWidget* parent) {
+    Panel1 = new TPanel(QStringLiteral("Panel1"), parent);
+    Panel1->setFixedWidth(101);
+    auto* column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(6, 4, 6, 6);
+    column->setSpacing(6);
+
+    Panel2 = new TPanel(QStringLiteral("Panel2"), Panel1);
+    Panel2->setFixedHeight(53);
+    auto* lights = new QGridLayout(Panel2);
+    ledTX = new TApdStatusLight(QStringLiteral("ledTX"), Panel2, Qt::red);
+    ledRX = new TApdStatusLight(QStringLiteral("ledRX"), Panel2, Qt::green);
+    Label1 = new TLabel(QStringLiteral("Label1"), Panel2, QStringLiteral("TX"));
+    Label2 = new TLabel(QStringLiteral("Label2"), Panel2, QStringLiteral("RX"));
+    Label1->setFont(boldFont(Label1->font()));
+    Label2->setFont(boldFont(Label2->font()));
+    lights->addWidget(ledTX, 0, 0, Qt::AlignCenter);
+    lights->addWidget(ledRX, 0, 1, Qt::AlignCenter);
+    lights->addWidget(Label1, 1, 0, Qt::AlignCenter);
+    lights->addWidget(Label2, 1, 1, Qt::AlignCenter);
+    column->addWidget(Panel2);
+
+    pnlLoggedIn = new TPanel(QStringLiteral("pnlLoggedIn"), Panel1);
+    pnlLoggedIn->setFixedHeight(28);
+    pnlLoggedIn->setFont(boldFont(pnlLoggedIn->font()));
+    setTextColour(pnlLoggedIn, QColor(0x00, 0x80, 0x80));
+    column->addWidget(pnlLoggedIn);
+
+    const QFont bold = boldFont(font());
+    auto add = [&](QWidget* w, bool enabled, bool visible = true) {
+        w->setFont(bold);
+        w->setEnabled(enabled);
+        w->setMinimumHeight(25);
+        w->setVisible(visible);
+        column->addWidget(w);
+    };
+    btnWaitForCall =
+        new TSpeedButton(QStringLiteral("btnWaitForCall"), Panel1, QStringLiteral("WaitForCall"), 0, false);
+    add(btnWaitForCall, false, false);
+    btnCallback = new TButton(QStringLiteral("btnCallback"), Panel1, QStringLiteral("Callback"));
+    add(btnCallback, false, false);
+    btnStart = new TButton(QStringLiteral("btnStart"), Panel1, QStringLiteral("Start"));
+    add(btnStart, true);
+    btnStop = new TButton(QStringLiteral("btnStop"), Panel1, QStringLiteral("Stop"));
+    add(btnStop, false);
+    btnExit = new TBitBtn(QStringLiteral("btnExit"), Panel1, QStringLiteral("Exit"));
+    add(btnExit, true);
+    btnUpload = new TSpeedButton(QStringLiteral("btnUpload"), Panel1, QStringLiteral("VX3 >> PC"), 1, true);
+    btnUpload->setToolTip(QStringLiteral("Load Configuration from Controller"));
+    add(btnUpload, false);
+    btnDownload =
+        new TSpeedButton(QStringLiteral("btnDownload"), Panel1, QStringLiteral("PC >> VX3"), 1, true);
+    btnDownload->setToolTip(QStringLiteral("Send Configuration to Controller"));
+    add(btnDownload, false);
+    btnLoad = new TBitBtn(QStringLiteral("btnLoad"), Panel1, QStringLiteral("Load"));
+    btnLoad->setToolTip(QStringLiteral("Load Config from Disk"));
+    add(btnLoad, true);
+    btnSave = new TBitBtn(QStringLiteral("btnSave"), Panel1, QStringLiteral("Save"));
+    btnSave->setToolTip(QStringLiteral("Save Config to Disk"));
+    add(btnSave, true);
+    btnPrint = new TBitBtn(QStringLiteral("btnPrint"), Panel1, QStringLiteral("Print"));
+    add(btnPrint, false, false);
+    btnNew = new TButton(QStringLiteral("btnNew"), Panel1, QStringLiteral("New"));
+    add(btnNew, true);
+    btnDefault = new TSpeedButton(QStringLiteral("btnDefault"), Panel1, QStringLiteral("Default"), 1, true);
+    btnDefault->setToolTip(QStringLiteral("Set Default Controller Configuration"));
+    add(btnDefault, false);
+    lblLocaleID = new TLabel(QStringLiteral("lblLocaleID"), Panel1, QStringLiteral("lblLocaleID"));
+    lblLocaleID->setEnabled(false);
+    lblLocaleID->hide();
+    column->addStretch(1);
+
+    connect(btnExit, &QPushButton::clicked, this, [this] { guarded([this] { btnExitClick(); }); });
+    connect(btnNew, &QPushButton::clicked, this, &MainWindow::btnNewClick);
+    connect(btnStart, &QPushButton::clicked, this, &MainWindow::btnStartClick);
+    connect(btnStop, &QPushButton::clicked, this, &MainWindow::btnStopClick);
+    connect(btnUpload, &QToolButton::clicked, this, &MainWindow::btnUploadClick);
+    connect(btnDownload, &QToolButton::clicked, this, &MainWindow::btnDownloadClick);
+    connect(btnDefault, &QToolButton::clicked, this, &MainWindow::btnDefaultClick);
+    connect(btnLoad, &QPushButton::clicked, this, &MainWindow::btnLoadClick);
+    connect(btnSave, &QPushButton::clicked, this, &MainWindow::btnSaveClick);
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto top = [this, bar](const char* name, const char* caption) {
+        auto* item = new TMenuItem(QString::fromLatin1(name), QString::fromLatin1(caption), this);
+        item->subMenu();
+        bar->addAction(item);
+        return item;
+    };
+    File1 = top("File1", "&File");
+    Load1 = File1->addItem(QStringLiteral("Load1"), QStringLiteral("&Load"));
+    Save1 = File1->addItem(QStringLiteral("Save1"), QStringLiteral("&Save"));
+    connect(Load1, &QAction::triggered, this, &MainWindow::btnLoadClick);
+    connect(Save1, &QAction::triggered, this, &MainWindow::btnSaveClick);
+    Print1 = File1->addItem(QStringLiteral("Print1"), QStringLiteral("&Print"));
+    Print1->setVisible(false);
+    PrinterSetup = File1->addItem(QStringLiteral("PrinterSetup"), QStringLiteral("Printer Set&up"));
+    PrinterSetup->setVisible(false);
+    File1->addSeparator(QStringLiteral("N4"));
+    FaxDefeat = File1->addItem(QStringLiteral("FaxDefeat"), QStringLiteral("Fax Defeat"));
+    FaxDefeat->setVisible(false);
+    HintHidePause = File1->addItem(QStringLiteral("HintHidePause"), QStringLiteral("Hint Hide Pause"));
+    Default = HintHidePause->addItem(QStringLiteral("Default"), QStringLiteral("Default"), 0);
+    N3Seconds = HintHidePause->addItem(QStringLiteral("N3Seconds"), QStringLiteral("3 Seconds"), 3000);
+    N5Seconds = HintHidePause->addItem(QStringLiteral("N5Seconds"), QStringLiteral("5 Seconds"), 5000);
+    N10Seconds = HintHidePause->addItem(QStringLiteral("N10Seconds"), QStringLiteral("10 Seconds"), 10000);
+    for (TMenuItem* item : {Default, N3Seconds, N5Seconds})
+        item->setRadio(0);
+    N10Seconds->setRadio(1);
+    Default->Check(true);
+    for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
+        connect(item, &QAction::triggered, this,
+                [this, item] { guarded([this, item] { DefaultClick(item); }); });
+    File1->addSeparator(QStringLiteral("N1"));
+    ChngNames = File1->addItem(QStringLiteral("ChngNames"), QStringLiteral("Change Names"));
+    ChngNames->setVisible(false);
+    ChangeLogin1 = File1->addItem(QStringLiteral("ChangeLogin1"), QStringLiteral("Change Login"));
+    ChangePassword = File1->addItem(QStringLiteral("ChangePassword"), QStringLiteral("Change Password"));
+    PWCreateNew = ChangePassword->addItem(QStringLiteral("PWCreateNew"), QStringLiteral("Edit Own"), 0);
+    PWEditExisting =
+        ChangePassword->addItem(QStringLiteral("PWEditExisting"), QStringLiteral("Create New Login"), 1);
+    DeleteLogin =
+        ChangePassword->addItem(QStringLiteral("DeleteLogin"), QStringLiteral("Edit Existing Login"), 2);
+    connect(ChangeLogin1, &QAction::triggered, this, [this] { guarded([this] { ChangeLogin1Click(); }); });
+    // The tag alone decides the mode; the names do not match the captions.
+    for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
+        connect(item, &QAction::triggered, this, [this, item] { PWCreateNewClick(item); });
+    TranslationOff = File1->addItem(QStringLiteral("TranslationOff"), QStringLiteral("Translation Off"));
+    TranslationOff->setVisible(false);
+    ForcedComms = File1->addItem(QStringLiteral("ForcedComms"), QStringLiteral("Forced Comms"));
+    ForcedComms->setVisible(false);
+    File1->addSeparator(QStringLiteral("N3"));
+    ViewSystemLog = File1->addItem(QStringLiteral("ViewSystemLog"), QStringLiteral("View System Log"));
+    DeleteSystemLog = File1->addItem(QStringLiteral("DeleteSystemLog"), QStringLiteral("Delete System Log"));
+    ExportSystemLog = File1->addItem(QStringLiteral("ExportSystemLog"), QStringLiteral("Export System Log"));
+    File1->addSeparator(QStringLiteral("N2"));
+    Exit1 = File1->addItem(QStringLiteral("Exit1"), QStringLiteral("E&xit"));
+    connect(Exit1, &QAction::triggered, btnExit, &QPushButton::click);
+
+    Language1 = top("Language1", "&Language");
+    Language1->setVisible(false);
+    Setup1 = top("Setup1", "Setup");
+    Con1 = Setup1->addItem(QStringLiteral("Con1"), QStringLiteral("Communications"));
+    Source1 = Con1->addItem(QStringLiteral("Source1"), QStringLiteral("Source"));
+    connect(Source1, &QAction::triggered, this, [this] { guarded([this] { Source1Click(); }); });
+    Help1 = top("Help1", "&Help");
+    About1 = Help1->addItem(QStringLiteral("About1"), QStringLiteral("&About"));
+    connect(About1, &QAction::triggered, this, [this] { guarded([this] { About1Click(); }); });
+}
+
+void MainWindow::fitUsersColumns() {
+    // The design widths in pixels, widened where a heading in this language needs more.
+    static const QVector<int> widths = {37, 66, 44, 44, 69, 80, 80, 84, 244};
+    static_assert(UsersTableModel::ColumnCount == 9);
+    DeviceTable->setColumnWidths(widths);
+}
+
+void MainWindow::buildUsersPage() {
+    TabUsers = new TTabSheet(QStringLiteral("TabUsers"), Page, QStringLiteral("Users"));
+    auto* layout = new QVBoxLayout(TabUsers);
+    layout->setContentsMargins(2, 2, 2, 2);
+    DeviceTable = new TOvcTable(QStringLiteral("DeviceTable"), TabUsers);
+    usersModel_ = new UsersTableModel(image_, AnsiCodec::site(), this);
+    DeviceTable->setModel(usersModel_);
+    deviceDelegate_ = new DeviceTableDelegate(DeviceTable);
+    deviceDelegate_->Say = [this](int message, const QStringList& args) {
+        StatusBar->setPanelText(2, messages_.MessageText(message, args));
+    };
+    usersModel_->descriptionHint = [this] { return messages_.MessageText(350); };
+    usersModel_->translate = [this](UsersTableModel::Text text, int column) {
+        switch (text) {
+        case UsersTableModel::Text::AccessTag:
+            return messages_.MessageText(364);
+        case UsersTableModel::Text::RadioKey:
+            return messages_.MessageText(365);
+        case UsersTableModel::Text::Heading:
+            break;
+        }
+        return messages_.MessageText(355 + column); // the headings, in column order
+    };
+    DeviceTable->setItemDelegate(deviceDelegate_);
+    DeviceTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    fitUsersColumns();
+    DeviceTable->setCurrentIndex(usersModel_->index(0, UsersTableModel::UserValid));
+    layout->addWidget(DeviceTable);
+}
+
+void MainWindow::buildConfigPage() {
+    TabConfig = new TTabSheet(QStringLiteral("TabConfig"), Page, QStringLiteral("Config"));
+    auto* page = new QGridLayout(TabConfig);
+    page->setContentsMargins(16, 16, 16, 16);
+    page->setHorizontalSpacing(12);
+    page->setVerticalSpacing(10);
+
+    auto timeField = [this](const char* name) {
+        auto* f = new TOvcPictureField(QString::fromLatin1(name), TabConfig, TOvcPictureField::DataType::Word,
+                                       QStringLiteral("999"));
+        f->setRange(0, 255);
+        f->setFixedWidth(48);
+        f->RangeHint = [this](int low, int high) {
+            return messages_.MessageText(352, {QString::number(low), QString::number(high)});
+        };
+        return f;
+    };
+    auto label = [this](const char* name, const char* caption) {
+        return new TLabel(QString::fromLatin1(name), TabConfig, QString::fromLatin1(caption));
+    };
+
+    edtDOT_RL1 = timeField("edtDOT_RL1");
+    edtDOT_RL2 = timeField("edtDOT_RL2");
+    edtDOTL_RL1 = timeField("edtDOTL_RL1");
+    edtAlarmTimer = timeField("edtAlarmTimer");
+    Label8 = label("Label8", "Door Open Time RL1");
+    Label9 = label("Label9", "Door Open Time RL2");
+    Label10 = label("Label10", "Door Open Too Long IN1");
+    Label11 = label("Label11", "Door Alarm Time (RL2)");
+    Label4 = label("Label4", "Seconds");
+    Label5 = label("Label5", "Seconds");
+    Label6 = label("Label6", "Seconds");
+    Label7 = label("Label7", "Seconds");
+
+    auto* times = new QGridLayout;
+    times->setHorizontalSpacing(10); // a caption never runs into its field, in either direction
+    const std::tuple<TLabel*, TOvcPictureField*, TLabel*> rows[] = {{Label8, edtDOT_RL1, Label4},
+                                                                    {Label9, edtDOT_RL2, Label5},
+                                                                    {Label10, edtDOTL_RL1, Label6},
+                                                                    {Label11, edtAlarmTimer, Label7}};
+    int r = 0;
+    for (const auto& [caption, field, unit] : rows) {
+        times->addWidget(caption, r, 0);
+        times->addWidget(field, r, 1);
+        times->addWidget(unit, r, 2);
+        ++r;
+    }
+    // Bytes 2 and 3 travel through fields nobody sees or edits.
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{edtDOTL_RL1, edtAlarmTimer, Label10, Label11, Label6, Label7}) {
+        hidden->setVisible(false);
+        hidden->setEnabled(false);
+    }
+    cbRL1Inverted = new TCheckBox(QStringLiteral("cbRL1Inverted"), TabConfig, QStringLiteral("RL1 Inverted"));
+    cbRL2Inverted = new TCheckBox(QStringLiteral("cbRL2Inverted"), TabConfig, QStringLiteral("RL2 Inverted"));
+    times->addWidget(cbRL1Inverted, r++, 0, 1, 3);
+    times->addWidget(cbRL2Inverted, r++, 0, 1, 3);
+    times->setRowMinimumHeight(r++, 16);
+    const int codesRow = r;
+    times->setRowStretch(codesRow + 2, 1);
+    page->addLayout(times, 0, 0, 2, 1);
+
+    auto readerGroup = [this](const char* name, const char* caption, int relay,
+                              std::array<TCheckBox*, 4>& boxes) {
+        auto* group = new TGroupBox(QString::fromLatin1(name), TabConfig, QString::fromLatin1(caption));
+        auto* v = new QVBoxLayout(group);
+        for (size_t k = 0; k < boxes.size(); ++k) {
+            boxes[k] = new TCheckBox(QStringLiteral("cbReader%1%2").arg(k + 1).arg(relay), group,
+                                     QStringLiteral("Reader %1").arg(k + 1));
+            v->addWidget(boxes[k]);
+        }
+        return group;
+    };
+    GroupBox1 = readerGroup("GroupBox1", "Assign PROX to RL1", 1, readersRL1);
+    GroupBox2 = readerGroup("GroupBox2", "Assign PROX to RL2", 2, readersRL2);
+    page->addWidget(GroupBox1, 0, 1);
+    page->addWidget(GroupBox2, 0, 2);
+
+    rgUserMode = new TRadioGroup(QStringLiteral("rgUserMode"), TabConfig, QStringLiteral("User Mode"));
+    rgUserMode->setItems({QStringLiteral("Code Only"), QStringLiteral("Tag or Radio Key Only"),
+                          QStringLiteral("Code OR (Tag/Key)"), QStringLiteral("Code AND (Tag/Key)")});
+    page->addWidget(rgUserMode, 1, 1, 1, 2);
+
+    auto codeField = [this](const char* name) {
+        auto* f =
+            new TOvcPictureField(QString::fromLatin1(name), TabConfig, TOvcPictureField::DataType::String,
+                                 QString(SettingsPage::CodeFieldLength, u'X'));
+        f->setFixedWidth(120);
+        f->setMaxChars(ControllerImage::CodeWidth); // the digits the image holds
+        f->OnKeyPress = [this, f](QChar& key) { edtInstallerKeyPress(f, key); };
+        return f;
+    };
+    edtInstaller = codeField("edtInstaller");
+    edtMaster = codeField("edtMaster");
+    Label12 = label("Label12", "Installer Code");
+    Label13 = label("Label13", "Master Code");
+    times->addWidget(Label12, codesRow, 0);
+    times->addWidget(edtInstaller, codesRow, 1, 1, 2);
+    times->addWidget(Label13, codesRow + 1, 0);
+    times->addWidget(edtMaster, codesRow + 1, 1, 1, 2);
+    page->setRowStretch(2, 1);
+    page->setColumnStretch(3, 1);
+}
+
+void MainWindow::edtInstallerKeyPress(TOvcPictureField* field, QChar& key) {
+    switch (SettingsPage::edtInstallerKeyPress(key)) {
+    case SettingsPage::KeyVerdict::Pass:
+        return;
+    case SettingsPage::KeyVerdict::Swallow:
+        key = QChar();
+        return;
+    case SettingsPage::KeyVerdict::SwallowAndBeep:
+        key = QChar();
+        field->Beep();
+        return;
+    }
+}
+
+void MainWindow::ImageToPage() {
+    SettingsPage page;
+    ::ImageToPage(image_, page);
+    edtDOT_RL1->setAsInteger(page.doorOpenTimeRL1);
+    edtDOT_RL2->setAsInteger(page.doorOpenTimeRL2);
+    edtDOTL_RL1->setAsInteger(page.doorOpenTooLongIN1);
+    edtAlarmTimer->setAsInteger(page.doorAlarmTimeRL2);
+    cbRL1Inverted->setChecked(page.rl1Inverted);
+    cbRL2Inverted->setChecked(page.rl2Inverted);
+    for (size_t k = 0; k < readersRL1.size(); ++k) {
+        readersRL1[k]->setChecked(page.readersRL1[k]);
+        readersRL2[k]->setChecked(page.readersRL2[k]);
+    }
+    rgUserMode->setItemIndex(page.userMode);
+    edtInstaller->setText(page.installer);
+    edtMaster->setText(page.master);
+}
+
+bool MainWindow::checkPage() {
+    const std::pair<TOvcPictureField*, TLabel*> fields[] = {{edtDOT_RL1, Label8}, {edtDOT_RL2, Label9}};
+    for (const auto& [field, caption] : fields) {
+        if (field->isValid())
+            continue;
+        Page->setCurrentWidget(TabConfig);
+        field->setFocus();
+        field->selectAll();
+        QString name = caption->text();
+        name.remove(u'&');
+        presenter_.ShowMessageBox(
+            messages_.MessageText(353, {name, QString::number(field->low()), QString::number(field->high())}),
+            messages_.MessageText(1), MessagePresenter::StyleWarning);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::finishCellEdit() {
+    if (deviceDelegate_)
+        deviceDelegate_->finishOpenEditor();
+}
+
+bool MainWindow::PageToImage() {
+    finishCellEdit();
+    if (!checkPage())
+        return false;
+    SettingsPage page;
+    page.doorOpenTimeRL1 = edtDOT_RL1->asInteger();
+    page.doorOpenTimeRL2 = edtDOT_RL2->asInteger();
+    page.doorOpenTooLongIN1 = edtDOTL_RL1->asInteger();
+    page.doorAlarmTimeRL2 = edtAlarmTimer->asInteger();
+    page.rl1Inverted = cbRL1Inverted->isChecked();
+    page.rl2Inverted = cbRL2Inverted->isChecked();
+    for (size_t k = 0; k < readersRL1.size(); ++k) {
+        page.readersRL1[k] = readersRL1[k]->isChecked();
+        page.readersRL2[k] = readersRL2[k]->isChecked();
+    }
+    page.userMode = rgUserMode->itemIndex();
+    page.installer = edtInstaller->text();
+    page.master = edtMaster->text();
+    ::PageToImage(page, image_);
+    return true;
+}
+
+void MainWindow::setUnsavedChanges(bool unsaved) {
+    unsavedChanges = unsaved;
+    refreshTitle();
+}
+
+void MainWindow::setBaseTitle(const QString& title) {
+    baseTitle_ = title;
+    refreshTitle();
+}
+
+void MainWindow::setCurrentFile(const QString& fileName) {
+    currentFile_ = fileName;
+    if (!fileName.isEmpty())
+        lastFile_ = fileName;
+    refreshTitle();
+}
+
+void MainWindow::refreshTitle() {
+    QString title = baseTitle_;
+    if (!currentFile_.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName();
+    if (unsavedChanges)
+        title += QStringLiteral(" *");
+    setWindowTitle(title);
+}
+
+void MainWindow::btnNewClick() {
+    finishCellEdit();
+    setCurrentFile(QString());
+    engine_->imageReplaced(false);
+    btnDownload->setEnabled(false);
+    image_.ResetImage();
+    ImageToPage();
+    usersModel_->refresh();
+}
+
+void MainWindow::guarded(const std::function<void()>& handler) {
+    // No exception may cross the event loop.
+    try {
+        handler();
+    } catch (const AppError& e) {
+        showStandardError(e.text());
+    } catch (const std::exception& e) {
+        showStandardError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void MainWindow::wireLink() {
+    connect(&comPort_, &LinkPort::triggerTimer, this,
+            [this](int handle) { guarded([this, handle] { engine_->ComPortTriggerTimer(handle); }); });
+    connect(&comPort_, &LinkPort::triggerAvail, this,
+            [this](int count) { guarded([this, count] { engine_->ComPortTriggerAvail(count); }); });
+    // The activity lights: TX while sending, RX while receiving.
+    rxOff_ = new QTimer(this);
+    rxOff_->setSingleShot(true);
+    rxOff_->setInterval(100);
+    connect(rxOff_, &QTimer::timeout, this, [this] { ledRX->setLit(false); });
+    connect(&comPort_, &LinkPort::sent, this, [this] {
+        if (monitoring_)
+            ledTX->setLit(true);
+    });
+    connect(&comPort_, &LinkPort::received, this, [this] {
+        if (!monitoring_)
+            return;
+        ledRX->setLit(true);
+        rxOff_->start();
+    });
+}
+
+void MainWindow::setMonitoring(bool on) {
+    monitoring_ = on;
+    if (!on) {
+        ledTX->setLit(false);
+        ledRX->setLit(false);
+    }
+}
+
+bool MainWindow::tracing() const {
+    return !lblTracing->isHidden();
+}
+
+// --- controls the engine reads and sets ---
+
+bool MainWindow::isEnabled(Control control) const {
+    switch (control) {
+    case TransferControls::Start:
+        return btnStart->isEnabled();
+    case TransferControls::Stop:
+        return btnStop->isEnabled();
+    case TransferControls::Setup:
+        return Setup1->Enabled();
+    case TransferControls::Upload:
+        return btnUpload->isEnabled();
+    case TransferControls::Download:
+        return btnDownload->isEnabled();
+    case TransferControls::Default:
+        return btnDefault->isEnabled();
+    case TransferControls::New:
+        return btnNew->isEnabled();
+    }
+    return false;
+}
+
+void MainWindow::setEnabled(Control control, bool enabled) {
+    switch (control) {
+    case TransferControls::Start:
+        btnStart->setEnabled(enabled);
+        break;
+    case TransferControls::Stop:
+        btnStop->setEnabled(enabled);
+        break;
+    case TransferControls::Setup:
+        Setup1->SetEnabled(enabled);
+        break;
+    case TransferControls::Upload:
+        btnUpload->setEnabled(enabled);
+        break;
+    case TransferControls::Download:
+        btnDownload->setEnabled(enabled);
+        break;
+    case TransferControls::Default:
+        // Resetting the controller changes its configuration: only for those who may.
+        btnDefault->setEnabled(enabled && permissions_.has(18));
+        break;
+    case TransferControls::New:
+        btnNew->setEnabled(enabled);
+        break;
+    }
+}
+
+bool MainWindow::isDown(Control control) const {
+    switch (control) {
+    case TransferControls::Upload:
+        return btnUpload->isDown();
+    case TransferControls::Download:
+        return btnDownload->isDown();
+    case TransferControls::Default:
+        return btnDefault->isDown();
+    default:
+        return false;
+    }
+}
+
+void MainWindow::setDown(Control control, bool down) {
+    switch (control) {
+    case TransferControls::Upload:
+        btnUpload->setDown(down);
+        break;
+    case TransferControls::Download:
+        btnDownload->setDown(down);
+        break;
+    case TransferControls::Default:
+        btnDefault->setDown(down);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::setProgress(int percent) {
+    ProgressBar->setPercent(percent);
+}
+
+void MainWindow::setProgressColour(ProgressColour colour) {
+    ProgressBar->setUsedColor(colour == ProgressColour::Blue ? QColor(Qt::blue) : QColor(Qt::red));
+}
+
+void MainWindow::setLinkActive(bool active) {
+    Panel2->setColor(active ? QColor(0x00, 0x80, 0x80) : palette().color(QPalette::Button));
+}
+
+void MainWindow::setTxLight(bool lit) {
+    ledTX->setLit(lit);
+}
+
+void MainWindow::clearStatusText() {
+    StatusBar->setPanelText(2, QString());
+}
+
+void MainWindow::setStatusText(const QString& text) {
+    StatusBar->setPanelText(2, text);
+}
+
+void MainWindow::redrawUsers() {
+    usersModel_->refresh();
+}
+
+// --- commands ---
+
+void MainWindow::btnStartClick() {
+    guarded([this] { engine_->btnStartClick(); });
+}
+
+void MainWindow::btnStopClick() {
+    guarded([this] { engine_->btnStopClick(); });
+}
+
+void MainWindow::btnUploadClick() {
+    guarded([this] { engine_->btnUploadClick(); });
+    if (btnUpload->isDown()) // the image is to be the controller's, no longer the file's
+        setCurrentFile(QString());
+}
+
+void MainWindow::btnDownloadClick() {
+    guarded([this] { engine_->btnDownloadClick(); });
+}
+
+void MainWindow::btnDefaultClick() {
+    guarded([this] { engine_->btnDefaultClick(); });
+}
+
+void MainWindow::DefaultClick(TMenuItem* item) {
+    edtHintHidePause->setText(QString::number(item->Tag));
+    item->Check(true);
+    hintHidePause_ = edtHintHidePause->text().toInt();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && hintHidePause_ > 0) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->toolTip().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget,
+                               QRect(), hintHidePause_);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::About1Click() {
+    frmAbout->exec();
+}
+
+void MainWindow::LoadCommsSettings() {
+    linkSettings.LoadCommsSettings(linkStore_);
+}
+
+void MainWindow::CloseLinkPort() {
+    if (comPort_.isOpen()) {
+        if (pollTimer_ >= 0)
+            comPort_.removeTimerTrigger(pollTimer_);
+        pollTimer_ = -1;
+        comPort_.close();
+    }
+}
+
+void MainWindow::OpenLinkPort() {
+    CloseLinkPort();
+    LinkPort::Settings s = comPort_.settings();
+    s.portNumber = linkSettings.portNumber;
+    s.baud = linkSettings.baud;
+    s.parity = 0;
+    s.dataBits = 8;
+    s.stopBits = 1;
+    // Remembered rates are kept for the record; the line always runs at 38400.
+    linkSettings.baud = 38400;
+    s.baud = 38400;
+    comPort_.setSettings(s);
+    if (comPort_.isPortAvailable(linkSettings.portNumber) && comPort_.open()) {
+        StatusBar->setPanelText(0, linkSettings.portName + QStringLiteral(" N 8 1 ") +
+                                       QString::number(linkSettings.baud));
+        setMonitoring(true);
+        pollTimer_ = comPort_.addTimerTrigger();
+        engine_->setPort(&comPort_, pollTimer_);
+        return;
+    }
+    engine_->setPort(&comPort_, -1);
+    if (tracing())
+        presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"),
+                                  QStringLiteral("Error"), MessagePresenter::StyleOk);
+    else
+        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1),
+                                  MessagePresenter::StyleOk);
+}
+
+void MainWindow::Source1Click() {
+    comPort_.setDTR(true);
+    setMonitoring(false);
+    frmComPrtOpt->scratch = comPort_.settings();
+    frmComPrtOpt->chosenSource = linkSettings.source;
+    if (!frmComPrtOpt->RunSourceDialog(comPort_)) {
+        setMonitoring(true);
+        return;
+    }
+    CloseLinkPort();
+    comPort_.setSettings(frmComPrtOpt->scratch);
+    const LinkPort::Settings& s = comPort_.settings();
+    linkSettings.source = uint8_t(frmComPrtOpt->chosenSource);
+    linkSettings.portNumber = s.portNumber;
+    linkSettings.portName = QStringLiteral("COM") + QString::number(s.portNumber);
+    linkSettings.baud = s.baud;
+    linkSettings.parity = uint8_t(s.parity);
+    linkSettings.dataBits = s.dataBits;
+    linkSettings.stopBits = s.stopBits;
+    setMonitoring(true);
+    linkSettings.SaveCommsSettings(linkStore_);
+    btnWaitForCall->setEnabled(false);
+    btnCallback->setEnabled(false);
+    lblFaxDefeat->hide();
+    if (linkSettings.source != LinkSettings::None) {
+        btnStart->setEnabled(permissions_.has(1));
+        btnStop->setEnabled(permissions_.has(1));
+    } else {
+        btnStart->setEnabled(false);
+        btnCallback->setEnabled(false);
+        btnStop->setEnabled(false);
+    }
+    OpenLinkPort();
+}
+
+void MainWindow::ApplyPermissions() {
+    const auto f = [this](int n) { return permissions_.has(n); };
+    Print1->SetEnabled(f(20));
+    PrinterSetup->SetEnabled(f(20) || f(13));
+    ChngNames->SetEnabled(f(9) || f(16));
+    ChangePassword->SetEnabled(true);
+    for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
+        item->SetEnabled(f(22));
+    Con1->SetEnabled(f(23));
+    Language1->setVisible(f(24) || f(25));
+    TranslationOff->setVisible(f(24));
+    ForcedComms->setVisible(f(24));
+    btnLoad->setEnabled(f(17) || f(18));
+    btnNew->setEnabled(f(3) || f(18));
+    btnSave->setEnabled(f(18));
+    // The menu's Load and Save are the same commands as the buttons.
+    Load1->SetEnabled(btnLoad->isEnabled());
+    Save1->SetEnabled(btnSave->isEnabled());
+    btnDefault->setEnabled(f(18));
+    btnPrint->setEnabled(Print1->Enabled());
+    btnWaitForCall->setEnabled(f(1));
+    if (linkSettings.source != LinkSettings::None) {
+        btnStart->setEnabled(f(1));
+        btnStop->setEnabled(f(1));
+    }
+    StatusBar->setPanelText(2, messages_.MessageText(45));
+    ViewSystemLog->SetEnabled(f(26));
+    DeleteSystemLog->SetEnabled(f(27));
+    ExportSystemLog->SetEnabled(f(27));
+}
+
+void MainWindow::ApplyLoginSettings() {
+    lblTracing->hide();
+    ForcedComms->setVisible(false);
+    comPort_.setTracing(false);
+    lblFaxDefeat->setVisible(FaxDefeat->isChecked());
+    const QFileInfo trace(QStringLiteral("trace"));
+    if (trace.exists() && trace.isFile()) {
+        lblTracing->show();
+        comPort_.setTracing(true);
+    }
+    const QFileInfo debug(QStringLiteral("debug"));
+    if (debug.exists() && debug.isFile())
+        ForcedComms->setVisible(true);
+    WriteDebugLine(QStringLiteral("<----------- Session Start ----------->"));
+    if (permissions_.has(24)) {
+        btnDownload->setEnabled(true);
+        btnUpload->setEnabled(true);
+        btnCallback->setEnabled(true);
+        btnWaitForCall->setEnabled(true);
+        lblFaxDefeat->show();
+        btnNew->setEnabled(true);
+    }
+}
+
+void MainWindow::startSession(const QString& loginTag) {
+    ApplyPermissions();
+    if (edtHintHidePause->text() == QLatin1String("edtHintHidePause"))
+        edtHintHidePause->setText(QStringLiteral("2500"));
+    for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
+        if (QString::number(item->Tag) == edtHintHidePause->text()) {
+            item->Check(true);
+            break;
+        }
+    pnlLoggedIn->setCaption(loginTag);
+    splashState(75);
+    OpenLinkPort();
+    qCInfo(lcStartup, "session: link port %s", comPort_.isOpen() ? "open" : "closed");
+    if (permissions_.has(1))
+        btnStart->setFocus();
+    hintHidePause_ = edtHintHidePause->text().toInt();
+    qCInfo(lcStartup, "session: hint pause %d", hintHidePause_);
+    btnCallback->setEnabled(false);
+    btnWaitForCall->setEnabled(false);
+    if (linkSettings.source == LinkSettings::Direct) {
+        btnStart->setEnabled(permissions_.has(1));
+        btnStop->setEnabled(permissions_.has(1));
+    }
+    delete splash_; // the start-up window lives until the login has succeeded
+    pnlLoggedIn->setToolTip(messages_.MessageText(326));
+    ProgressBar->setPercent(0);
+    ApplyLoginSettings();
+    btnPrint->setEnabled(false);
+    btnNewClick();
+    qCInfo(lcStartup, "session: fresh image");
+}
+
+// --- configuration files ---
+
+void MainWindow::prepareInitialFolder(QFileDialog* dialog) {
+    if (LastConfigFolder->text() != QLatin1String("LastConfigFolder")) {
+        dialog->setDirectory(LastConfigFolder->text());
+        return;
+    }
+    const QString configFolder = ProgramFolder + QStringLiteral("Config");
+    QString initial = dialog->directory().absolutePath();
+    if (!QDir(configFolder).exists()) {
+        if (!QDir().mkpath(configFolder))
+            throw AppError(QStringLiteral("Cannot Create Directory Config"));
+        initial = configFolder;
+    }
+    if (QDir(initial) == QDir(ProgramFolder) || initial.isEmpty() || initial == QLatin1String("."))
+        initial = configFolder;
+    dialog->setDirectory(initial);
+}
+
+void MainWindow::btnLoadClick() {
+    guarded([this] {
+        finishCellEdit();
+        freshFileDialog(OpenDialog, this, QStringLiteral("OpenDialog"), FileDialogMode::Open);
+        OpenDialog->setDefaultSuffix(QStringLiteral("CYV"));
+        OpenDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"),
+                                    QStringLiteral("All Files (*)")});
+        prepareInitialFolder(OpenDialog);
+        OpenDialog->selectFile(QString());
+        if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+            return;
+        const QString fileName = QDir::toNativeSeparators(OpenDialog->selectedFiles().first());
+
+        DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
+        DeviceTable->viewport()->update();
+
+        QByteArray stream;
+        const ConfigFile files(ProgramFolder);
+        const uint16_t result = files.ReadConfigFile(fileName, fileKey.text, stream, presenter_, messages_);
+        if (result == ConfigFile::Refused)
+            return;
+        if (result == ConfigFile::Undecodable)
+            return; // the "Invalid File Format" box has said it; a second box would blame a password
+        if (result != ConfigFile::FormatWord) {
+            presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1),
+                                      MessagePresenter::StyleWarning);
+            return;
+        }
+        ConfigFile::ExtractImage(stream, image_);
+        ImageToPage();
+        QString line = messages_.MessageText(111).replace(QStringLiteral("%s"), fileName);
+        if (fileKey.isProtected)
+            line = messages_.MessageText(207) + u' ' + line;
+        if (appendLog_)
+            appendLog_(line);
+        StatusBar->setPanelText(2, line);
+
+        LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
+        setCurrentFile(fileName);
+        WriteDebugLine(QStringLiteral("- Config Loaded"));
+        usersModel_->refresh();
+        engine_->imageReplaced(true);
+        if (!btnStart->isEnabled())
+            btnDownload->setEnabled(true);
+    });
+}
+
+void MainWindow::btnSaveClick() {
+    guarded([this] {
+        // The file must hold what the page shows: a wrong field is said before any name is asked.
+        finishCellEdit();
+        if (!checkPage())
+            return;
+        freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
+        SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
+        SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
+        prepareInitialFolder(SaveDialog);
+        // The file last loaded or saved, else "untitled".
+        SaveDialog->selectFile(lastFile_.isEmpty()
+                                   ? messages_.MessageText(0)
+                                   : QFileInfo(QDir::fromNativeSeparators(lastFile_)).fileName());
+        if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+            return;
+        const QString fileName = QDir::toNativeSeparators(SaveDialog->selectedFiles().first());
+        if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
+            presenter_.ShowMessageBox(messages_.MessageText(257), messages_.MessageText(1),
+                                      MessagePresenter::StyleOk);
+            return;
+        }
+        if (!PageToImage())
+            return;
+        ConfigFile(ProgramFolder)
+            .WriteConfigFile(fileName, fileKey.text, image_.toByteArray(), ConfigFile::FormatWord);
+        QString line = messages_.MessageText(112).replace(QStringLiteral("%s"), fileName);
+        if (fileKey.isProtected)
+            line = messages_.MessageText(207) + u' ' + line;
+        LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
+        if (appendLog_)
+            appendLog_(line);
+        StatusBar->setPanelText(2, line);
+        setCurrentFile(fileName);
+        setUnsavedChanges(false);
+    });
+}
+
+void MainWindow::WriteDebugLine(const QString& text) {
+    if (!tracing())
+        return;
+    QFile file(ProgramFolder + QStringLiteral("DEBUG.LOG"));
+    if (!file.open(QIODevice::Append)) {
+        QMessageBox::information(this, QApplication::applicationName(),
+                                 QStringLiteral("Error [%1]").arg(file.errorString()));
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line =
+        QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d - ", now.date().day(), now.date().month(),
+                          now.date().year(), now.time().hour(), now.time().minute(), now.time().second()) +
+        text + QStringLiteral("\r\n");
+    file.write(AnsiCodec::site().encode(line));
+}
+
+// --- operators ---
+
+void MainWindow::attachOperators(LoginDialog* login, PasswordManager* passwords, const QString& systemName) {
+    frmLogin = login;
+    frmPassword = passwords;
+    systemLoginName = systemName;
+    if (frmLogin) {
+        frmLogin->ApplyPermissions = [this] { ApplyPermissions(); };
+        frmLogin->showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
+        frmLogin->exitProgram = [this] { close(); };
+    }
+}
+
+void MainWindow::ChangeLogin1Click() {
+    if (unsavedChanges || !frmLogin)
+        return;
+    frmLogin->changeLogin = true;
+    if (frmLogin->exec() != QDialog::Accepted)
+        return;
+    ApplyLoginSettings();
+    // Without brackets after a change; the name typed, since the dialog forgets
+    // it on closing unless it is remembered.
+    const QString name = frmLogin->edtLogin->text().toUpper();
+    pnlLoggedIn->setCaption(name == systemLoginName.toUpper() ? QStringLiteral("SYSTEM") : name);
+}
+
+void MainWindow::PWCreateNewClick(TMenuItem* item) {
+    if (!frmPassword)
+        return;
+    guarded([this, item] { frmPassword->OpenPasswordManager(item->Tag); });
+}

@@ -1,0 +1,340 @@
+#pragma once
+
+#include "config_file.h"
+#include "controller_image.h"
+#include "link_settings.h"
+#include "program_paths.h"
+#include "transfer_controls.h"
+
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class ComponentState;
+class DeviceTableDelegate;
+class FormPlacement;
+class TextStores;
+class TMemo;
+class StartupSplash;
+class LanguageSwitcher;
+class LinkPort;
+class MessagePresenter;
+class Permissions;
+class QFileDialog;
+class QSettings;
+class QTimer;
+class TEdit;
+class TMenuItem;
+class AboutBox;
+class PortDialog;
+class LoginDialog;
+class PasswordManager;
+class TransferEngine;
+class MessageTable;
+class TApdStatusLight;
+class TBitBtn;
+class TButton;
+class TCheckBox;
+class TGroupBox;
+class TLabel;
+class TOvcMeter;
+class TOvcPictureField;
+class TOvcTable;
+class TPageControl;
+class TPanel;
+class TRadioGroup;
+class TSpeedButton;
+class TStatusBar;
+class TTabSheet;
+class UsersTableModel;
+
+// Start-up and exit steps, for diagnosis (off unless enabled).
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+// The program's working window: title strip, button column, the users and
+// settings pages, progress meter and status bar. It owns the controller image
+// and runs the link through the transfer engine.
+class MainWindow : public QMainWindow, public TransferControls {
+    Q_OBJECT
+public:
+    struct Services {
+        const MessageTable& messages;
+        MessagePresenter& presenter;
+        LinkPort& comPort;
+        const Permissions& permissions;
+        QSettings& linkStore; // the per-user link settings
+        std::function<void(const QString&)> appendLog;
+        FileKey* fileKey = nullptr; // the operators' key; the window keeps its own when none is given
+        ProgramPaths paths{};       // the program folder holds the Config folder and DEBUG.LOG
+    };
+
+    explicit MainWindow(const Services& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ControllerImage& image() { return image_; }
+    UsersTableModel* usersModel() const { return usersModel_; }
+    TransferEngine& engine() { return *engine_; }
+
+    // Settings block -> page controls, and back.
+    void ImageToPage() override;
+    bool PageToImage() override;
+    // Says which settings field is out of range and goes to it; false then.
+    bool checkPage();
+    // Ends an open cell edit of the users table, keeping what was typed.
+    void finishCellEdit();
+    // Column widths that show every heading in the language in use.
+    void fitUsersColumns();
+
+    // Commands.
+    void btnNewClick();
+    void btnDefaultClick();
+    void btnStartClick();
+    void btnStopClick();
+    void btnUploadClick();
+    void btnDownloadClick();
+    void DefaultClick(TMenuItem* item);
+    void Source1Click();
+    void About1Click();
+    void btnLoadClick();
+    void btnSaveClick();
+    void ChangeLogin1Click();
+    void PWCreateNewClick(TMenuItem* item);
+
+    // Start-up: FormCreate while the window is made, FormShow when it is first shown.
+    struct StartupSteps {
+        std::function<void()> OpenSiteStore;
+        std::function<void()> ReadLogins;
+        std::function<void(QStringList&)> LoadLog;
+    };
+    void FormCreate(TextStores& dmod, LanguageSwitcher* language);
+    // False when the program is to end (login not made).
+    bool FormShow(const StartupSteps& steps);
+    void btnExitClick();
+    void Language1Click(TMenuItem* item);
+    // The start-up window, until the login.
+    StartupSplash* splashScreen() const;
+
+    // The caption and hint keys of this window's text states.
+    static const QStringList& captionProperties();
+    static const QStringList& hintProperties();
+
+    // Runs a command; an error it raises goes to the standard error display,
+    // and the program goes on. Every command of every window runs through it.
+    void guarded(const std::function<void()>& handler);
+
+    // The login dialog and password manager, created with the operators.
+    void attachOperators(LoginDialog* login, PasswordManager* passwords, const QString& systemLoginName);
+
+    // One line to DEBUG.LOG in the program folder, only while tracing is on.
+    void WriteDebugLine(const QString& text);
+
+    // The link.
+    void LoadCommsSettings();
+    void OpenLinkPort();
+    void CloseLinkPort();
+    LinkSettings linkSettings;
+
+    // The session after a login: permissions, markers, the port, a fresh image.
+    void ApplyPermissions();
+    void ApplyLoginSettings();
+    void startSession(const QString& loginTag = QStringLiteral("[SYSTEM]"));
+
+    // Errors that a command does not handle itself.
+    std::function<void(const QString&)> showStandardError;
+
+    bool unsavedChanges = false;
+    // Sets the flag and shows it in the title ("*").
+    void setUnsavedChanges(bool unsaved);
+    // The title without the file: the program and its language; the window
+    // adds the current configuration file and the unsaved mark.
+    void setBaseTitle(const QString& title);
+    // The configuration file last loaded or saved, while the image is still its.
+    const QString& currentFile() const { return currentFile_; }
+    // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
+    QString ProgramFolder;
+    QString ProgramName;
+
+    // Text states and window position; made by FormCreate.
+    ComponentState* Comps = nullptr;
+    ComponentState* Hints = nullptr;
+    ComponentState* RegComps = nullptr;
+    FormPlacement* FormState = nullptr;
+    ComponentState* printComps = nullptr; // the print-text list's state
+    LanguageSwitcher* frmLanguage = nullptr;
+
+private:
+    FileKey ownKey_;
+
+public:
+    // Set by the operators' login; read by Load and Save.
+    FileKey& fileKey;
+    bool tracing() const;
+    // Milliseconds a tooltip stays up; 0 leaves it to the toolkit.
+    int hintHidePause() const { return hintHidePause_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // TransferControls
+    bool isEnabled(Control control) const override;
+    void setEnabled(Control control, bool enabled) override;
+    bool isDown(Control control) const override;
+    void setDown(Control control, bool down) override;
+    void setProgress(int percent) override;
+    void setProgressColour(ProgressColour colour) override;
+    void setLinkActive(bool active) override;
+    void setTxLight(bool lit) override;
+    void clearStatusText() override;
+    void setStatusText(const QString& text) override;
+    void redrawUsers() override;
+    void clearUnsavedChanges() override { setUnsavedChanges(false); }
+    void markUnsavedChanges() override { setUnsavedChanges(true); }
+
+    // Menu
+    TMenuItem* File1;
+    TMenuItem* Load1;
+    TMenuItem* Save1;
+    TMenuItem* Print1;
+    TMenuItem* PrinterSetup;
+    TMenuItem* FaxDefeat;
+    TMenuItem* HintHidePause;
+    TMenuItem* Default;
+    TMenuItem* N3Seconds;
+    TMenuItem* N5Seconds;
+    TMenuItem* N10Seconds;
+    TMenuItem* ChngNames;
+    TMenuItem* ChangeLogin1;
+    TMenuItem* ChangePassword;
+    TMenuItem* PWCreateNew;
+    TMenuItem* PWEditExisting;
+    TMenuItem* DeleteLogin;
+    TMenuItem* TranslationOff;
+    TMenuItem* ForcedComms;
+    TMenuItem* ViewSystemLog;
+    TMenuItem* DeleteSystemLog;
+    TMenuItem* ExportSystemLog;
+    TMenuItem* Exit1;
+    TMenuItem* Language1;
+    TMenuItem* Setup1;
+    TMenuItem* Con1;
+    TMenuItem* Source1;
+    TMenuItem* Help1;
+    TMenuItem* About1;
+
+    TEdit* edtHintHidePause;
+    TEdit* edtINIFile;
+    TEdit* edtHINTFile;
+    TEdit* edtPRINTFile;
+    TMemo* LogMemo;
+    TEdit* LastConfigFolder;
+    QFileDialog* OpenDialog;
+    QFileDialog* SaveDialog;
+    QTimer* Timer1;
+    PortDialog* frmComPrtOpt;
+    AboutBox* frmAbout;
+    LoginDialog* frmLogin = nullptr;
+    PasswordManager* frmPassword = nullptr;
+    QString systemLoginName;
+
+    // Title strip
+    TPanel* Panel3;
+    TLabel* Label3;
+    TLabel* lblTracing;
+    TLabel* lblFaxDefeat;
+
+    // Button column
+    TPanel* Panel1;
+    TPanel* Panel2;
+    TApdStatusLight* ledTX;
+    TApdStatusLight* ledRX;
+    TLabel* Label1;
+    TLabel* Label2;
+    TPanel* pnlLoggedIn;
+    TSpeedButton* btnWaitForCall;
+    TButton* btnCallback;
+    TButton* btnStart;
+    TButton* btnStop;
+    TBitBtn* btnExit;
+    TSpeedButton* btnUpload;
+    TSpeedButton* btnDownload;
+    TBitBtn* btnLoad;
+    TBitBtn* btnSave;
+    TBitBtn* btnPrint;
+    TButton* btnNew;
+    TSpeedButton* btnDefault;
+    TLabel* lblLocaleID;
+
+    // Pages
+    TPageControl* Page;
+    TTabSheet* TabUsers;
+    TTabSheet* TabConfig;
+    TOvcTable* DeviceTable;
+
+    // Settings page
+    TOvcPictureField* edtDOT_RL1;
+    TOvcPictureField* edtDOT_RL2;
+    TOvcPictureField* edtDOTL_RL1;
+    TOvcPictureField* edtAlarmTimer;
+    TLabel* Label4;
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TLabel* Label9;
+    TLabel* Label10;
+    TLabel* Label11;
+    TLabel* Label12;
+    TLabel* Label13;
+    TCheckBox* cbRL1Inverted;
+    TCheckBox* cbRL2Inverted;
+    TGroupBox* GroupBox1;
+    TGroupBox* GroupBox2;
+    // Readers 1-4 assigned to each relay: cbReader11 .. cbReader41, cbReader12 .. cbReader42.
+    std::array<TCheckBox*, 4> readersRL1{};
+    std::array<TCheckBox*, 4> readersRL2{};
+    TRadioGroup* rgUserMode;
+    TOvcPictureField* edtInstaller;
+    TOvcPictureField* edtMaster;
+
+    // Bottom
+    TOvcMeter* ProgressBar;
+    TStatusBar* StatusBar;
+
+private:
+    void buildMenu();
+    void buildTitleStrip(QWidget* parent);
+    void buildButtonColumn(QWidget* parent);
+    void buildUsersPage();
+    void buildConfigPage();
+    void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
+    void wireLink();
+    void setMonitoring(bool on);
+    void prepareInitialFolder(QFileDialog* dialog);
+
+    const MessageTable& messages_;
+    MessagePresenter& presenter_;
+    LinkPort& comPort_;
+    const Permissions& permissions_;
+    QSettings& linkStore_;
+    std::function<void(const QString&)> appendLog_;
+    TransferEngine* engine_ = nullptr;
+    int pollTimer_ = -1;
+    bool monitoring_ = false;
+    int hintHidePause_ = 0;
+    QTimer* rxOff_ = nullptr;
+    ControllerImage image_;
+    UsersTableModel* usersModel_ = nullptr;
+    TextStores* dmod_ = nullptr;
+    QPointer<StartupSplash> splash_;
+    void splashState(int message);
+    void watchEdits();
+    DeviceTableDelegate* deviceDelegate_ = nullptr;
+    void setCurrentFile(const QString& fileName);
+    void refreshTitle();
+    QString baseTitle_;
+    QString currentFile_;
+    QString lastFile_; // kept after New and uploads: what the Save dialog offers
+};

@@ -1,0 +1,347 @@
+// Start-up, exit and the language parts of the main window.
+#include "main_window.h"
+
+#include "app_error.h"
+#include "component_state.h"
+#include "form_placement.h"
+#include "language_switcher.h"
+#include "login_dialog.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "permissions.h"
+#include "saving_notice.h"
+#include "startup_splash.h"
+#include "tedit.h"
+#include "text_stores.h"
+#include "tlabel.h"
+#include "tmemo.h"
+#include "tmenuitem.h"
+#include "tovcpicturefield.h"
+#include "tovctable.h"
+#include "tpagecontrol.h"
+#include "transfer_engine.h"
+#include "tstatusbar.h"
+#include "ttabsheet.h"
+#include "users_table_model.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcStartup, "vx3.startup", QtWarningMsg)
+
+namespace {
+
+// Controls whose caption and hint are both stored.
+const char* const CaptionAndHint[] = {"About1",
+                                      "btnCallback",
+                                      "btnDefault",
+                                      "btnDownload",
+                                      "btnExit",
+                                      "btnLoad",
+                                      "btnNew",
+                                      "btnPrint",
+                                      "btnSave",
+                                      "btnStart",
+                                      "btnStop",
+                                      "btnUpload",
+                                      "btnWaitForCall",
+                                      "cbReader11",
+                                      "cbReader12",
+                                      "cbReader21",
+                                      "cbReader22",
+                                      "cbReader31",
+                                      "cbReader32",
+                                      "cbReader41",
+                                      "cbReader42",
+                                      "cbRL1Inverted",
+                                      "cbRL2Inverted",
+                                      "ChangeLogin1",
+                                      "ChangePassword",
+                                      "ChngNames",
+                                      "Con1",
+                                      "Default",
+                                      "DeleteLogin",
+                                      "DeleteSystemLog",
+                                      "ExportSystemLog",
+                                      "FaxDefeat",
+                                      "File1",
+                                      "ForcedComms",
+                                      "GroupBox1",
+                                      "GroupBox2",
+                                      "Help1",
+                                      "HintHidePause",
+                                      "Load1",
+                                      "N1",
+                                      "N10Seconds",
+                                      "N2",
+                                      "N3",
+                                      "N3Seconds",
+                                      "N4",
+                                      "N5Seconds",
+                                      "Print1",
+                                      "PrinterSetup",
+                                      "PWCreateNew",
+                                      "PWEditExisting",
+                                      "rgUserMode",
+                                      "Save1",
+                                      "Setup1",
+                                      "Source1",
+                                      "TabConfig",
+                                      "TabUsers",
+                                      "TranslationOff",
+                                      "ViewSystemLog"};
+const char* const CaptionOnly[] = {"Label1",  "Label2",  "Label3",  "Label4",    "Label5",
+                                   "Label6",  "Label7",  "Label8",  "Label9",    "Label10",
+                                   "Label11", "Label12", "Label13", "Language1", "lblFaxDefeat"};
+const char* const HintOnly[] = {
+    "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
+    "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn"};
+
+template <size_t A, size_t B>
+QStringList keys(const char* const (&first)[A], const char* const (&second)[B], const char* property) {
+    QStringList out;
+    for (const char* name : first)
+        out << QString::fromLatin1(name) + u'.' + QLatin1String(property);
+    for (const char* name : second)
+        out << QString::fromLatin1(name) + u'.' + QLatin1String(property);
+    return out;
+}
+
+} // namespace
+
+const QStringList& MainWindow::captionProperties() {
+    // File › Exit is translated too, though its caption was once left out.
+    static const QStringList list = keys(CaptionAndHint, CaptionOnly, "Caption")
+                                    << QStringLiteral("rgUserMode.Items") << QStringLiteral("Exit1.Caption");
+    return list;
+}
+
+const QStringList& MainWindow::hintProperties() {
+    static const QStringList list = keys(CaptionAndHint, HintOnly, "Hint");
+    return list;
+}
+
+StartupSplash* MainWindow::splashScreen() const {
+    return splash_;
+}
+
+void MainWindow::splashState(int message) {
+    if (splash_)
+        splash_->lblLoadState->setText(messages_.MessageText(message));
+}
+
+void MainWindow::watchEdits() {
+    // Any edit of a user or of a setting is work that Exit must not lose unasked.
+    const auto edited = [this] { setUnsavedChanges(true); };
+    connect(usersModel_, &UsersTableModel::edited, this, edited);
+    for (QLineEdit* field : TabConfig->findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textEdited, this, edited);
+    for (QAbstractButton* box : TabConfig->findChildren<QAbstractButton*>())
+        connect(box, &QAbstractButton::clicked, this, edited);
+}
+
+void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher* language) {
+    dmod_ = &dmod;
+    frmLanguage = language;
+    qCInfo(lcStartup, "FormCreate: program %s in %s", qUtf8Printable(ProgramName),
+           qUtf8Printable(ProgramFolder));
+
+    if (!QDir(QStringLiteral("Config")).exists()) {
+        if (!QDir().mkdir(QStringLiteral("Config")))
+            throw AppError(MessageTable::builtinTexts().at(294) + QStringLiteral(" .\\Config"));
+        qCInfo(lcStartup, "FormCreate: Config folder created");
+    }
+
+    Comps = new ComponentState(this, dmod.IniFile, QStringLiteral("TMainForm"), captionProperties(), false);
+    Hints = new ComponentState(this, dmod.IniFile1, QStringLiteral("TMainForm"), hintProperties(), false);
+    Comps->setRunTime({QStringLiteral("pnlLoggedIn.Caption")});
+    Hints->setRunTime({QStringLiteral("pnlLoggedIn.Hint")});
+    RegComps = new ComponentState(this, dmod.RegFile, QStringLiteral("TMainForm"),
+                                  {QStringLiteral("edtINIFile.Text"), QStringLiteral("edtHINTFile.Text"),
+                                   QStringLiteral("edtPRINTFile.Text"), QStringLiteral("lblLocaleID.Caption"),
+                                   QStringLiteral("edtHintHidePause.Text")},
+                                  false);
+    FormState = new FormPlacement(this, dmod.PosFile, QStringLiteral("TMainForm"));
+    FormState->restore();
+    dmod.track(Comps);
+    dmod.track(Hints);
+
+    const auto point = [](TextStore& store, ComponentState* state, TEdit* edit, const QString& working) {
+        if (state)
+            state->active = false;
+        store.setFileName(edit->text() != edit->objectName() ? edit->text() : working);
+        if (state)
+            state->active = true;
+    };
+    point(dmod.IniFile, Comps, edtINIFile, ProgramName);
+    point(dmod.IniFile1, Hints, edtHINTFile, ProgramName + QStringLiteral("-H"));
+    point(dmod.IniFile2, nullptr, edtPRINTFile, ProgramName + QStringLiteral("-P"));
+    qCInfo(lcStartup, "FormCreate: text stores on %s", qUtf8Printable(dmod.IniFile.fileName()));
+
+    update();
+    splash_ = new StartupSplash(this);
+    splash_->applyLanguage = [this](StartupSplash* splash) {
+        if (!frmLanguage)
+            return;
+        frmLanguage->ApplyLanguageFont(splash, splash->SPText, LanguageSwitcher::SplashText);
+        frmLanguage->ApplyFormTexts(splash);
+    };
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    splash_->show();
+    QCoreApplication::processEvents();
+    splash_->SPText->setText(ProgramName);
+    QCoreApplication::processEvents();
+    qCInfo(lcStartup, "FormCreate: splash shown");
+}
+
+bool MainWindow::FormShow(const StartupSteps& steps) {
+    if (frmLanguage) {
+        frmLanguage->BaseFontSize = font().pointSize() > 0 ? font().pointSize() : 8;
+        frmLanguage->ScanLanguages(ProgramName);
+        // The scan restored the texts before it copied the start language into
+        // the working files; read them again so the first start already shows it.
+        // The stores still name the files of the last exit's language: every
+        // window must read the start language's own files instead.
+        if (dmod_) {
+            const std::pair<TextStore*, QString> stores[] = {
+                {&dmod_->IniFile, frmLanguage->CaptionsLanguageFile},
+                {&dmod_->IniFile1, frmLanguage->HintsLanguageFile},
+                {&dmod_->IniFile2, frmLanguage->PrintLanguageFile}};
+            for (const auto& [store, file] : stores)
+                if (QFileInfo(TextStore::resolve(store->programFolder(), file)).isFile())
+                    store->setFileName(file);
+            dmod_->restoreTextStates();
+        }
+        if (usersModel_)
+            fitUsersColumns(); // the headings of the start language
+        qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
+               frmLanguage->CurrentLcid);
+    }
+    update();
+    splashState(68);
+    if (splash_)
+        splash_->SPText->setText(messages_.MessageText(54));
+    LoadCommsSettings();
+    qCInfo(lcStartup, "FormShow: communications settings read");
+    if (steps.OpenSiteStore)
+        steps.OpenSiteStore();
+    qCInfo(lcStartup, "FormShow: site store open");
+    if (RegComps)
+        RegComps->restore();
+    if (frmLanguage && frmLanguage->LanguageSelected) {
+        // The files remembered are the last exit's language; the start language's stay in use.
+        edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
+        edtHINTFile->setText(frmLanguage->HintsLanguageFile);
+        edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
+        lblLocaleID->setText(QString::number(frmLanguage->CurrentLcid));
+    }
+    QCoreApplication::processEvents();
+    qCInfo(lcStartup, "FormShow: remembered settings restored");
+    splashState(69);
+    QCoreApplication::processEvents();
+    if (steps.ReadLogins)
+        steps.ReadLogins();
+    QCoreApplication::processEvents();
+    splashState(70);
+    QCoreApplication::processEvents();
+    LogMemo->clear();
+    if (steps.LoadLog) {
+        QStringList lines;
+        steps.LoadLog(lines);
+        LogMemo->setLines(lines);
+    }
+    qCInfo(lcStartup, "FormShow: login");
+    if (!frmLogin || frmLogin->exec() != QDialog::Accepted) {
+        qCInfo(lcStartup, "FormShow: login not made, ending");
+        QApplication::restoreOverrideCursor();
+        delete splash_;
+        close();
+        return false;
+    }
+    const QString name = frmLogin->edtLogin->text().toUpper();
+    const QString tag = name == systemLoginName.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
+    if (appendLog_)
+        appendLog_(tag + u' ' + messages_.MessageText(98));
+    qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(tag));
+    QApplication::restoreOverrideCursor();
+    startSession(tag);
+    return true;
+}
+
+void MainWindow::Language1Click(TMenuItem* item) {
+    if (!frmLanguage || item->Tag == 0)
+        return;
+    frmLanguage->ChangeLanguage(item->Tag);
+    if (printComps)
+        printComps->restore();
+    if (usersModel_) {
+        usersModel_->refresh(); // headings and device types in the new language
+        fitUsersColumns();
+    }
+    QCoreApplication::processEvents();
+    update();
+    Page->update();
+}
+
+void MainWindow::btnExitClick() {
+    if (frmLanguage && frmLanguage->SwitchInProgress) {
+        QApplication::beep();
+        return;
+    }
+    finishCellEdit(); // an edit still open counts as unsaved
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QDir::setCurrent(ProgramFolder);
+    if (unsavedChanges) {
+        const int answer = presenter_.ShowMessageBox(messages_.MessageText(37), messages_.MessageText(35),
+                                                     MessagePresenter::StyleYesNoCancel);
+        if (answer == MessagePresenter::ResultYes) {
+            btnSaveClick();
+            if (unsavedChanges) { // the Save dialog was cancelled or the file not written
+                QApplication::restoreOverrideCursor();
+                return;
+            }
+        } else if (answer == MessagePresenter::ResultCancel) {
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+    }
+    if (frmLanguage && dmod_) {
+        if (frmLanguage->TranslationModified) {
+            SavingNotice saving(this);
+            saving.show();
+            dmod_->IniFile.setFileName(frmLanguage->CaptionsLanguageFile);
+            QCoreApplication::processEvents();
+            dmod_->IniFile1.setFileName(frmLanguage->HintsLanguageFile);
+            QCoreApplication::processEvents();
+            dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
+            QCoreApplication::processEvents();
+            frmLanguage->SaveTextStates();
+            if (appendLog_)
+                appendLog_(messages_.MessageText(100));
+        }
+        edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
+        edtHINTFile->setText(frmLanguage->HintsLanguageFile);
+        edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
+    }
+    if (RegComps)
+        RegComps->save();
+    if (FormState)
+        FormState->save();
+    QCoreApplication::processEvents();
+    if (!Setup1->Enabled())
+        btnStopClick();
+    // The stop settles on the timer two to three seconds later; events keep running meanwhile.
+    while (engine_->state().stopRequested) {
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    QApplication::restoreOverrideCursor();
+    close();
+}

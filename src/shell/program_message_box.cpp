@@ -1,0 +1,122 @@
+#include "program_message_box.h"
+
+#include "message_box_layout.h"
+#include "message_table.h"
+#include "tbutton.h"
+#include "tmemo.h"
+#include "tpanel.h"
+#include "tstatusbar.h"
+#include "window_colour.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kButtonTop = 56;
+}
+
+ProgramMessageBox::ProgramMessageBox(const MessageTable& messages, QWidget* parent)
+    : QDialog(parent), messages_(messages) {
+    setObjectName(QStringLiteral("frmMessageBox"));
+    setFixedSize(444, 106);
+    setModal(true);
+
+    panel1_ = new TPanel(QStringLiteral("Panel1"), this);
+    panel1_->setGeometry(0, 0, 444, 49);
+    memMessage = new TMemo(QStringLiteral("memMessage"), panel1_);
+    memMessage->setGeometry(4, 4, 436, 41);
+    memMessage->setFrameStyle(QFrame::NoFrame);
+    memMessage->setReadOnly(true);
+    memMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memMessage->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Takes no input, yet reads in full colour.
+    memMessage->setFocusPolicy(Qt::NoFocus);
+    memMessage->setTextInteractionFlags(Qt::NoTextInteraction);
+    panel1_->setFocusPolicy(Qt::NoFocus);
+
+    auto makeButton = [this](const char* name, int left) {
+        auto* b = new TButton(QString::fromLatin1(name), this);
+        b->setGeometry(left, kButtonTop, 75, 25);
+        b->setProperty("designLeft", left);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        return b;
+    };
+    btnYes = makeButton("btnYes", 55);
+    btnNo = makeButton("btnNo", 160);
+    btnCancel = makeButton("btnCancel", 265);
+    btnOK = makeButton("btnOK", 160);
+    btnYes1 = makeButton("btnYes1", 113);
+    btnNo1 = makeButton("btnNo1", 218);
+    const std::pair<TButton*, MessageBoxLayout::Button> results[] = {
+        {btnYes, MessageBoxLayout::Yes},       {btnNo, MessageBoxLayout::No},
+        {btnCancel, MessageBoxLayout::Cancel}, {btnOK, MessageBoxLayout::OK},
+        {btnYes1, MessageBoxLayout::Yes1},     {btnNo1, MessageBoxLayout::No1}};
+    for (const auto& [button, which] : results) {
+        const int result = MessageBoxLayout::result(which);
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    }
+
+    statusBar1_ = new TStatusBar(QStringLiteral("StatusBar1"), this, {444});
+    statusBar1_->setGeometry(0, 87, 444, 19);
+}
+
+TButton* ProgramMessageBox::buttonFor(int which) const {
+    switch (which) {
+    case MessageBoxLayout::Yes:
+        return btnYes;
+    case MessageBoxLayout::No:
+        return btnNo;
+    case MessageBoxLayout::Cancel:
+        return btnCancel;
+    case MessageBoxLayout::OK:
+        return btnOK;
+    case MessageBoxLayout::Yes1:
+        return btnYes1;
+    default:
+        return btnNo1;
+    }
+}
+
+void ProgramMessageBox::reject() {
+    done(MessagePresenter::ResultCancel);
+}
+
+int ProgramMessageBox::ShowMessageBox(const QString& text, const QString& caption, uint8_t style) {
+    const MessageBoxLayout layout = MessageBoxLayout::forStyle(style);
+    if (!layout.supported) {
+        ShowMessageBox(QStringLiteral("Response Type"), QStringLiteral("OOPS!!"), 0);
+        return 0;
+    }
+    setWindowTitle(caption);
+    // Centred lines: a plain-text layout takes its alignment from the document's text option.
+    QTextOption centred = memMessage->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setTextDirection(layoutDirection());
+    memMessage->document()->setDefaultTextOption(centred);
+    memMessage->setLines(MessageBoxLayout::splitLines(text));
+    QTextCursor cursor(memMessage->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centredBlock;
+    centredBlock.setAlignment(Qt::AlignHCenter);
+    centredBlock.setLayoutDirection(layoutDirection()); // a right-to-left sentence ends at the left
+    cursor.mergeBlockFormat(centredBlock);
+
+    for (TButton* b : {btnYes, btnNo, btnCancel, btnOK, btnYes1, btnNo1}) {
+        b->hide();
+        // Placed by hand, so mirrored by hand: Yes stands right of No in a right-to-left language.
+        const int left = b->property("designLeft").toInt();
+        b->move(isRightToLeft() ? width() - left - b->width() : left, kButtonTop);
+    }
+    for (const auto& shown : layout.buttons) {
+        TButton* b = buttonFor(shown.button);
+        b->setText(messages_.MessageText(shown.captionMessage));
+        b->show();
+    }
+    applyWindowColour(this, colourSource_);
+    buttonFor(layout.buttons.front().button)->setFocus();
+    return exec();
+}
