@@ -35,6 +35,7 @@
 #include "tstatusbar.h"
 #include "ttabsheet.h"
 #include "users_table_model.h"
+#include "window_rights.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -882,34 +883,34 @@ void MainWindow::Source1Click() {
 }
 
 void MainWindow::ApplyPermissions() {
-    const auto f = [this](int n) { return permissions_.has(n); };
-    Print1->SetEnabled(f(20));
-    PrinterSetup->SetEnabled(f(20) || f(13));
-    ChngNames->SetEnabled(f(9) || f(16));
+    const WindowRights r = WindowRights::of(permissions_);
+    Print1->SetEnabled(r.print);
+    PrinterSetup->SetEnabled(r.printerSetup);
+    ChngNames->SetEnabled(r.changeNames);
     ChangePassword->SetEnabled(true);
     for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
-        item->SetEnabled(f(22));
-    Con1->SetEnabled(f(23));
-    Language1->setVisible(f(24) || f(25));
-    TranslationOff->setVisible(f(24));
-    ForcedComms->setVisible(f(24));
-    btnLoad->setEnabled(f(17) || f(18));
-    btnNew->setEnabled(f(3) || f(18));
-    btnSave->setEnabled(f(18));
+        item->SetEnabled(r.manageLogins);
+    Con1->SetEnabled(r.communications);
+    Language1->setVisible(r.languageMenu);
+    TranslationOff->setVisible(r.translatorItems);
+    ForcedComms->setVisible(r.translatorItems);
     // The menu's Load and Save are the same commands as the buttons.
-    Load1->SetEnabled(btnLoad->isEnabled());
-    Save1->SetEnabled(btnSave->isEnabled());
-    btnDefault->setEnabled(f(18));
-    btnPrint->setEnabled(Print1->Enabled());
-    btnWaitForCall->setEnabled(f(1));
+    btnLoad->setEnabled(r.load);
+    Load1->SetEnabled(r.load);
+    btnSave->setEnabled(r.save);
+    Save1->SetEnabled(r.save);
+    btnNew->setEnabled(r.newImage);
+    btnDefault->setEnabled(r.resetController);
+    btnPrint->setEnabled(r.print);
+    btnWaitForCall->setEnabled(r.link);
     if (linkSettings.source != LinkSettings::None) {
-        btnStart->setEnabled(f(1));
-        btnStop->setEnabled(f(1));
+        btnStart->setEnabled(r.link);
+        btnStop->setEnabled(r.link);
     }
     StatusBar->setPanelText(2, messages_.MessageText(45));
-    ViewSystemLog->SetEnabled(f(26));
-    DeleteSystemLog->SetEnabled(f(27));
-    ExportSystemLog->SetEnabled(f(27));
+    ViewSystemLog->SetEnabled(r.viewLog);
+    DeleteSystemLog->SetEnabled(r.changeLog);
+    ExportSystemLog->SetEnabled(r.changeLog);
 }
 
 void MainWindow::ApplyLoginSettings() {

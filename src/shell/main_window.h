@@ -139,7 +139,7 @@ public:
     // The session after a login: permissions, markers, the port, a fresh image.
     void ApplyPermissions();
     void ApplyLoginSettings();
-    void startSession(const QString& loginTag = QStringLiteral("[SYSTEM]"));
+    void startSession(const QString& loginTag);
 
     // Errors that a command does not handle itself.
     std::function<void(const QString&)> showStandardError;

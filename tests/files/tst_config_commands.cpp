@@ -235,7 +235,7 @@ private slots:
         fakePort_.available = {1};
         store_->setValue(QStringLiteral("PortDev"), 2);
         form_->LoadCommsSettings();
-        form_->startSession();
+        form_->startSession(QStringLiteral("[SYSTEM]"));
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QVERIFY(!form_->btnDownload->isEnabled());
         const QString file = programFolder() + QStringLiteral("Config/S.CYV");
@@ -283,7 +283,7 @@ private slots:
         store_->setValue(QStringLiteral("PortID"), 2);
         store_->setValue(QStringLiteral("ComPort"), QStringLiteral("COM2"));
         form_->LoadCommsSettings();
-        form_->startSession();
+        form_->startSession(QStringLiteral("[SYSTEM]"));
         QVERIFY(answers_.shown.isEmpty());
 
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);

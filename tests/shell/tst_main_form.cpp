@@ -573,7 +573,7 @@ private slots:
         store_->setValue(QStringLiteral("PortDev"), 2);
         store_->setValue(QStringLiteral("PortID"), 1);
         form_->LoadCommsSettings();
-        form_->startSession();
+        form_->startSession(QStringLiteral("[SYSTEM]"));
         QApplication::processEvents(); // let the layouts settle around the new texts
         const QImage users = form_->grab().toImage();
         QVERIFY(users.save(dir + QStringLiteral("/main-window-users.png")));
