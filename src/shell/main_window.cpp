@@ -4,7 +4,7 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "device_table_delegate.h"
-#include "fresh_file_dialog.h"
+#include "file_commands.h"
 #include "link_port.h"
 #include "login_dialog.h"
 #include "message_presenter.h"
@@ -124,8 +124,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     ProgramFolder = services.paths.ProgramFolder;
     ProgramName = services.paths.ProgramName;
 
-    OpenDialog = nullptr;
-    SaveDialog = nullptr;
+    files_ = std::make_unique<FileCommands>(messages_, presenter_, image_, fileKey, appendLog_);
 
     frmComPrtOpt = new PortDialog(messages_, permissions_, this);
     frmComPrtOpt->setColourSource(this);
@@ -971,62 +970,27 @@ void MainWindow::startSession(const QString& loginTag) {
 
 // --- configuration files ---
 
-void MainWindow::prepareInitialFolder(QFileDialog* dialog) {
-    if (LastConfigFolder->text() != QLatin1String("LastConfigFolder")) {
-        dialog->setDirectory(LastConfigFolder->text());
-        return;
-    }
-    const QString configFolder = ProgramFolder + QStringLiteral("Config");
-    QString initial = dialog->directory().absolutePath();
-    if (!QDir(configFolder).exists()) {
-        if (!QDir().mkpath(configFolder))
-            throw AppError(QStringLiteral("Cannot Create Directory Config"));
-        initial = configFolder;
-    }
-    if (QDir(initial) == QDir(ProgramFolder) || initial.isEmpty() || initial == QLatin1String("."))
-        initial = configFolder;
-    dialog->setDirectory(initial);
+FileCommands& MainWindow::files() {
+    // The stored folder text is the design text until the first Load or Save.
+    const QString stored = LastConfigFolder->text();
+    files_->lastFolder = stored == QLatin1String("LastConfigFolder") ? QString() : stored;
+    files_->programFolder = ProgramFolder;
+    return *files_;
 }
 
 void MainWindow::btnLoadClick() {
     guarded([this] {
         finishCellEdit();
-        freshFileDialog(OpenDialog, this, QStringLiteral("OpenDialog"), FileDialogMode::Open);
-        OpenDialog->setDefaultSuffix(QStringLiteral("CYV"));
-        OpenDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"),
-                                    QStringLiteral("All Files (*)")});
-        prepareInitialFolder(OpenDialog);
-        OpenDialog->selectFile(QString());
-        if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+        const auto loaded = files().load(this, [this] {
+            DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
+            DeviceTable->viewport()->update();
+        });
+        if (!loaded)
             return;
-        const QString fileName = QDir::toNativeSeparators(OpenDialog->selectedFiles().first());
-
-        DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
-        DeviceTable->viewport()->update();
-
-        QByteArray stream;
-        const ConfigFile files(ProgramFolder);
-        const uint16_t result = files.ReadConfigFile(fileName, fileKey.text, stream, presenter_, messages_);
-        if (result == ConfigFile::Refused)
-            return;
-        if (result == ConfigFile::Undecodable)
-            return; // the "Invalid File Format" box has said it; a second box would blame a password
-        if (result != ConfigFile::FormatWord) {
-            presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1),
-                                      MessagePresenter::StyleWarning);
-            return;
-        }
-        ConfigFile::ExtractImage(stream, image_);
         ImageToPage();
-        QString line = messages_.MessageText(111).replace(QStringLiteral("%s"), fileName);
-        if (fileKey.isProtected)
-            line = messages_.MessageText(207) + u' ' + line;
-        if (appendLog_)
-            appendLog_(line);
-        StatusBar->setPanelText(2, line);
-
-        LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
-        setCurrentFile(fileName);
+        StatusBar->setPanelText(2, loaded->line);
+        LastConfigFolder->setText(files_->lastFolder);
+        setCurrentFile(loaded->fileName);
         WriteDebugLine(QStringLiteral("- Config Loaded"));
         usersModel_->refresh();
         engine_->imageReplaced(true);
@@ -1041,34 +1005,16 @@ void MainWindow::btnSaveClick() {
         finishCellEdit();
         if (!checkPage())
             return;
-        freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
-        SaveDialog->setDefaultSuffix(QStringLiteral("CYV"));
-        SaveDialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
-        prepareInitialFolder(SaveDialog);
         // The file last loaded or saved, else "untitled".
-        SaveDialog->selectFile(lastFile_.isEmpty()
-                                   ? messages_.MessageText(0)
-                                   : QFileInfo(QDir::fromNativeSeparators(lastFile_)).fileName());
-        if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+        const QString offered = lastFile_.isEmpty()
+                                    ? messages_.MessageText(0)
+                                    : QFileInfo(QDir::fromNativeSeparators(lastFile_)).fileName();
+        const auto saved = files().save(this, offered, [this] { return PageToImage(); });
+        if (!saved)
             return;
-        const QString fileName = QDir::toNativeSeparators(SaveDialog->selectedFiles().first());
-        if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
-            presenter_.ShowMessageBox(messages_.MessageText(257), messages_.MessageText(1),
-                                      MessagePresenter::StyleOk);
-            return;
-        }
-        if (!PageToImage())
-            return;
-        ConfigFile(ProgramFolder)
-            .WriteConfigFile(fileName, fileKey.text, image_.toByteArray(), ConfigFile::FormatWord);
-        QString line = messages_.MessageText(112).replace(QStringLiteral("%s"), fileName);
-        if (fileKey.isProtected)
-            line = messages_.MessageText(207) + u' ' + line;
-        LastConfigFolder->setText(QFileInfo(fileName).absolutePath() + u'/');
-        if (appendLog_)
-            appendLog_(line);
-        StatusBar->setPanelText(2, line);
-        setCurrentFile(fileName);
+        LastConfigFolder->setText(files_->lastFolder);
+        StatusBar->setPanelText(2, saved->line);
+        setCurrentFile(saved->fileName);
         setUnsavedChanges(false);
     });
 }

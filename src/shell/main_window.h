@@ -11,9 +11,11 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class ComponentState;
 class DeviceTableDelegate;
+class FileCommands;
 class FormPlacement;
 class TextStores;
 class TMemo;
@@ -230,8 +232,6 @@ public:
     TEdit* edtPRINTFile;
     TMemo* LogMemo;
     TEdit* LastConfigFolder;
-    QFileDialog* OpenDialog;
-    QFileDialog* SaveDialog;
     QTimer* Timer1;
     PortDialog* frmComPrtOpt;
     AboutBox* frmAbout;
@@ -312,7 +312,9 @@ private:
     void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
     void wireLink();
     void setMonitoring(bool on);
-    void prepareInitialFolder(QFileDialog* dialog);
+    // The file commands, told the folders the window keeps.
+    FileCommands& files();
+    std::unique_ptr<FileCommands> files_;
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;

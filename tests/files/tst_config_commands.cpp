@@ -251,7 +251,8 @@ private slots:
         blocker.close();
         QTest::mouseClick(form_->btnLoad, Qt::LeftButton);
         QCOMPARE(answers_.shown, QStringList{QStringLiteral("ERROR Cannot Create Directory Config")});
-        QVERIFY(!form_->OpenDialog || !form_->OpenDialog->isVisible());
+        for (QFileDialog* dialog : form_->findChildren<QFileDialog*>())
+            QVERIFY(!dialog->isVisible());
     }
 
     void uninterpretedBytesSurviveTheRoundTrip() {

@@ -3,6 +3,7 @@
 // The whole program in a folder of its own, on a fake serial port, with
 // message boxes recorded instead of shown.
 #include "../link/fake_link.h"
+#include "../support/answer_file_dialog.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "about_box.h"
@@ -107,25 +108,6 @@ protected:
                 program_->frmMenuText,
                 program_->frmRadioGroup,
                 program_->APrint};
-    }
-
-    // Answers the next file dialog with `file`, as a person types a name and presses Return.
-    void answerFileDialog(const QString& file) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, file] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QFileDialog*>(w);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                poll->stop();
-                poll->deleteLater();
-                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                edit->setText(file);
-                QTest::keyClick(edit, Qt::Key_Return);
-                return;
-            }
-        });
-        poll->start(5);
     }
 
     // The shipped language files, or only those whose names start with `prefix`.

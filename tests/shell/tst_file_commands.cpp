@@ -1,0 +1,99 @@
+#include "../support/answer_file_dialog.h"
+#include "../support/recording_presenter.h"
+#include "config_file.h"
+#include "controller_image.h"
+#include "file_commands.h"
+#include "file_key.h"
+#include "message_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+// Load and Save without the main window: a parent widget, an image, a key.
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MessageTable messages_;
+    RecordingPresenter boxes_;
+    ControllerImage image_;
+    FileKey key_;
+    QStringList logged_;
+    std::unique_ptr<FileCommands> files_;
+    QWidget parent_;
+
+    QString folder() const { return dir_.path() + u'/'; }
+    static ControllerImage patterned(int seed) {
+        ControllerImage image;
+        for (int i = 0; i < ControllerImage::Size; ++i)
+            image.bytes()[size_t(i)] = uint8_t(i * seed + 1);
+        return image;
+    }
+
+private slots:
+    void init() {
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        boxes_ = RecordingPresenter();
+        logged_.clear();
+        key_ = FileKey();
+        image_ = ControllerImage();
+        files_ = std::make_unique<FileCommands>(messages_, boxes_, image_, key_,
+                                                [this](const QString& line) { logged_ << line; });
+        files_->programFolder = folder();
+    }
+
+    // The first dialog opens in the Config folder, made for it; a saved file
+    // reads back into another image byte for byte, under the site's key.
+    void saveThenLoad() {
+        key_ = FileKey{QStringLiteral("1A2B"), true};
+        image_ = patterned(7);
+        QString seen;
+        answerFileDialog(QStringLiteral("SITE"), &seen);
+        const auto saved = files_->save(&parent_, QStringLiteral("untitled"), [] { return true; });
+        QVERIFY(saved);
+        QCOMPARE(seen, QDir::cleanPath(folder() + QStringLiteral("Config")));
+        QCOMPARE(saved->fileName, QDir::toNativeSeparators(folder() + QStringLiteral("Config/SITE.CYV")));
+        QCOMPARE(files_->lastFolder, folder() + QStringLiteral("Config/"));
+        QCOMPARE(logged_.size(), 1);
+        QVERIFY(logged_.first().contains(saved->fileName));
+
+        image_ = ControllerImage();
+        bool chosen = false;
+        answerFileDialog(saved->fileName);
+        const auto loaded = files_->load(&parent_, [&chosen] { chosen = true; });
+        QVERIFY(loaded);
+        QVERIFY(chosen);
+        QVERIFY(image_ == patterned(7));
+        QCOMPARE(logged_.size(), 2);
+        QVERIFY(boxes_.shown.isEmpty());
+    }
+
+    // Refusals: a name that is not a configuration file, a page that says no,
+    // a file under another key. Nothing is written or replaced, nothing logged.
+    void refusals() {
+        answerFileDialog(folder() + QStringLiteral("notes.txt"));
+        QVERIFY(!files_->save(&parent_, {}, [] { return true; }));
+        QCOMPARE(boxes_.shown,
+                 QStringList{messages_.MessageText(1) + QStringLiteral(": ") + messages_.MessageText(257)});
+        QVERIFY(!QFile::exists(folder() + QStringLiteral("notes.txt")));
+
+        answerFileDialog(folder() + QStringLiteral("PAGE.CYV"));
+        QVERIFY(!files_->save(&parent_, {}, [] { return false; }));
+        QVERIFY(!QFile::exists(folder() + QStringLiteral("PAGE.CYV")));
+
+        const QString other = folder() + QStringLiteral("OTHER.CYV");
+        ConfigFile(folder()).WriteConfigFile(other, QStringLiteral("FFFF"), patterned(3).toByteArray(),
+                                             ConfigFile::FormatWord);
+        answerFileDialog(other);
+        QVERIFY(!files_->load(&parent_, {}));
+        QVERIFY(image_ == ControllerImage());
+        QVERIFY(logged_.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"
