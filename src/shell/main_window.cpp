@@ -5,6 +5,7 @@
 #include "app_error.h"
 #include "device_table_delegate.h"
 #include "file_commands.h"
+#include "link_commands.h"
 #include "link_port.h"
 #include "login_dialog.h"
 #include "message_presenter.h"
@@ -139,6 +140,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
                 appendLog_(line);
         },
         this);
+    links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, this);
     wireLink();
 
     Timer1 = new QTimer(this);
@@ -628,24 +630,17 @@ void MainWindow::wireLink() {
     rxOff_->setSingleShot(true);
     rxOff_->setInterval(100);
     connect(rxOff_, &QTimer::timeout, this, [this] { ledRX->setLit(false); });
-    connect(&comPort_, &LinkPort::sent, this, [this] {
-        if (monitoring_)
-            ledTX->setLit(true);
-    });
-    connect(&comPort_, &LinkPort::received, this, [this] {
-        if (!monitoring_)
-            return;
+    connect(links_, &LinkCommands::sent, this, [this] { ledTX->setLit(true); });
+    connect(links_, &LinkCommands::received, this, [this] {
         ledRX->setLit(true);
         rxOff_->start();
     });
-}
-
-void MainWindow::setMonitoring(bool on) {
-    monitoring_ = on;
-    if (!on) {
-        ledTX->setLit(false);
-        ledRX->setLit(false);
-    }
+    connect(links_, &LinkCommands::monitoringChanged, this, [this](bool on) {
+        if (!on) {
+            ledTX->setLit(false);
+            ledRX->setLit(false);
+        }
+    });
 }
 
 bool MainWindow::tracing() const {
@@ -804,73 +799,29 @@ void MainWindow::About1Click() {
     frmAbout->exec();
 }
 
-void MainWindow::LoadCommsSettings() {
-    linkSettings.LoadCommsSettings(linkStore_);
-}
-
-void MainWindow::CloseLinkPort() {
-    if (comPort_.isOpen()) {
-        if (pollTimer_ >= 0)
-            comPort_.removeTimerTrigger(pollTimer_);
-        pollTimer_ = -1;
-        comPort_.close();
-    }
+const LinkSettings& MainWindow::linkSettings() const {
+    return links_->settings;
 }
 
 void MainWindow::OpenLinkPort() {
-    CloseLinkPort();
-    LinkPort::Settings s = comPort_.settings();
-    s.portNumber = linkSettings.portNumber;
-    s.baud = linkSettings.baud;
-    s.parity = 0;
-    s.dataBits = 8;
-    s.stopBits = 1;
-    // Remembered rates are kept for the record; the line always runs at 38400.
-    linkSettings.baud = 38400;
-    s.baud = 38400;
-    comPort_.setSettings(s);
-    if (comPort_.isPortAvailable(linkSettings.portNumber) && comPort_.open()) {
-        StatusBar->setPanelText(0, linkSettings.portName + QStringLiteral(" N 8 1 ") +
-                                       QString::number(linkSettings.baud));
-        setMonitoring(true);
-        pollTimer_ = comPort_.addTimerTrigger();
-        engine_->setPort(&comPort_, pollTimer_);
-        return;
-    }
-    engine_->setPort(&comPort_, -1);
-    if (tracing())
-        presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"),
-                                  QStringLiteral("Error"), MessagePresenter::StyleOk);
-    else
-        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1),
-                                  MessagePresenter::StyleOk);
+    if (links_->open(tracing()))
+        StatusBar->setPanelText(0, links_->portLine());
 }
 
 void MainWindow::Source1Click() {
     comPort_.setDTR(true);
-    setMonitoring(false);
+    links_->setMonitoring(false);
     frmComPrtOpt->scratch = comPort_.settings();
-    frmComPrtOpt->chosenSource = linkSettings.source;
+    frmComPrtOpt->chosenSource = linkSettings().source;
     if (!frmComPrtOpt->RunSourceDialog(comPort_)) {
-        setMonitoring(true);
+        links_->setMonitoring(true);
         return;
     }
-    CloseLinkPort();
-    comPort_.setSettings(frmComPrtOpt->scratch);
-    const LinkPort::Settings& s = comPort_.settings();
-    linkSettings.source = uint8_t(frmComPrtOpt->chosenSource);
-    linkSettings.portNumber = s.portNumber;
-    linkSettings.portName = QStringLiteral("COM") + QString::number(s.portNumber);
-    linkSettings.baud = s.baud;
-    linkSettings.parity = uint8_t(s.parity);
-    linkSettings.dataBits = s.dataBits;
-    linkSettings.stopBits = s.stopBits;
-    setMonitoring(true);
-    linkSettings.SaveCommsSettings(linkStore_);
+    links_->choose(frmComPrtOpt->scratch, frmComPrtOpt->chosenSource);
     btnWaitForCall->setEnabled(false);
     btnCallback->setEnabled(false);
     lblFaxDefeat->hide();
-    if (linkSettings.source != LinkSettings::None) {
+    if (linkSettings().source != LinkSettings::None) {
         btnStart->setEnabled(permissions_.has(1));
         btnStop->setEnabled(permissions_.has(1));
     } else {
@@ -902,7 +853,7 @@ void MainWindow::ApplyPermissions() {
     btnDefault->setEnabled(r.resetController);
     btnPrint->setEnabled(r.print);
     btnWaitForCall->setEnabled(r.link);
-    if (linkSettings.source != LinkSettings::None) {
+    if (linkSettings().source != LinkSettings::None) {
         btnStart->setEnabled(r.link);
         btnStop->setEnabled(r.link);
     }
@@ -955,7 +906,7 @@ void MainWindow::startSession(const QString& loginTag) {
     qCInfo(lcStartup, "session: hint pause %d", hintHidePause_);
     btnCallback->setEnabled(false);
     btnWaitForCall->setEnabled(false);
-    if (linkSettings.source == LinkSettings::Direct) {
+    if (linkSettings().source == LinkSettings::Direct) {
         btnStart->setEnabled(permissions_.has(1));
         btnStop->setEnabled(permissions_.has(1));
     }

@@ -2,7 +2,7 @@
 
 #include "config_file.h"
 #include "controller_image.h"
-#include "link_settings.h"
+#include "link_commands.h"
 #include "program_paths.h"
 #include "transfer_controls.h"
 
@@ -133,10 +133,10 @@ public:
     void WriteDebugLine(const QString& text);
 
     // The link.
-    void LoadCommsSettings();
+    LinkCommands& link() { return *links_; }
+    const LinkSettings& linkSettings() const;
+    // Opens the port with the link settings; the status bar shows it.
     void OpenLinkPort();
-    void CloseLinkPort();
-    LinkSettings linkSettings;
 
     // The session after a login: permissions, markers, the port, a fresh image.
     void ApplyPermissions();
@@ -311,7 +311,6 @@ private:
     void buildConfigPage();
     void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
     void wireLink();
-    void setMonitoring(bool on);
     // The file commands, told the folders the window keeps.
     FileCommands& files();
     std::unique_ptr<FileCommands> files_;
@@ -323,8 +322,7 @@ private:
     QSettings& linkStore_;
     std::function<void(const QString&)> appendLog_;
     TransferEngine* engine_ = nullptr;
-    int pollTimer_ = -1;
-    bool monitoring_ = false;
+    LinkCommands* links_ = nullptr;
     int hintHidePause_ = 0;
     QTimer* rxOff_ = nullptr;
     ControllerImage image_;

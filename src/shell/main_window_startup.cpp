@@ -227,7 +227,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     splashState(68);
     if (splash_)
         splash_->SPText->setText(messages_.MessageText(54));
-    LoadCommsSettings();
+    links_->load();
     qCInfo(lcStartup, "FormShow: communications settings read");
     if (steps.OpenSiteStore)
         steps.OpenSiteStore();

@@ -367,7 +367,7 @@ void Vx3Program::bindTranslationTools() {
         return items;
     };
     frmNewText->RefreshStartStopCaptions = [this, main] {
-        const bool modem = main->linkSettings.source == LinkSettings::Modem;
+        const bool modem = main->linkSettings().source == LinkSettings::Modem;
         main->btnStart->setText(messages.MessageText(modem ? 17 : 15));
         main->btnStop->setText(messages.MessageText(modem ? 18 : 16));
     };

@@ -234,7 +234,7 @@ private slots:
     void loadAfterStartEnablesDownload() {
         fakePort_.available = {1};
         store_->setValue(QStringLiteral("PortDev"), 2);
-        form_->LoadCommsSettings();
+        form_->link().load();
         form_->startSession(QStringLiteral("[SYSTEM]"));
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QVERIFY(!form_->btnDownload->isEnabled());
@@ -283,7 +283,7 @@ private slots:
         store_->setValue(QStringLiteral("PortDev"), 2);
         store_->setValue(QStringLiteral("PortID"), 2);
         store_->setValue(QStringLiteral("ComPort"), QStringLiteral("COM2"));
-        form_->LoadCommsSettings();
+        form_->link().load();
         form_->startSession(QStringLiteral("[SYSTEM]"));
         QVERIFY(answers_.shown.isEmpty());
 

@@ -100,7 +100,7 @@ class TestMainCommands : public QObject {
         form_->showStandardError = [this](const QString& text) {
             answers_.shown << QStringLiteral("ERROR ") + text;
         };
-        form_->LoadCommsSettings();
+        form_->link().load();
         driver_ = std::make_unique<SimDriver>(port_, form_->engine(), sim_);
     }
 

@@ -572,7 +572,7 @@ private slots:
         port_.available = {1};
         store_->setValue(QStringLiteral("PortDev"), 2);
         store_->setValue(QStringLiteral("PortID"), 1);
-        form_->LoadCommsSettings();
+        form_->link().load();
         form_->startSession(QStringLiteral("[SYSTEM]"));
         QApplication::processEvents(); // let the layouts settle around the new texts
         const QImage users = form_->grab().toImage();

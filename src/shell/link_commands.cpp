@@ -1,0 +1,82 @@
+#include "link_commands.h"
+
+#include "message_presenter.h"
+#include "message_table.h"
+#include "transfer_engine.h"
+
+LinkCommands::LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store,
+                           const MessageTable& messages, MessagePresenter& presenter, QObject* parent)
+    : QObject(parent), port_(port), engine_(engine), store_(store), messages_(messages),
+      presenter_(presenter) {
+    connect(&port_, &LinkPort::sent, this, [this] {
+        if (monitoring_)
+            emit sent();
+    });
+    connect(&port_, &LinkPort::received, this, [this] {
+        if (monitoring_)
+            emit received();
+    });
+}
+
+void LinkCommands::load() {
+    settings.LoadCommsSettings(store_);
+}
+
+void LinkCommands::close() {
+    if (!port_.isOpen())
+        return;
+    if (pollTimer_ >= 0)
+        port_.removeTimerTrigger(pollTimer_);
+    pollTimer_ = -1;
+    port_.close();
+}
+
+bool LinkCommands::open(bool tracing) {
+    close();
+    LinkPort::Settings s = port_.settings();
+    s.portNumber = settings.portNumber;
+    s.parity = 0;
+    s.dataBits = 8;
+    s.stopBits = 1;
+    // Remembered rates are kept for the record; the line always runs at 38400.
+    settings.baud = 38400;
+    s.baud = 38400;
+    port_.setSettings(s);
+    if (port_.isPortAvailable(settings.portNumber) && port_.open()) {
+        setMonitoring(true);
+        pollTimer_ = port_.addTimerTrigger();
+        engine_.setPort(&port_, pollTimer_);
+        return true;
+    }
+    engine_.setPort(&port_, -1);
+    if (tracing)
+        presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"),
+                                  QStringLiteral("Error"), MessagePresenter::StyleOk);
+    else
+        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1),
+                                  MessagePresenter::StyleOk);
+    return false;
+}
+
+void LinkCommands::choose(const LinkPort::Settings& chosen, int source) {
+    close();
+    port_.setSettings(chosen);
+    settings.source = uint8_t(source);
+    settings.portNumber = chosen.portNumber;
+    settings.portName = QStringLiteral("COM") + QString::number(chosen.portNumber);
+    settings.baud = chosen.baud;
+    settings.parity = uint8_t(chosen.parity);
+    settings.dataBits = chosen.dataBits;
+    settings.stopBits = chosen.stopBits;
+    setMonitoring(true);
+    settings.SaveCommsSettings(store_);
+}
+
+QString LinkCommands::portLine() const {
+    return settings.portName + QStringLiteral(" N 8 1 ") + QString::number(settings.baud);
+}
+
+void LinkCommands::setMonitoring(bool on) {
+    monitoring_ = on;
+    emit monitoringChanged(on);
+}

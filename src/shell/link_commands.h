@@ -1,0 +1,52 @@
+#pragma once
+
+#include "link_port.h"
+#include "link_settings.h"
+
+#include <QObject>
+
+class MessagePresenter;
+class MessageTable;
+class QSettings;
+class TransferEngine;
+
+// The serial link seen from the window: the stored link settings, opening and
+// closing the port with them, a new choice from the Source dialog, and whether
+// the activity lights follow the port.
+class LinkCommands : public QObject {
+    Q_OBJECT
+public:
+    LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store, const MessageTable& messages,
+                 MessagePresenter& presenter, QObject* parent = nullptr);
+
+    LinkSettings settings;
+
+    // The settings as last stored for this user.
+    void load();
+    // Opens the port with the settings and hands it to the engine; says so when
+    // it cannot be opened (in the tracer's words while tracing). True when open.
+    bool open(bool tracing);
+    void close();
+    // The Source dialog's choice: the port closed, the choice stored; open() takes it up.
+    void choose(const LinkPort::Settings& chosen, int source);
+    // "COM1 N 8 1 38400" for the status bar.
+    QString portLine() const;
+
+    // The lights show the port's traffic only while monitoring.
+    bool monitoring() const { return monitoring_; }
+    void setMonitoring(bool on);
+
+signals:
+    void sent();
+    void received();
+    void monitoringChanged(bool on);
+
+private:
+    LinkPort& port_;
+    TransferEngine& engine_;
+    QSettings& store_;
+    const MessageTable& messages_;
+    MessagePresenter& presenter_;
+    int pollTimer_ = -1;
+    bool monitoring_ = false;
+};

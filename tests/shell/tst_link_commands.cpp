@@ -1,0 +1,95 @@
+#include "../link/fake_link.h"
+#include "../support/recording_presenter.h"
+#include "controller_image.h"
+#include "link_commands.h"
+#include "message_table.h"
+#include "transfer_engine.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The link's port handling without the main window: a fake port, the engine, a settings file.
+class TestLinkCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    MessageTable messages_;
+    RecordingPresenter boxes_;
+    ControllerImage image_;
+    FakeControls controls_;
+    FakeLinkPort port_;
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<TransferEngine> engine_;
+    std::unique_ptr<LinkCommands> link_;
+
+private slots:
+    void init() {
+        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("link.ini")), QSettings::IniFormat);
+        store_->clear();
+        boxes_ = RecordingPresenter();
+        controls_ = FakeControls();
+        port_.opened = false;
+        port_.available = {1, 3};
+        engine_ =
+            std::make_unique<TransferEngine>(image_, controls_, messages_, boxes_, [](const QString&) {});
+        link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_);
+    }
+
+    // The stored port opens at 38400 whatever rate was remembered, and the engine can start on it.
+    void storedSettingsOpenThePort() {
+        store_->setValue(QStringLiteral("PortDev"), 2);
+        store_->setValue(QStringLiteral("PortID"), 3);
+        store_->setValue(QStringLiteral("ComPort"), QStringLiteral("COM3"));
+        store_->setValue(QStringLiteral("YV41_BaudRate"), 9600);
+        link_->load();
+        QVERIFY(link_->open(false));
+        QVERIFY(port_.isOpen());
+        QCOMPARE(port_.settings().portNumber, 3);
+        QCOMPARE(port_.settings().baud, 38400);
+        QCOMPARE(link_->portLine(), QStringLiteral("COM3 N 8 1 38400"));
+        engine_->btnStartClick();
+        QVERIFY(engine_->running());
+        QVERIFY(boxes_.shown.isEmpty());
+    }
+
+    // A port that is not there is said, and the engine refuses to start rather than poll nothing.
+    void aMissingPortIsSaid() {
+        store_->setValue(QStringLiteral("PortID"), 7);
+        link_->load();
+        QVERIFY(!link_->open(false));
+        QCOMPARE(boxes_.shown,
+                 QStringList{messages_.MessageText(1) + QStringLiteral(": ") + messages_.MessageText(287)});
+        engine_->btnStartClick();
+        QVERIFY(!engine_->running());
+    }
+
+    // The dialog's choice is stored for the next start and taken by the next open.
+    void aChoiceIsStoredAndUsed() {
+        LinkPort::Settings chosen;
+        chosen.portNumber = 1;
+        link_->choose(chosen, 2);
+        QCOMPARE(store_->value(QStringLiteral("PortID")).toInt(), 1);
+        QCOMPARE(store_->value(QStringLiteral("PortDev")).toInt(), 2);
+        QVERIFY(link_->open(false));
+        QCOMPARE(port_.settings().portNumber, 1);
+        LinkCommands again(port_, *engine_, *store_, messages_, boxes_);
+        again.load();
+        QCOMPARE(again.settings.portNumber, 1);
+    }
+
+    // The lights follow the port's traffic only while monitoring.
+    void trafficIsPassedOnWhileMonitoring() {
+        QSignalSpy sent(link_.get(), &LinkCommands::sent);
+        link_->setMonitoring(false);
+        emit port_.sent();
+        QCOMPARE(sent.size(), 0);
+        link_->setMonitoring(true);
+        emit port_.sent();
+        QCOMPARE(sent.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkCommands)
+#include "tst_link_commands.moc"
