@@ -92,7 +92,6 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     Page = new TPageControl(QStringLiteral("Page"), central);
-    connect(Page, &QTabWidget::currentChanged, this, [this] { finishCellEdit(); });
     middle->addWidget(Page, 1);
     buildButtonColumn(central);
     middle->addWidget(Panel1);
@@ -105,6 +104,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
 
     buildUsersPage();
     buildConfigPage();
+    // Leaving the users page ends an open cell edit, keeping what was typed.
+    connect(Page, &QTabWidget::currentChanged, this, [this] { finishCellEdit(); });
     Page->setCurrentWidget(TabUsers);
     buildMenu();
 
@@ -133,13 +134,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     frmAbout->setColourSource(this);
     frmAbout->setProgram(services.paths.Executable, services.paths.ProgramName);
 
-    engine_ = new TransferEngine(
-        image_, *this, messages_, presenter_,
-        [this](const QString& line) {
-            if (appendLog_)
-                appendLog_(line);
-        },
-        this);
+    engine_ = new TransferEngine(image_, *this, messages_, presenter_, appendLog_, this);
     links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, this);
     wireLink();
 
@@ -156,16 +151,12 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() {
     // An open cell editor commits while the widgets go; this object is gone by then.
-    if (usersModel_) {
-        disconnect(usersModel_, nullptr, this, nullptr);
-        // The table still asks for headings while its widgets go; they are English then.
-        usersModel_->translate = nullptr;
-        usersModel_->descriptionHint = nullptr;
-    }
-    if (deviceDelegate_)
-        deviceDelegate_->Say = nullptr;
-    if (Page)
-        disconnect(Page, nullptr, this, nullptr); // removing its pages changes the current one
+    disconnect(usersModel_, nullptr, this, nullptr);
+    // The table still asks for headings while its widgets go; they are English then.
+    usersModel_->translate = nullptr;
+    usersModel_->descriptionHint = nullptr;
+    deviceDelegate_->Say = nullptr;
+    disconnect(Page, nullptr, this, nullptr); // removing its pages changes the current one
     qApp->removeEventFilter(this);
 }
 
@@ -547,8 +538,7 @@ bool MainWindow::checkPage() {
 }
 
 void MainWindow::finishCellEdit() {
-    if (deviceDelegate_)
-        deviceDelegate_->finishOpenEditor();
+    deviceDelegate_->finishOpenEditor();
 }
 
 bool MainWindow::PageToImage() {

@@ -66,8 +66,8 @@ public:
         MessagePresenter& presenter;
         LinkPort& comPort;
         const Permissions& permissions;
-        QSettings& linkStore; // the per-user link settings
-        std::function<void(const QString&)> appendLog;
+        QSettings& linkStore;                          // the per-user link settings
+        std::function<void(const QString&)> appendLog; // one line to the system log
         FileKey* fileKey = nullptr; // the operators' key; the window keeps its own when none is given
         ProgramPaths paths{};       // the program folder holds the Config folder and DEBUG.LOG
     };

@@ -218,8 +218,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
                     store->setFileName(file);
             dmod_->restoreTextStates();
         }
-        if (usersModel_)
-            fitUsersColumns(); // the headings of the start language
+        fitUsersColumns(); // the headings of the start language
         qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
                frmLanguage->CurrentLcid);
     }
@@ -266,8 +265,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     }
     const QString name = frmLogin->edtLogin->text().toUpper();
     const QString tag = name == systemLoginName.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
-    if (appendLog_)
-        appendLog_(tag + u' ' + messages_.MessageText(98));
+    appendLog_(tag + u' ' + messages_.MessageText(98));
     qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(tag));
     QApplication::restoreOverrideCursor();
     startSession(tag);
@@ -280,10 +278,8 @@ void MainWindow::Language1Click(TMenuItem* item) {
     frmLanguage->ChangeLanguage(item->Tag);
     if (printComps)
         printComps->restore();
-    if (usersModel_) {
-        usersModel_->refresh(); // headings and device types in the new language
-        fitUsersColumns();
-    }
+    usersModel_->refresh(); // headings and device types in the new language
+    fitUsersColumns();
     QCoreApplication::processEvents();
     update();
     Page->update();
@@ -322,8 +318,7 @@ void MainWindow::btnExitClick() {
             dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
             QCoreApplication::processEvents();
             frmLanguage->SaveTextStates();
-            if (appendLog_)
-                appendLog_(messages_.MessageText(100));
+            appendLog_(messages_.MessageText(100));
         }
         edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
         edtHINTFile->setText(frmLanguage->HintsLanguageFile);

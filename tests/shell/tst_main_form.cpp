@@ -99,15 +99,9 @@ class TestMainForm : public QObject {
 private slots:
     void init() {
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        form_ = std::make_unique<MainWindow>(
-            MainWindow::Services{messages_,
-                                 boxes_,
-                                 port_,
-                                 permissions_,
-                                 *store_,
-                                 {},
-                                 nullptr,
-                                 ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
+        form_ = std::make_unique<MainWindow>(MainWindow::Services{
+            messages_, boxes_, port_, permissions_, *store_, [](const QString&) {}, nullptr,
+            ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
         form_->show();
         QApplication::setActiveWindow(form_.get());
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
