@@ -6,6 +6,7 @@
 #include "device_table_delegate.h"
 #include "file_commands.h"
 #include "link_commands.h"
+#include "operator_commands.h"
 #include "link_port.h"
 #include "login_dialog.h"
 #include "message_presenter.h"
@@ -979,32 +980,25 @@ void MainWindow::WriteDebugLine(const QString& text) {
 
 // --- operators ---
 
-void MainWindow::attachOperators(LoginDialog* login, PasswordManager* passwords, const QString& systemName) {
-    frmLogin = login;
-    frmPassword = passwords;
-    systemLoginName = systemName;
-    if (frmLogin) {
-        frmLogin->ApplyPermissions = [this] { ApplyPermissions(); };
-        frmLogin->showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
-        frmLogin->exitProgram = [this] { close(); };
-    }
+void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemName) {
+    frmLogin = &login;
+    frmPassword = &passwords;
+    operators_ = std::make_unique<OperatorCommands>(login, passwords, systemName);
+    login.ApplyPermissions = [this] { ApplyPermissions(); };
+    login.showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
+    login.exitProgram = [this] { close(); };
 }
 
 void MainWindow::ChangeLogin1Click() {
-    if (unsavedChanges || !frmLogin)
+    if (unsavedChanges)
         return;
-    frmLogin->changeLogin = true;
-    if (frmLogin->exec() != QDialog::Accepted)
+    const auto caption = operators_->changeLogin();
+    if (!caption)
         return;
     ApplyLoginSettings();
-    // Without brackets after a change; the name typed, since the dialog forgets
-    // it on closing unless it is remembered.
-    const QString name = frmLogin->edtLogin->text().toUpper();
-    pnlLoggedIn->setCaption(name == systemLoginName.toUpper() ? QStringLiteral("SYSTEM") : name);
+    pnlLoggedIn->setCaption(*caption);
 }
 
 void MainWindow::PWCreateNewClick(TMenuItem* item) {
-    if (!frmPassword)
-        return;
-    guarded([this, item] { frmPassword->OpenPasswordManager(item->Tag); });
+    guarded([this, item] { operators_->openPasswordManager(item->Tag); });
 }

@@ -16,6 +16,7 @@
 class ComponentState;
 class DeviceTableDelegate;
 class FileCommands;
+class OperatorCommands;
 class FormPlacement;
 class TextStores;
 class TMemo;
@@ -127,7 +128,7 @@ public:
     void guarded(const std::function<void()>& handler);
 
     // The login dialog and password manager, created with the operators.
-    void attachOperators(LoginDialog* login, PasswordManager* passwords, const QString& systemLoginName);
+    void attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemLoginName);
 
     // One line to DEBUG.LOG in the program folder, only while tracing is on.
     void WriteDebugLine(const QString& text);
@@ -314,6 +315,7 @@ private:
     // The file commands, told the folders the window keeps.
     FileCommands& files();
     std::unique_ptr<FileCommands> files_;
+    std::unique_ptr<OperatorCommands> operators_;
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;

@@ -1,6 +1,8 @@
 // Start-up, exit and the language parts of the main window.
 #include "main_window.h"
 
+#include "operator_commands.h"
+
 #include "app_error.h"
 #include "component_state.h"
 #include "form_placement.h"
@@ -256,19 +258,18 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
         LogMemo->setLines(lines);
     }
     qCInfo(lcStartup, "FormShow: login");
-    if (!frmLogin || frmLogin->exec() != QDialog::Accepted) {
+    const auto tag = operators_->startupLogin();
+    if (!tag) {
         qCInfo(lcStartup, "FormShow: login not made, ending");
         QApplication::restoreOverrideCursor();
         delete splash_;
         close();
         return false;
     }
-    const QString name = frmLogin->edtLogin->text().toUpper();
-    const QString tag = name == systemLoginName.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
-    appendLog_(tag + u' ' + messages_.MessageText(98));
-    qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(tag));
+    appendLog_(*tag + u' ' + messages_.MessageText(98));
+    qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(*tag));
     QApplication::restoreOverrideCursor();
-    startSession(tag);
+    startSession(*tag);
     return true;
 }
 

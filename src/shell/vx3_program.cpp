@@ -145,7 +145,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmLogin = new LoginDialog(*session, messages, mainForm.get());
     frmLogin->setRememberedStore(&dmod.RegFile);
     frmLogin->AppendLog = appendLog;
-    mainForm->attachOperators(frmLogin, frmPassword, system.name);
+    mainForm->attachOperators(*frmLogin, *frmPassword, system.name);
 
     frmIList = new MessageEditor(mainForm.get());
     frmMenuText = new MenuTextEditor(mainForm.get());

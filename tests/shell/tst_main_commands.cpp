@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "password_manager.h"
 #include "permissions.h"
 #include "port_dialog.h"
 #include "tbitbtn.h"
@@ -383,10 +384,12 @@ private slots:
         LoginSession session(logins);
         session.setCurrent(1);
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        MainWindow form({messages_, answers_, port_, session, *store_, {}, &session.fileKey});
+        MainWindow form(
+            {messages_, answers_, port_, session, *store_, [](const QString&) {}, &session.fileKey});
         LoginDialog login(session, messages_, &form);
         login.setMarkerFolder(dir_.path());
-        form.attachOperators(&login, nullptr, QStringLiteral("DODIVEV"));
+        PasswordManager passwords(session, messages_, answers_, SystemLoginSettings(), &form);
+        form.attachOperators(login, passwords, QStringLiteral("DODIVEV"));
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
