@@ -879,7 +879,6 @@ void MainWindow::ApplyLoginSettings() {
 }
 
 void MainWindow::startSession(const QString& loginTag) {
-    ApplyPermissions();
     if (edtHintHidePause->text() == QLatin1String("edtHintHidePause"))
         edtHintHidePause->setText(QStringLiteral("2500"));
     for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})

@@ -139,9 +139,12 @@ public:
     // Opens the port with the link settings; the status bar shows it.
     void OpenLinkPort();
 
-    // The session after a login: permissions, markers, the port, a fresh image.
+    // The logged-in operator's rights on the window's commands; the login dialog
+    // applies them on every successful login.
     void ApplyPermissions();
+    // The markers beside the program (trace, debug) and the translator's extra buttons.
     void ApplyLoginSettings();
+    // The session after the start-up login: the hint pause, the port, a fresh image.
     void startSession(const QString& loginTag);
 
     // Errors that a command does not handle itself.

@@ -89,6 +89,11 @@ class TestConfigCommands : public QObject {
     std::unique_ptr<QSettings> store_;
     QStringList logged_;
     std::unique_ptr<MainWindow> form_;
+    // As after the system login: its rights, then the session.
+    void startSystemSession() {
+        form_->ApplyPermissions();
+        form_->startSession(QStringLiteral("[SYSTEM]"));
+    }
 
     QString programFolder() const { return dir_.filePath(QStringLiteral("app/")); }
 
@@ -235,7 +240,7 @@ private slots:
         fakePort_.available = {1};
         store_->setValue(QStringLiteral("PortDev"), 2);
         form_->link().load();
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QVERIFY(!form_->btnDownload->isEnabled());
         const QString file = programFolder() + QStringLiteral("Config/S.CYV");
@@ -284,7 +289,7 @@ private slots:
         store_->setValue(QStringLiteral("PortID"), 2);
         store_->setValue(QStringLiteral("ComPort"), QStringLiteral("COM2"));
         form_->link().load();
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QVERIFY(answers_.shown.isEmpty());
 
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);

@@ -78,6 +78,11 @@ class TestMainCommands : public QObject {
     ControllerSimulator sim_{3};
     QStringList logged_;
     std::unique_ptr<MainWindow> form_;
+    // As after the system login: its rights, then the session.
+    void startSystemSession() {
+        form_->ApplyPermissions();
+        form_->startSession(QStringLiteral("[SYSTEM]"));
+    }
     std::unique_ptr<SimDriver> driver_;
 
     void make(std::set<int> flags, int source = 2) {
@@ -139,7 +144,7 @@ private slots:
         QFETCH(int, source);
         QFETCH(QString, expected);
         make(std::set<int>(flags.begin(), flags.end()), source);
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QCOMPARE(states(*form_), expected);
         const std::set<int> f(flags.begin(), flags.end());
         QCOMPARE(form_->btnSave->isEnabled(), f.count(18) == 1);
@@ -150,7 +155,7 @@ private slots:
 
     void menusFollowPermissions() {
         make({20, 22, 23, 26});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QVERIFY(form_->Print1->Enabled() && !form_->btnPrint->isEnabled()); // the button goes off at the end
         QVERIFY(form_->PrinterSetup->Enabled());
         QVERIFY(form_->PWCreateNew->Enabled() && form_->PWEditExisting->Enabled() &&
@@ -160,7 +165,7 @@ private slots:
         QVERIFY(!form_->DeleteSystemLog->Enabled() && !form_->ExportSystemLog->Enabled());
         QVERIFY(!form_->Language1->isVisible());
         make({});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QVERIFY(!form_->PWCreateNew->Enabled() && !form_->PWEditExisting->Enabled() &&
                 !form_->DeleteLogin->Enabled());
         QCOMPARE(form_->DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
@@ -168,7 +173,7 @@ private slots:
 
     void transferRows() {
         make({1, 3, 18});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QCOMPARE(states(*form_), QStringLiteral("111 001 1"));
         QCOMPARE(form_->StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
 
@@ -206,7 +211,7 @@ private slots:
 
     void downloadCompletedByAnAcknowledgement() {
         make({1, 18});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         sim_.faults.echoAddress = false; // a controller that cannot be told apart from late replies
         start();
         form_->engine().imageReplaced(true);
@@ -224,7 +229,7 @@ private slots:
 
     void defaultCommand() {
         make({1, 18});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton); // stopped: stays up, asks nothing
         QVERIFY(!form_->btnDefault->isDown());
         QVERIFY(answers_.shown.isEmpty());
@@ -260,7 +265,7 @@ private slots:
     // the mouse, the keyboard, and a screen reader's toggle action.
     void transferButtonsEveryWayTheyGoDown() {
         make({1, 3, 18});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         start();
         auto toggle = [](QWidget* button) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
@@ -291,7 +296,7 @@ private slots:
     void startWithoutAPortShowsTheError() {
         make({1});
         port_.available = {};
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         // Tracing still shows at that point of the session, so the short text appears.
         QCOMPARE(answers_.shown.first(), QStringLiteral("COM Port not found - USB? - RTFM!!!"));
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
@@ -317,7 +322,7 @@ private slots:
 
     void sourceDialog() {
         make({1, 23});
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QStringList listed;
         whenVisible(form_->frmComPrtOpt, [&] {
             PortDialog* dlg = form_->frmComPrtOpt;

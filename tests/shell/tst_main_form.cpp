@@ -52,6 +52,11 @@ class TestMainForm : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<QSettings> store_;
     std::unique_ptr<MainWindow> form_;
+    // As after the system login: its rights, then the session.
+    void startSystemSession() {
+        form_->ApplyPermissions();
+        form_->startSession(QStringLiteral("[SYSTEM]"));
+    }
 
     TOvcTable* table() { return form_->DeviceTable; }
     QModelIndex cell(int row, int column) { return form_->usersModel()->index(row, column); }
@@ -567,7 +572,7 @@ private slots:
         store_->setValue(QStringLiteral("PortDev"), 2);
         store_->setValue(QStringLiteral("PortID"), 1);
         form_->link().load();
-        form_->startSession(QStringLiteral("[SYSTEM]"));
+        startSystemSession();
         QApplication::processEvents(); // let the layouts settle around the new texts
         const QImage users = form_->grab().toImage();
         QVERIFY(users.save(dir + QStringLiteral("/main-window-users.png")));
