@@ -285,10 +285,10 @@ void TransferEngine::btnDefaultClick() {
 
 void TransferEngine::ComPortTriggerTimer(int handle) {
     if (handle == pollTimer_)
-        PollTick();
+        pollTick();
 }
 
-void TransferEngine::PollTick() {
+void TransferEngine::pollTick() {
     auto& s = state_;
     quiet_ = false;
     // A transfer button that went down or up without its click (a screen
@@ -394,7 +394,7 @@ void TransferEngine::ComPortTriggerAvail(int count) {
         if (ev.frameInProgress)
             controls_.setLinkActive(true);
         if (ev.frameComplete)
-            FrameArrived(ev.checksumOk);
+            frameArrived(ev.checksumOk);
     }
 }
 
@@ -412,7 +412,7 @@ bool TransferEngine::takesReply(const Reply& reply) {
     return echo_ == Echo::No || reply.address == outgoing_.address;
 }
 
-void TransferEngine::FrameArrived(bool checksumOk) {
+void TransferEngine::frameArrived(bool checksumOk) {
     auto& s = state_;
     Reply reply;
     reply.command = receiver_.command();
@@ -471,8 +471,8 @@ void TransferEngine::act(const Reply& reply) {
             beforeLast_ = s;
             canAskAgain_ = true;
             lastTaken_ = reply;
-            StoreReadReply(reply);
-            AdvanceUpload();
+            storeReadReply(reply);
+            advanceUpload();
         }
         break;
     case LinkFrame::CommandWrite:
@@ -562,7 +562,7 @@ void TransferEngine::lateReply(const Reply& reply) {
     arm(TicksQuietAfterRepeat);
 }
 
-void TransferEngine::StoreReadReply(const Reply& reply) {
+void TransferEngine::storeReadReply(const Reply& reply) {
     auto& s = state_;
     const uint8_t* data = reply.data.data();
     const int length = reply.length;
@@ -585,7 +585,7 @@ void TransferEngine::StoreReadReply(const Reply& reply) {
     ++s.rowIndex;
 }
 
-void TransferEngine::AdvanceUpload() {
+void TransferEngine::advanceUpload() {
     auto& s = state_;
     if (s.rowIndex < ControllerImage::UserCount) {
         s.uploadSettingsPhase = false;

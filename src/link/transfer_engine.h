@@ -118,16 +118,16 @@ private:
         std::array<uint8_t, LinkFrame::MaxFrameData + 1> data{}; // data, then the checksum
     };
 
-    void PollTick();
+    void pollTick();
     // The only place a confirmed reset is armed or disarmed.
     void armDefault(bool armed);
     // Bytes of the settings block the next frame carries.
     int settingsChunk() const;
-    void FrameArrived(bool checksumOk);
+    void frameArrived(bool checksumOk);
     bool takesReply(const Reply& reply);
     void act(const Reply& reply);
-    void StoreReadReply(const Reply& reply);
-    void AdvanceUpload();
+    void storeReadReply(const Reply& reply);
+    void advanceUpload();
     void acknowledgeWrite();
     void lateReply(const Reply& reply);
     void beginUpload();

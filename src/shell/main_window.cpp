@@ -794,7 +794,7 @@ const LinkSettings& MainWindow::linkSettings() const {
     return links_->settings;
 }
 
-void MainWindow::OpenLinkPort() {
+void MainWindow::openLinkPort() {
     if (links_->open(tracing()))
         StatusBar->setPanelText(0, links_->portLine());
 }
@@ -820,10 +820,10 @@ void MainWindow::Source1Click() {
         btnCallback->setEnabled(false);
         btnStop->setEnabled(false);
     }
-    OpenLinkPort();
+    openLinkPort();
 }
 
-void MainWindow::ApplyPermissions() {
+void MainWindow::applyRights() {
     const WindowRights r = WindowRights::of(permissions_);
     Print1->SetEnabled(r.print);
     PrinterSetup->SetEnabled(r.printerSetup);
@@ -854,7 +854,7 @@ void MainWindow::ApplyPermissions() {
     ExportSystemLog->SetEnabled(r.changeLog);
 }
 
-void MainWindow::ApplyLoginSettings() {
+void MainWindow::applyMarkers() {
     lblTracing->hide();
     ForcedComms->setVisible(false);
     comPort_.setTracing(false);
@@ -867,7 +867,7 @@ void MainWindow::ApplyLoginSettings() {
     const QFileInfo debug(QStringLiteral("debug"));
     if (debug.exists() && debug.isFile())
         ForcedComms->setVisible(true);
-    WriteDebugLine(QStringLiteral("<----------- Session Start ----------->"));
+    writeDebugLine(QStringLiteral("<----------- Session Start ----------->"));
     if (permissions_.has(24)) {
         btnDownload->setEnabled(true);
         btnUpload->setEnabled(true);
@@ -888,7 +888,7 @@ void MainWindow::startSession(const QString& loginTag) {
         }
     pnlLoggedIn->setCaption(loginTag);
     splashState(75);
-    OpenLinkPort();
+    openLinkPort();
     qCInfo(lcStartup, "session: link port %s", comPort_.isOpen() ? "open" : "closed");
     if (permissions_.has(1))
         btnStart->setFocus();
@@ -903,7 +903,7 @@ void MainWindow::startSession(const QString& loginTag) {
     delete splash_; // the start-up window lives until the login has succeeded
     pnlLoggedIn->setToolTip(messages_.MessageText(326));
     ProgressBar->setPercent(0);
-    ApplyLoginSettings();
+    applyMarkers();
     btnPrint->setEnabled(false);
     btnNewClick();
     qCInfo(lcStartup, "session: fresh image");
@@ -932,7 +932,7 @@ void MainWindow::btnLoadClick() {
         StatusBar->setPanelText(2, loaded->line);
         LastConfigFolder->setText(files_->lastFolder);
         setCurrentFile(loaded->fileName);
-        WriteDebugLine(QStringLiteral("- Config Loaded"));
+        writeDebugLine(QStringLiteral("- Config Loaded"));
         usersModel_->refresh();
         engine_->imageReplaced(true);
         if (!btnStart->isEnabled())
@@ -960,7 +960,7 @@ void MainWindow::btnSaveClick() {
     });
 }
 
-void MainWindow::WriteDebugLine(const QString& text) {
+void MainWindow::writeDebugLine(const QString& text) {
     if (!tracing())
         return;
     QFile file(ProgramFolder + QStringLiteral("DEBUG.LOG"));
@@ -983,7 +983,7 @@ void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords,
     frmLogin = &login;
     frmPassword = &passwords;
     operators_ = std::make_unique<OperatorCommands>(login, passwords, systemName);
-    login.ApplyPermissions = [this] { ApplyPermissions(); };
+    login.applyRights = [this] { applyRights(); };
     login.showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
     login.exitProgram = [this] { close(); };
 }
@@ -994,7 +994,7 @@ void MainWindow::ChangeLogin1Click() {
     const auto caption = operators_->changeLogin();
     if (!caption)
         return;
-    ApplyLoginSettings();
+    applyMarkers();
     pnlLoggedIn->setCaption(*caption);
 }
 

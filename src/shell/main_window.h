@@ -131,19 +131,19 @@ public:
     void attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemLoginName);
 
     // One line to DEBUG.LOG in the program folder, only while tracing is on.
-    void WriteDebugLine(const QString& text);
+    void writeDebugLine(const QString& text);
 
     // The link.
     LinkCommands& link() { return *links_; }
     const LinkSettings& linkSettings() const;
     // Opens the port with the link settings; the status bar shows it.
-    void OpenLinkPort();
+    void openLinkPort();
 
     // The logged-in operator's rights on the window's commands; the login dialog
     // applies them on every successful login.
-    void ApplyPermissions();
+    void applyRights();
     // The markers beside the program (trace, debug) and the translator's extra buttons.
-    void ApplyLoginSettings();
+    void applyMarkers();
     // The session after the start-up login: the hint pause, the port, a fresh image.
     void startSession(const QString& loginTag);
 

@@ -91,7 +91,7 @@ class TestConfigCommands : public QObject {
     std::unique_ptr<MainWindow> form_;
     // As after the system login: its rights, then the session.
     void startSystemSession() {
-        form_->ApplyPermissions();
+        form_->applyRights();
         form_->startSession(QStringLiteral("[SYSTEM]"));
     }
 

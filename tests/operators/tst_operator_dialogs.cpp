@@ -61,7 +61,7 @@ class TestOperatorDialogs : public QObject {
         d->setRememberedStore(regFile_.get());
         d->setMarkerFolder(dir_.path());
         d->systemMessage = [this](const QString& text, const QString&) { systemMessages_ << text; };
-        d->ApplyPermissions = [this] { ++permissionsApplied_; };
+        d->applyRights = [this] { ++permissionsApplied_; };
         d->AppendLog = [this](const QString& line) { logged_ << line; };
         return d;
     }

@@ -226,7 +226,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         PWORD_ENTRY* me = program_->session->CurrentLogin();
         for (int flag : without)
             me->set(flag, false);
-        program_->mainForm->ApplyPermissions();
+        program_->mainForm->applyRights();
     }
 
     void startProgram() {

@@ -80,7 +80,7 @@ class TestMainCommands : public QObject {
     std::unique_ptr<MainWindow> form_;
     // As after the system login: its rights, then the session.
     void startSystemSession() {
-        form_->ApplyPermissions();
+        form_->applyRights();
         form_->startSession(QStringLiteral("[SYSTEM]"));
     }
     std::unique_ptr<SimDriver> driver_;

@@ -54,7 +54,7 @@ class TestMainForm : public QObject {
     std::unique_ptr<MainWindow> form_;
     // As after the system login: its rights, then the session.
     void startSystemSession() {
-        form_->ApplyPermissions();
+        form_->applyRights();
         form_->startSession(QStringLiteral("[SYSTEM]"));
     }
 

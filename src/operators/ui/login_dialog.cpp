@@ -230,8 +230,8 @@ void LoginDialog::done(int result) {
         session_.fileKey.text = previousKeyText_;
         session_.fileKey.isProtected = previousKeyProtected_;
         found = false;
-        if (ApplyPermissions && previousLogin_ >= 0)
-            ApplyPermissions();
+        if (applyRights && previousLogin_ >= 0)
+            applyRights();
     }
     lblLogin->setText(cbRememberLogin->isChecked() || cbAutoLogin->isChecked() ? edtLogin->text()
                                                                                : QString());
@@ -285,8 +285,8 @@ void LoginDialog::attempt(int rememberedHash) {
     found = true;
     session_.setCurrent(match);
     rememberedHash_ = HashText(hash);
-    if (ApplyPermissions)
-        ApplyPermissions();
+    if (applyRights)
+        applyRights();
     if (cbAutoLogin->isChecked()) {
         accept();
         return;

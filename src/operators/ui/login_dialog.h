@@ -25,7 +25,7 @@ public:
     void setMarkerFolder(const QString& folder) { markerFolder_ = folder; }
 
     // After every successful attempt: apply the login's permissions.
-    std::function<void()> ApplyPermissions;
+    std::function<void()> applyRights;
     // A line for the main window's status bar.
     std::function<void(const QString&)> showStatus;
     // The system's message box (name errors and a store of another format).
