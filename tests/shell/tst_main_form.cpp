@@ -4,6 +4,7 @@
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
+#include "tapdstatuslight.h"
 #include "tcheckbox.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
@@ -559,6 +560,25 @@ private slots:
         QVERIFY(other.isDown()); // another group is left alone
         QTest::mouseClick(&down, Qt::LeftButton);
         QVERIFY(!down.isDown()); // all up is allowed
+    }
+
+    // The lights follow the port's traffic while the link is monitored, and go
+    // dark while the Source dialog has the port.
+    void activityLights() {
+        port_.available = {1};
+        store_->setValue(QStringLiteral("PortDev"), 2);
+        store_->setValue(QStringLiteral("PortID"), 1);
+        form_->link().load();
+        startSystemSession();
+        emit port_.sent();
+        emit port_.received();
+        QVERIFY(form_->ledTX->lit());
+        QVERIFY(form_->ledRX->lit());
+        QTRY_VERIFY(!form_->ledRX->lit()); // a received byte lights RX only briefly
+        form_->link().setMonitoring(false);
+        QVERIFY(!form_->ledTX->lit());
+        emit port_.sent();
+        QVERIFY(!form_->ledTX->lit());
     }
 
     // Pictures of both pages, as the README shows them: into VX3_SCREENSHOT_DIR
