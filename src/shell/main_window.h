@@ -111,7 +111,7 @@ public:
         std::function<void()> ReadLogins;
         std::function<void(QStringList&)> LoadLog;
     };
-    void FormCreate(TextStores& dmod, LanguageSwitcher* language);
+    void FormCreate(TextStores& dmod, LanguageSwitcher& language);
     // False when the program is to end (login not made).
     bool FormShow(const StartupSteps& steps);
     void btnExitClick();

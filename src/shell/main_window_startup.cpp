@@ -148,9 +148,9 @@ void MainWindow::watchEdits() {
         connect(box, &QAbstractButton::clicked, this, edited);
 }
 
-void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher* language) {
+void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher& language) {
     dmod_ = &dmod;
-    frmLanguage = language;
+    frmLanguage = &language;
     qCInfo(lcStartup, "FormCreate: program %s in %s", qUtf8Printable(ProgramName),
            qUtf8Printable(ProgramFolder));
 
@@ -189,8 +189,6 @@ void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher* language) {
     update();
     splash_ = new StartupSplash(this);
     splash_->applyLanguage = [this](StartupSplash* splash) {
-        if (!frmLanguage)
-            return;
         frmLanguage->ApplyLanguageFont(splash, splash->SPText, LanguageSwitcher::SplashText);
         frmLanguage->ApplyFormTexts(splash);
     };
@@ -203,39 +201,32 @@ void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher* language) {
 }
 
 bool MainWindow::FormShow(const StartupSteps& steps) {
-    if (frmLanguage) {
-        frmLanguage->BaseFontSize = font().pointSize() > 0 ? font().pointSize() : 8;
-        frmLanguage->ScanLanguages(ProgramName);
-        // The scan restored the texts before it copied the start language into
-        // the working files; read them again so the first start already shows it.
-        // The stores still name the files of the last exit's language: every
-        // window must read the start language's own files instead.
-        if (dmod_) {
-            const std::pair<TextStore*, QString> stores[] = {
-                {&dmod_->IniFile, frmLanguage->CaptionsLanguageFile},
-                {&dmod_->IniFile1, frmLanguage->HintsLanguageFile},
-                {&dmod_->IniFile2, frmLanguage->PrintLanguageFile}};
-            for (const auto& [store, file] : stores)
-                if (QFileInfo(TextStore::resolve(store->programFolder(), file)).isFile())
-                    store->setFileName(file);
-            dmod_->restoreTextStates();
-        }
-        fitUsersColumns(); // the headings of the start language
-        qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
-               frmLanguage->CurrentLcid);
-    }
+    frmLanguage->BaseFontSize = font().pointSize() > 0 ? font().pointSize() : 8;
+    frmLanguage->ScanLanguages(ProgramName);
+    // The scan restored the texts before it copied the start language into
+    // the working files; read them again so the first start already shows it.
+    // The stores still name the files of the last exit's language: every
+    // window must read the start language's own files instead.
+    const std::pair<TextStore*, QString> stores[] = {{&dmod_->IniFile, frmLanguage->CaptionsLanguageFile},
+                                                     {&dmod_->IniFile1, frmLanguage->HintsLanguageFile},
+                                                     {&dmod_->IniFile2, frmLanguage->PrintLanguageFile}};
+    for (const auto& [store, file] : stores)
+        if (QFileInfo(TextStore::resolve(store->programFolder(), file)).isFile())
+            store->setFileName(file);
+    dmod_->restoreTextStates();
+    fitUsersColumns(); // the headings of the start language
+    qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
+           frmLanguage->CurrentLcid);
     update();
     splashState(68);
     if (splash_)
         splash_->SPText->setText(messages_.MessageText(54));
     links_->load();
     qCInfo(lcStartup, "FormShow: communications settings read");
-    if (steps.OpenSiteStore)
-        steps.OpenSiteStore();
+    steps.OpenSiteStore();
     qCInfo(lcStartup, "FormShow: site store open");
-    if (RegComps)
-        RegComps->restore();
-    if (frmLanguage && frmLanguage->LanguageSelected) {
+    RegComps->restore();
+    if (frmLanguage->LanguageSelected) {
         // The files remembered are the last exit's language; the start language's stay in use.
         edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
         edtHINTFile->setText(frmLanguage->HintsLanguageFile);
@@ -246,17 +237,13 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     qCInfo(lcStartup, "FormShow: remembered settings restored");
     splashState(69);
     QCoreApplication::processEvents();
-    if (steps.ReadLogins)
-        steps.ReadLogins();
+    steps.ReadLogins();
     QCoreApplication::processEvents();
     splashState(70);
     QCoreApplication::processEvents();
-    LogMemo->clear();
-    if (steps.LoadLog) {
-        QStringList lines;
-        steps.LoadLog(lines);
-        LogMemo->setLines(lines);
-    }
+    QStringList lines;
+    steps.LoadLog(lines);
+    LogMemo->setLines(lines);
     qCInfo(lcStartup, "FormShow: login");
     const auto tag = operators_->startupLogin();
     if (!tag) {
@@ -274,11 +261,10 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
 }
 
 void MainWindow::Language1Click(TMenuItem* item) {
-    if (!frmLanguage || item->Tag == 0)
+    if (item->Tag == 0)
         return;
     frmLanguage->ChangeLanguage(item->Tag);
-    if (printComps)
-        printComps->restore();
+    printComps->restore();
     usersModel_->refresh(); // headings and device types in the new language
     fitUsersColumns();
     QCoreApplication::processEvents();
@@ -287,7 +273,7 @@ void MainWindow::Language1Click(TMenuItem* item) {
 }
 
 void MainWindow::btnExitClick() {
-    if (frmLanguage && frmLanguage->SwitchInProgress) {
+    if (frmLanguage->SwitchInProgress) {
         QApplication::beep();
         return;
     }
@@ -308,27 +294,23 @@ void MainWindow::btnExitClick() {
             return;
         }
     }
-    if (frmLanguage && dmod_) {
-        if (frmLanguage->TranslationModified) {
-            SavingNotice saving(this);
-            saving.show();
-            dmod_->IniFile.setFileName(frmLanguage->CaptionsLanguageFile);
-            QCoreApplication::processEvents();
-            dmod_->IniFile1.setFileName(frmLanguage->HintsLanguageFile);
-            QCoreApplication::processEvents();
-            dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
-            QCoreApplication::processEvents();
-            frmLanguage->SaveTextStates();
-            appendLog_(messages_.MessageText(100));
-        }
-        edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
-        edtHINTFile->setText(frmLanguage->HintsLanguageFile);
-        edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
+    if (frmLanguage->TranslationModified) {
+        SavingNotice saving(this);
+        saving.show();
+        dmod_->IniFile.setFileName(frmLanguage->CaptionsLanguageFile);
+        QCoreApplication::processEvents();
+        dmod_->IniFile1.setFileName(frmLanguage->HintsLanguageFile);
+        QCoreApplication::processEvents();
+        dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
+        QCoreApplication::processEvents();
+        frmLanguage->SaveTextStates();
+        appendLog_(messages_.MessageText(100));
     }
-    if (RegComps)
-        RegComps->save();
-    if (FormState)
-        FormState->save();
+    edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
+    edtHINTFile->setText(frmLanguage->HintsLanguageFile);
+    edtPRINTFile->setText(frmLanguage->PrintLanguageFile);
+    RegComps->save();
+    FormState->save();
     QCoreApplication::processEvents();
     if (!Setup1->Enabled())
         btnStopClick();

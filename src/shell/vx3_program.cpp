@@ -135,7 +135,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
         frmLanguage->systemDefaultLcid = options.systemLcid;
     frmLanguage->attach(languageWindow(), nullptr); // its text states come with FormCreate
     frmLanguage->FormCreate();
-    mainForm->FormCreate(dmod, frmLanguage);
+    mainForm->FormCreate(dmod, *frmLanguage);
 
     APrint = new PrintTextEditor(mainForm.get());
     Utility = std::make_unique<MessageListHolder>(messages);
