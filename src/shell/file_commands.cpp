@@ -37,8 +37,7 @@ QString FileCommands::logLine(int message, const QString& fileName) const {
     QString line = messages_.MessageText(message).replace(QStringLiteral("%s"), fileName);
     if (fileKey_.isProtected)
         line = messages_.MessageText(207) + u' ' + line;
-    if (appendLog_)
-        appendLog_(line);
+    appendLog_(line);
     return line;
 }
 
@@ -53,8 +52,7 @@ std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std:
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
-    if (chosen)
-        chosen();
+    chosen();
 
     QByteArray stream;
     const uint16_t result =
@@ -89,7 +87,7 @@ std::optional<FileCommands::Done> FileCommands::save(QWidget* parent, const QStr
                                   MessagePresenter::StyleOk);
         return std::nullopt;
     }
-    if (pageToImage && !pageToImage())
+    if (!pageToImage())
         return std::nullopt;
     ConfigFile(programFolder)
         .WriteConfigFile(fileName, fileKey_.text, image_.toByteArray(), ConfigFile::FormatWord);

@@ -6,11 +6,11 @@
 #include "device_table_delegate.h"
 #include "file_commands.h"
 #include "link_commands.h"
-#include "operator_commands.h"
 #include "link_port.h"
 #include "login_dialog.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "operator_commands.h"
 #include "password_manager.h"
 #include "permissions.h"
 #include "port_dialog.h"
@@ -266,7 +266,7 @@ void MainWindow::buildButtonColumn(QWidget* parent) {
     column->addStretch(1);
 
     connect(btnExit, &QPushButton::clicked, this, [this] { guarded([this] { btnExitClick(); }); });
-    connect(btnNew, &QPushButton::clicked, this, &MainWindow::btnNewClick);
+    connect(btnNew, &QPushButton::clicked, this, [this] { guarded([this] { btnNewClick(); }); });
     connect(btnStart, &QPushButton::clicked, this, &MainWindow::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &MainWindow::btnStopClick);
     connect(btnUpload, &QToolButton::clicked, this, &MainWindow::btnUploadClick);
@@ -980,8 +980,6 @@ void MainWindow::writeDebugLine(const QString& text) {
 // --- operators ---
 
 void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemName) {
-    frmLogin = &login;
-    frmPassword = &passwords;
     operators_ = std::make_unique<OperatorCommands>(login, passwords, systemName);
     login.applyRights = [this] { applyRights(); };
     login.showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };

@@ -239,9 +239,6 @@ public:
     QTimer* Timer1;
     PortDialog* frmComPrtOpt;
     AboutBox* frmAbout;
-    LoginDialog* frmLogin = nullptr;
-    PasswordManager* frmPassword = nullptr;
-    QString systemLoginName;
 
     // Title strip
     TPanel* Panel3;

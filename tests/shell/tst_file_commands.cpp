@@ -89,7 +89,7 @@ private slots:
         ConfigFile(folder()).WriteConfigFile(other, QStringLiteral("FFFF"), patterned(3).toByteArray(),
                                              ConfigFile::FormatWord);
         answerFileDialog(other);
-        QVERIFY(!files_->load(&parent_, {}));
+        QVERIFY(!files_->load(&parent_, [] {}));
         QVERIFY(image_ == ControllerImage());
         QVERIFY(logged_.isEmpty());
     }
