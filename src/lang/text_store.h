@@ -5,7 +5,7 @@
 
 #include <memory>
 
-// One INI-file store of the data module. Its file always lies in the program
+// One INI-file store of the text stores. Its file always lies in the program
 // folder: a directory part of the name is dropped and a name without a dot
 // gets ".INI". Texts are converted at the edge with the code page of the
 // language named in the file's own [LANGUAGE] header (1252 without one), so a

@@ -7,7 +7,7 @@
 
 class ComponentState;
 
-// The data module: the five INI stores every form's texts and settings live
+// The text stores: the five INI stores every form's texts and settings live
 // in, all in the program folder.
 class TextStores {
 public:

@@ -30,7 +30,7 @@ class LoginDialog;
 class ProgramMessageBox;
 class PasswordManager;
 
-// The whole program, made in its start-up order: the data module, the main
+// The whole program, made in its start-up order: the text stores, the main
 // window, then the other windows with their stored texts.
 class Vx3Program {
 public:

@@ -336,7 +336,7 @@ private slots:
         startLink();
         controls_.press(C::Upload);
         engine_->btnUploadClick();
-        // A user-row reply once the row counter stands past the last row.
+        // A stray user-row reply once every row is read: it is no answer to what is asked.
         QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == CI::UserCount; }));
         ControllerImage before = image_;
         port_.deliver(EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 0x99)));
