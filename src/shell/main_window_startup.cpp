@@ -1,6 +1,7 @@
 // Start-up, exit and the language parts of the main window.
 #include "main_window.h"
 
+#include "leave_check.h"
 #include "operator_commands.h"
 
 #include "app_error.h"
@@ -280,19 +281,13 @@ void MainWindow::btnExitClick() {
     finishCellEdit(); // an edit still open counts as unsaved
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QDir::setCurrent(ProgramFolder);
-    if (unsavedChanges) {
-        const int answer = presenter_.ShowMessageBox(messages_.MessageText(37), messages_.MessageText(35),
-                                                     MessagePresenter::StyleYesNoCancel);
-        if (answer == MessagePresenter::ResultYes) {
-            btnSaveClick();
-            if (unsavedChanges) { // the Save dialog was cancelled or the file not written
-                QApplication::restoreOverrideCursor();
-                return;
-            }
-        } else if (answer == MessagePresenter::ResultCancel) {
-            QApplication::restoreOverrideCursor();
-            return;
-        }
+    const auto save = [this] {
+        btnSaveClick();
+        return !unsavedChanges;
+    };
+    if (!mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save)) {
+        QApplication::restoreOverrideCursor();
+        return;
     }
     if (frmLanguage->TranslationModified) {
         SavingNotice saving(this);

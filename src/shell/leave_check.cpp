@@ -1,0 +1,15 @@
+#include "leave_check.h"
+
+#include "message_presenter.h"
+#include "message_table.h"
+
+bool mayLeaveUnsavedWork(bool unsaved, MessagePresenter& presenter, const MessageTable& messages,
+                         const std::function<bool()>& save) {
+    if (!unsaved)
+        return true;
+    const int answer = presenter.ShowMessageBox(messages.MessageText(37), messages.MessageText(35),
+                                                MessagePresenter::StyleYesNoCancel);
+    if (answer == MessagePresenter::ResultYes)
+        return save(); // false when the Save dialog was cancelled or the file not written
+    return answer != MessagePresenter::ResultCancel;
+}
