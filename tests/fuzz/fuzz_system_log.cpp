@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& line : lines)
         FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n'));
     // Whatever was there, the next line is written and read back first.
-    log.lines() = lines;
     log.AppendLog(QStringLiteral("fuzz line"));
     QStringList again;
     log.LoadLog(again);
