@@ -39,6 +39,8 @@ public:
     virtual void removeTimerTrigger(int handle) = 0;
     // One-shot; arming again replaces the pending expiry. Fails when the port is closed.
     virtual bool setTimerTrigger(int handle, int ticks, bool on) = 0;
+    // The same, armed in milliseconds rather than ticks (0 fires as soon as events allow).
+    virtual bool setTimerTriggerMs(int handle, int ms) = 0;
 
     virtual bool write(const QByteArray& block) = 0;
     virtual uint8_t readByte() = 0;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 
 SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject* parent)
     : LinkPort(parent), ports_(ports), tickMs_(tickMs) {
@@ -98,6 +99,14 @@ bool SerialPortAdapter::setTimerTrigger(int handle, int ticks, bool on) {
         t->start(ticks * tickMs_);
     else
         t->stop();
+    return true;
+}
+
+bool SerialPortAdapter::setTimerTriggerMs(int handle, int ms) {
+    QTimer* t = triggers_.value(handle);
+    if (!t || !open_)
+        return false;
+    t->start(std::max(0, ms));
     return true;
 }
 

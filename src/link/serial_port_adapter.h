@@ -30,6 +30,7 @@ public:
     int addTimerTrigger() override;
     void removeTimerTrigger(int handle) override;
     bool setTimerTrigger(int handle, int ticks, bool on) override;
+    bool setTimerTriggerMs(int handle, int ms) override;
 
     bool write(const QByteArray& block) override;
     uint8_t readByte() override;

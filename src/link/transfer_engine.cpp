@@ -44,6 +44,20 @@ void TransferEngine::arm(int ticks) {
         throw AppError(messages_.MessageText(MsgCannotStart));
 }
 
+void TransferEngine::armAfterAnswer(bool transfer) {
+    if (!transfer) {
+        arm(TicksAfterAnswerIdle);
+        return;
+    }
+    if (answerGapMs_ < 0) {
+        arm(TicksAfterAnswerTransfer);
+        return;
+    }
+    lastArm_ = 0;
+    if (!port_ || !port_->setTimerTriggerMs(pollTimer_, answerGapMs_))
+        throw AppError(messages_.MessageText(MsgCannotStart));
+}
+
 void TransferEngine::say(int message, const QStringList& args) {
     controls_.setStatusText(messages_.MessageText(message, args));
 }
@@ -146,7 +160,19 @@ void TransferEngine::btnUploadClick() {
             endUploadEarly();
         return;
     }
+    readPurpose_ = ReadPurpose::Image;
     beginUpload();
+}
+
+bool TransferEngine::readBack(ReadPurpose purpose) {
+    if (!running_ || uploading_ || downloading_ || state_.stopRequested)
+        return false;
+    readPurpose_ = purpose;
+    // Descriptions are the PC's own: the copy keeps the image's.
+    readCopy_ = image_;
+    controls_.setDown(C::Upload, true);
+    beginUpload();
+    return true;
 }
 
 void TransferEngine::beginUpload() {
@@ -177,11 +203,34 @@ void TransferEngine::beginUpload() {
     controls_.setEnabled(C::Download, false);
     controls_.setProgress(0);
     controls_.setProgressColour(C::ProgressColour::Blue);
-    controls_.clearUnsavedChanges();
+    if (readPurpose_ == ReadPurpose::Image)
+        controls_.clearUnsavedChanges();
+}
+
+void TransferEngine::endReadBack() {
+    uploading_ = false;
+    canAskAgain_ = false;
+    readPurpose_ = ReadPurpose::Image;
+    controls_.setDown(C::Upload, false);
+    controls_.setProgress(0);
+    if (running_) {
+        controls_.setEnabled(C::Download, state_.imageValid || state_.imageIncomplete);
+        controls_.setEnabled(C::Default, true);
+    }
+    controls_.setEnabled(C::New, true);
 }
 
 void TransferEngine::endUploadEarly() {
     auto& s = state_;
+    if (readPurpose_ != ReadPurpose::Image) {
+        // Only the copy was being read: the image and its state are as they were.
+        const int message = readPurpose_ == ReadPurpose::Compare ? MsgCompareStopped : MsgVerifyStopped;
+        const QString rows = QString::number(std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount));
+        endReadBack();
+        say(message, {rows});
+        log(message, {rows});
+        return;
+    }
     uploading_ = false;
     canAskAgain_ = false;
     s.imageIncomplete = true;
@@ -236,7 +285,8 @@ void TransferEngine::btnDownloadClick() {
             return;
         }
     }
-    const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
+    const int question = contentsKept && !contentsKept() ? MsgNotBackedUp : 27;
+    const int answer = presenter_.ShowMessageBox(messages_.MessageText(question), messages_.MessageText(28),
                                                  MessagePresenter::StyleYesNo);
     // The link may have been stopped, or the button put up, while the question was open.
     if (answer != MessagePresenter::ResultYes || !running_ || !controls_.isDown(C::Download)) {
@@ -293,9 +343,10 @@ void TransferEngine::pollTick() {
     quiet_ = false;
     // A transfer button that went down or up without its click (a screen
     // reader's toggle, a program) still begins or ends its transfer.
-    if (running_ && controls_.isDown(C::Upload) && !uploading_)
+    if (running_ && controls_.isDown(C::Upload) && !uploading_) {
+        readPurpose_ = ReadPurpose::Image;
         beginUpload();
-    else if (uploading_ && !controls_.isDown(C::Upload))
+    } else if (uploading_ && !controls_.isDown(C::Upload))
         endUploadEarly();
     if (!controls_.isDown(C::Default))
         armDefault(false);
@@ -456,7 +507,7 @@ void TransferEngine::frameArrived(bool checksumOk) {
         arm(TicksQuietAfterRepeat);
         return;
     }
-    arm(transfer ? TicksAfterAnswerTransfer : TicksAfterAnswerIdle);
+    armAfterAnswer(transfer);
 }
 
 void TransferEngine::act(const Reply& reply) {
@@ -522,6 +573,8 @@ void TransferEngine::finishDownload() {
     canAskAgain_ = false;
     log(106);
     say(MsgDownloadComplete, elapsed());
+    if (verifyAfterWriting_ && running_ && readBack(ReadPurpose::Verify))
+        say(MsgVerifying);
 }
 
 void TransferEngine::lateReply(const Reply& reply) {
@@ -568,7 +621,7 @@ void TransferEngine::storeReadReply(const Reply& reply) {
     const int length = reply.length;
     if (s.uploadSettingsPhase) {
         // What does not fit into the settings block is dropped.
-        auto block = image_.settings();
+        auto block = readTarget().settings();
         const int room = std::max(0, int(block.size()) - int(s.settingsOffset));
         const int n = std::min({length, room, LinkFrame::MaxFrameData});
         if (n > 0)
@@ -580,7 +633,7 @@ void TransferEngine::storeReadReply(const Reply& reply) {
         return;
     }
     if (s.rowIndex >= 0 && s.rowIndex < ControllerImage::UserCount)
-        std::memcpy(image_.row(s.rowIndex).data(), data,
+        std::memcpy(readTarget().row(s.rowIndex).data(), data,
                     size_t(std::min<int>(length, ControllerImage::RecordSize)));
     ++s.rowIndex;
 }
@@ -594,6 +647,13 @@ void TransferEngine::advanceUpload() {
     s.uploadSettingsPhase = true;
     if (!s.settingsUploaded)
         return;
+    if (readPurpose_ != ReadPurpose::Image) {
+        const ReadPurpose purpose = readPurpose_;
+        s.rowIndex = 0;
+        endReadBack();
+        emit readBackCompleted(purpose, readCopy_);
+        return;
+    }
     uploading_ = false;
     controls_.setDown(C::Upload, false);
     controls_.setEnabled(C::Download, true);
@@ -608,4 +668,5 @@ void TransferEngine::advanceUpload() {
     controls_.ImageToPage();
     log(110);
     say(MsgUploadComplete, elapsed());
+    emit uploadCompleted();
 }

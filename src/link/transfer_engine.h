@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller_image.h"
 #include "frame_receiver.h"
 
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <array>
 #include <functional>
 
-class ControllerImage;
 class LinkPort;
 class MessagePresenter;
 class MessageTable;
@@ -64,7 +64,16 @@ public:
         MsgLateAnswers = 346,
         MsgLinkStarted = 347,
         MsgCannotStart = 348,
+        MsgNotBackedUp = 366,
+        MsgCompareStopped = 367,
+        MsgVerifyStopped = 368,
+        MsgVerifying = 369,
     };
+
+    // What a full read of the controller is for: the image itself, or a
+    // separate copy to compare with the image (on request, or after writing).
+    enum class ReadPurpose { Image, Compare, Verify };
+    Q_ENUM(ReadPurpose)
 
     using LogFunction = std::function<void(const QString&)>;
 
@@ -89,6 +98,21 @@ public:
     // A Load or New replaced the image.
     void imageReplaced(bool valid);
 
+    // Reads the whole controller into a copy of the image and leaves the image
+    // as it is; readBackCompleted gives the copy. False when the link is not
+    // started or a transfer is running.
+    bool readBack(ReadPurpose purpose);
+    // A complete download is followed by a read-back for verification.
+    void setVerifyAfterWriting(bool on) { verifyAfterWriting_ = on; }
+    bool verifyAfterWriting() const { return verifyAfterWriting_; }
+    // Milliseconds between an answer and the next request of a transfer;
+    // negative keeps the standard pacing of TicksAfterAnswerTransfer.
+    void setAnswerGapMs(int ms) { answerGapMs_ = ms; }
+    int answerGapMs() const { return answerGapMs_; }
+    // Whether the controller's present contents have been kept (read and saved)
+    // since this program started; a download that would lose them says so.
+    std::function<bool()> contentsKept;
+
     bool running() const { return running_; }
     // "COM3 (/dev/ttyUSB0)", for what the link says.
     QString portDescription() const;
@@ -109,6 +133,12 @@ public:
     // the first reply of each transfer.
     enum class Echo { Unknown, Yes, No };
     Echo addressEcho() const { return echo_; }
+
+signals:
+    // The image now holds everything the controller holds.
+    void uploadCompleted();
+    // A read-back is complete: `read` is the image with the controller's records and settings.
+    void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
 
 private:
     struct Reply {
@@ -132,9 +162,12 @@ private:
     void lateReply(const Reply& reply);
     void beginUpload();
     void endUploadEarly();
+    void endReadBack();
+    ControllerImage& readTarget() { return readPurpose_ == ReadPurpose::Image ? image_ : readCopy_; }
     void finishDownload();
     bool transferRunning() const;
     void arm(int ticks);
+    void armAfterAnswer(bool transfer);
     void send();
     void say(int message, const QStringList& args = {});
     void log(int message, const QStringList& args = {});
@@ -169,4 +202,8 @@ private:
     Reply lastTaken_;
     bool lateUnresolved_ = false;
     QElapsedTimer clock_;
+    ReadPurpose readPurpose_ = ReadPurpose::Image;
+    ControllerImage readCopy_;
+    bool verifyAfterWriting_ = false;
+    int answerGapMs_ = -1;
 };

@@ -7,9 +7,12 @@
 #include "message_presenter.h"
 #include "message_table.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 FileCommands::FileCommands(const MessageTable& messages, MessagePresenter& presenter, ControllerImage& image,
                            const FileKey& fileKey, std::function<void(const QString&)> appendLog)
@@ -41,18 +44,29 @@ QString FileCommands::logLine(int message, const QString& fileName) const {
     return line;
 }
 
-std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std::function<void()>& chosen) {
+QFileDialog* FileCommands::openDialog(QWidget* parent, const QString& folder) {
     QFileDialog* dialog =
         freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
     dialog->setDefaultSuffix(QStringLiteral("CYV"));
     dialog->setNameFilters(
         {messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"), QStringLiteral("All Files (*)")});
-    prepareInitialFolder(dialog);
+    if (folder.isEmpty())
+        prepareInitialFolder(dialog);
+    else
+        dialog->setDirectory(folder);
     dialog->selectFile(QString());
+    return dialog;
+}
+
+std::optional<QString> FileCommands::chooseAndRead(QWidget* parent, const QString& folder,
+                                                   ControllerImage& image,
+                                                   const std::function<void()>& chosen) {
+    QFileDialog* dialog = openDialog(parent, folder);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
-    chosen();
+    if (chosen)
+        chosen();
 
     QByteArray stream;
     const uint16_t result =
@@ -66,9 +80,61 @@ std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std:
                                   MessagePresenter::StyleWarning);
         return std::nullopt;
     }
-    ConfigFile::ExtractImage(stream, image_);
-    lastFolder = QFileInfo(fileName).absolutePath() + u'/';
-    return Done{fileName, logLine(111, fileName)};
+    ConfigFile::ExtractImage(stream, image);
+    return fileName;
+}
+
+std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std::function<void()>& chosen) {
+    const auto fileName = chooseAndRead(parent, QString(), image_, chosen);
+    if (!fileName)
+        return std::nullopt;
+    lastFolder = QFileInfo(*fileName).absolutePath() + u'/';
+    return Done{*fileName, logLine(111, *fileName)};
+}
+
+std::optional<FileCommands::Done> FileCommands::restoreBackup(QWidget* parent,
+                                                              const std::function<void()>& chosen) {
+    QDir().mkpath(backupFolder());
+    const auto fileName = chooseAndRead(parent, backupFolder(), image_, chosen);
+    if (!fileName)
+        return std::nullopt;
+    return Done{*fileName, logLine(111, *fileName)};
+}
+
+std::optional<QString> FileCommands::readForCompare(QWidget* parent, ControllerImage& image) {
+    // A damaged, short file fills only what it holds; the rest shows as blank.
+    image = ControllerImage();
+    return chooseAndRead(parent, QString(), image, {});
+}
+
+FileCommands::Done FileCommands::backup(const ControllerImage& read, int keep, const QDateTime& when) {
+    const QString folder = backupFolder();
+    if (!QDir().mkpath(folder))
+        throw FileError(messages_.MessageText(294) + u' ' + QDir::toNativeSeparators(folder));
+    const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString fileName = folder + stem + QStringLiteral(".CYV");
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = folder + stem + QStringLiteral("_%1.CYV").arg(n);
+    ConfigFile(programFolder)
+        .WriteConfigFile(fileName, fileKey_.text, read.toByteArray(), ConfigFile::FormatWord);
+
+    // Only our own backups are counted and removed; anything else put there stays.
+    static const QRegularExpression ours(QStringLiteral(R"(^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.CYV$)"));
+    QStringList backups;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.CYV")}, QDir::Files, QDir::Name))
+        if (ours.match(name).hasMatch())
+            backups << name;
+    std::sort(backups.begin(), backups.end(), [](const QString& a, const QString& b) {
+        // "_2" after the plain name of the same second, "_10" after "_9".
+        const auto key = [](const QString& n) {
+            const qsizetype u = n.indexOf(u'_', 11);
+            return std::pair(n.left(19), u < 0 ? 1 : n.mid(u + 1).chopped(4).toInt());
+        };
+        return key(a) < key(b);
+    });
+    for (qsizetype i = 0; i + std::max(keep, 1) < backups.size(); ++i)
+        QFile::remove(folder + backups[i]);
+    return Done{QDir::toNativeSeparators(fileName), logLine(370, QDir::toNativeSeparators(fileName))};
 }
 
 std::optional<FileCommands::Done> FileCommands::save(QWidget* parent, const QString& offered,

@@ -7,6 +7,7 @@
 class ControllerImage;
 class MessagePresenter;
 class MessageTable;
+class QDateTime;
 class QFileDialog;
 class QWidget;
 struct FileKey;
@@ -32,13 +33,27 @@ public:
     // Asks for a file and reads it into the image. `chosen` runs once a name is
     // taken, before the file is read. Nothing when the image was not replaced.
     std::optional<Done> load(QWidget* parent, const std::function<void()>& chosen);
+    // Load, starting in the backups folder.
+    std::optional<Done> restoreBackup(QWidget* parent, const std::function<void()>& chosen);
+    // Asks for a file and reads it into `image`, as Load would, without
+    // touching the working image or the remembered folder.
+    std::optional<QString> readForCompare(QWidget* parent, ControllerImage& image);
     // Asks for a name, offering `offered`, and writes the image; `pageToImage`
     // brings the settings page into the image first and may refuse.
     std::optional<Done> save(QWidget* parent, const QString& offered,
                              const std::function<bool()>& pageToImage);
 
+    // What was read from the controller, saved as an ordinary configuration
+    // file under Config/Backups and named by `when`; only the newest `keep`
+    // backups stay. Throws FileError when the backup cannot be written.
+    Done backup(const ControllerImage& read, int keep, const QDateTime& when);
+    QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
+
 private:
     void prepareInitialFolder(QFileDialog* dialog) const;
+    QFileDialog* openDialog(QWidget* parent, const QString& folder);
+    std::optional<QString> chooseAndRead(QWidget* parent, const QString& folder, ControllerImage& image,
+                                         const std::function<void()>& chosen);
     QString logLine(int message, const QString& fileName) const;
 
     const MessageTable& messages_;

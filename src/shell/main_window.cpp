@@ -3,6 +3,7 @@
 #include "about_box.h"
 #include "ansi_codec.h"
 #include "app_error.h"
+#include "compare_window.h"
 #include "device_table_delegate.h"
 #include "file_commands.h"
 #include "link_commands.h"
@@ -22,6 +23,7 @@
 #include "tbutton.h"
 #include "tcheckbox.h"
 #include "tedit.h"
+#include "text_stores.h"
 #include "tgroupbox.h"
 #include "tlabel.h"
 #include "tmemo.h"
@@ -138,6 +140,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     engine_ = new TransferEngine(image_, *this, messages_, presenter_, appendLog_, this);
     links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, this);
     wireLink();
+    frmCompare = new CompareWindow(messages_, presenter_, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -290,6 +293,17 @@ void MainWindow::buildMenu() {
     Save1 = File1->addItem(QStringLiteral("Save1"), QStringLiteral("&Save"));
     connect(Load1, &QAction::triggered, this, &MainWindow::btnLoadClick);
     connect(Save1, &QAction::triggered, this, &MainWindow::btnSaveClick);
+    RestoreBackup1 = File1->addItem(QStringLiteral("RestoreBackup1"), QStringLiteral("Restore &Backup..."));
+    Compare1 = File1->addItem(QStringLiteral("Compare1"), QStringLiteral("&Compare"));
+    CompareFile1 =
+        Compare1->addItem(QStringLiteral("CompareFile1"), QStringLiteral("With a Configuration &File..."));
+    CompareController1 =
+        Compare1->addItem(QStringLiteral("CompareController1"), QStringLiteral("With the &Controller"));
+    connect(RestoreBackup1, &QAction::triggered, this,
+            [this] { guarded([this] { RestoreBackup1Click(); }); });
+    connect(CompareFile1, &QAction::triggered, this, [this] { guarded([this] { CompareFile1Click(); }); });
+    connect(CompareController1, &QAction::triggered, this,
+            [this] { guarded([this] { CompareController1Click(); }); });
     Print1 = File1->addItem(QStringLiteral("Print1"), QStringLiteral("&Print"));
     Print1->setVisible(false);
     PrinterSetup = File1->addItem(QStringLiteral("PrinterSetup"), QStringLiteral("Printer Set&up"));
@@ -341,6 +355,15 @@ void MainWindow::buildMenu() {
     Con1 = Setup1->addItem(QStringLiteral("Con1"), QStringLiteral("Communications"));
     Source1 = Con1->addItem(QStringLiteral("Source1"), QStringLiteral("Source"));
     connect(Source1, &QAction::triggered, this, [this] { guarded([this] { Source1Click(); }); });
+    VerifyAfterWriting1 =
+        Setup1->addItem(QStringLiteral("VerifyAfterWriting1"), QStringLiteral("&Verify after Writing"));
+    FastTransfers1 = Setup1->addItem(QStringLiteral("FastTransfers1"), QStringLiteral("&Fast Transfers"));
+    for (TMenuItem* item : {VerifyAfterWriting1, FastTransfers1})
+        item->Check(false);
+    connect(VerifyAfterWriting1, &QAction::triggered, this,
+            [this] { guarded([this] { VerifyAfterWriting1Click(); }); });
+    connect(FastTransfers1, &QAction::triggered, this,
+            [this] { guarded([this] { FastTransfers1Click(); }); });
     Help1 = top("Help1", "&Help");
     About1 = Help1->addItem(QStringLiteral("About1"), QStringLiteral("&About"));
     connect(About1, &QAction::triggered, this, [this] { guarded([this] { About1Click(); }); });
@@ -612,6 +635,14 @@ void MainWindow::guarded(const std::function<void()>& handler) {
 }
 
 void MainWindow::wireLink() {
+    connect(engine_, &TransferEngine::uploadCompleted, this,
+            [this] { guarded([this] { keepBackup(image_); }); });
+    connect(engine_, &TransferEngine::readBackCompleted, this,
+            [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
+                guarded([this, purpose, &read] { readBackCompleted(purpose, read); });
+            });
+    // A download over contents never read asks its question in other words.
+    engine_->contentsKept = [this] { return keptPorts_.contains(engine_->portDescription()); };
     connect(&comPort_, &LinkPort::triggerTimer, this,
             [this](int handle) { guarded([this, handle] { engine_->ComPortTriggerTimer(handle); }); });
     connect(&comPort_, &LinkPort::triggerAvail, this,
@@ -832,12 +863,16 @@ void MainWindow::applyRights() {
     for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
         item->SetEnabled(r.manageLogins);
     Con1->SetEnabled(r.communications);
+    VerifyAfterWriting1->SetEnabled(r.communications);
+    FastTransfers1->SetEnabled(r.communications);
     Language1->setVisible(r.languageMenu);
     TranslationOff->setVisible(r.translatorItems);
     ForcedComms->setVisible(r.translatorItems);
     // The menu's Load and Save are the same commands as the buttons.
     btnLoad->setEnabled(r.load);
     Load1->SetEnabled(r.load);
+    RestoreBackup1->SetEnabled(r.load);
+    Compare1->SetEnabled(r.load);
     btnSave->setEnabled(r.save);
     Save1->SetEnabled(r.save);
     btnNew->setEnabled(r.newImage);
@@ -928,16 +963,165 @@ void MainWindow::btnLoadClick() {
         });
         if (!loaded)
             return;
-        ImageToPage();
-        StatusBar->setPanelText(2, loaded->line);
         LastConfigFolder->setText(files_->lastFolder);
-        setCurrentFile(loaded->fileName);
-        writeDebugLine(QStringLiteral("- Config Loaded"));
-        usersModel_->refresh();
-        engine_->imageReplaced(true);
-        if (!btnStart->isEnabled())
-            btnDownload->setEnabled(true);
+        takeLoadedFile(loaded->fileName, loaded->line);
     });
+}
+
+void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
+    ImageToPage();
+    StatusBar->setPanelText(2, line);
+    setCurrentFile(fileName);
+    writeDebugLine(QStringLiteral("- Config Loaded"));
+    usersModel_->refresh();
+    engine_->imageReplaced(true);
+    if (!btnStart->isEnabled())
+        btnDownload->setEnabled(true);
+}
+
+void MainWindow::RestoreBackup1Click() {
+    finishCellEdit();
+    const auto loaded = files().restoreBackup(this, [this] {
+        DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
+        DeviceTable->viewport()->update();
+    });
+    if (loaded)
+        takeLoadedFile(loaded->fileName, loaded->line);
+}
+
+// --- backups, compare and verify ---
+
+ImageComparison::Words MainWindow::comparisonWords() const {
+    ImageComparison::Words w;
+    w.translate = usersModel_->translate;
+    w.ticked = messages_.MessageText(384);
+    w.notTicked = messages_.MessageText(385);
+    w.hiddenRecordBytes = messages_.MessageText(387);
+    w.otherSetting = [this](int offset) { return messages_.MessageText(386, {QString::number(offset)}); };
+    w.userModeName = [this](int mode) {
+        const QStringList items = rgUserMode->items();
+        return mode < items.size() ? items[mode] : QString::number(mode);
+    };
+    w.settingLabel = [this](ImageComparison::SettingField field) {
+        using IC = ImageComparison;
+        switch (field) {
+        case IC::DoorOpenTimeRL1:
+            return Label8->text();
+        case IC::DoorOpenTimeRL2:
+            return Label9->text();
+        case IC::DoorOpenTooLongIN1:
+            return Label10->text();
+        case IC::DoorAlarmTimeRL2:
+            return Label11->text();
+        case IC::Rl1Inverted:
+            return cbRL1Inverted->text();
+        case IC::Rl2Inverted:
+            return cbRL2Inverted->text();
+        case IC::UserMode:
+            return rgUserMode->title();
+        case IC::InstallerCode:
+            return Label12->text();
+        case IC::MasterCode:
+            return Label13->text();
+        default:
+            if (field <= IC::Reader4RL1)
+                return GroupBox1->title() + QStringLiteral(": ") +
+                       readersRL1[size_t(field - IC::Reader1RL1)]->text();
+            return GroupBox2->title() + QStringLiteral(": ") +
+                   readersRL2[size_t(field - IC::Reader1RL2)]->text();
+        }
+    };
+    return w;
+}
+
+void MainWindow::CompareFile1Click() {
+    finishCellEdit();
+    // The file is compared with what the page shows.
+    if (!checkPage() || !PageToImage())
+        return;
+    ControllerImage other;
+    const auto fileName = files().readForCompare(this, other);
+    if (!fileName)
+        return;
+    const auto differences = ImageComparison::compare(image_, other, AnsiCodec::site(), comparisonWords());
+    const QString name = QFileInfo(QDir::fromNativeSeparators(*fileName)).fileName();
+    frmCompare->showDifferences(name, differences);
+    appendLog_(messages_.MessageText(392, {*fileName, frmCompare->lblSummary->text()}));
+}
+
+void MainWindow::CompareController1Click() {
+    finishCellEdit();
+    if (!engine_->running()) {
+        presenter_.ShowMessageBox(messages_.MessageText(383), messages_.MessageText(1),
+                                  MessagePresenter::StyleOk);
+        return;
+    }
+    if (!checkPage() || !PageToImage())
+        return;
+    if (!engine_->readBack(TransferEngine::ReadPurpose::Compare)) {
+        presenter_.ShowMessageBox(messages_.MessageText(395), messages_.MessageText(1),
+                                  MessagePresenter::StyleOk);
+        return;
+    }
+    setStatusText(messages_.MessageText(393));
+}
+
+void MainWindow::keepBackup(const ControllerImage& read) {
+    // The link's own words stay in view; the backup's line goes to the log.
+    const QString said = StatusBar->panelText(2);
+    try {
+        files().backup(read, transferOptions.backupsKept, QDateTime::currentDateTime());
+        keptPorts_.insert(engine_->portDescription());
+    } catch (const AppError& e) {
+        const QString text = messages_.MessageText(371, {e.text()});
+        appendLog_(text);
+        presenter_.ShowMessageBox(text, messages_.MessageText(1), MessagePresenter::StyleWarning);
+    }
+    setStatusText(said);
+}
+
+void MainWindow::readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
+    const auto differences = ImageComparison::compare(image_, read, AnsiCodec::site(), comparisonWords());
+    const QString controller = messages_.MessageText(373);
+    if (purpose == TransferEngine::ReadPurpose::Compare) {
+        keepBackup(read);
+        frmCompare->showDifferences(controller, differences);
+        const QString summary = frmCompare->lblSummary->text();
+        appendLog_(messages_.MessageText(392, {controller, summary}));
+        setStatusText(messages_.MessageText(392, {controller, summary}));
+        return;
+    }
+    if (differences.empty()) {
+        appendLog_(messages_.MessageText(381));
+        setStatusText(messages_.MessageText(381));
+        return;
+    }
+    const QString failed = messages_.MessageText(382, {QString::number(differences.size())});
+    appendLog_(failed);
+    for (const ImageDifference& d : differences)
+        appendLog_(
+            QStringLiteral("%1, %2: %3 / %4").arg(frmCompare->where(d.slot), d.field, d.ours, d.theirs));
+    setStatusText(failed);
+    frmCompare->showDifferences(controller, differences);
+}
+
+void MainWindow::applyTransferOptions() {
+    VerifyAfterWriting1->Check(transferOptions.verifyAfterWriting);
+    FastTransfers1->Check(transferOptions.fastTransfers);
+    engine_->setVerifyAfterWriting(transferOptions.verifyAfterWriting);
+    engine_->setAnswerGapMs(transferOptions.answerGapMs());
+}
+
+void MainWindow::VerifyAfterWriting1Click() {
+    transferOptions.verifyAfterWriting = VerifyAfterWriting1->isChecked();
+    applyTransferOptions();
+    transferOptions.writeSwitches(dmod_->RegFile);
+}
+
+void MainWindow::FastTransfers1Click() {
+    transferOptions.fastTransfers = FastTransfers1->isChecked();
+    applyTransferOptions();
+    transferOptions.writeSwitches(dmod_->RegFile);
 }
 
 void MainWindow::btnSaveClick() {

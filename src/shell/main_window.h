@@ -2,17 +2,22 @@
 
 #include "config_file.h"
 #include "controller_image.h"
+#include "image_comparison.h"
 #include "link_commands.h"
 #include "program_paths.h"
 #include "transfer_controls.h"
+#include "transfer_engine.h"
+#include "transfer_options.h"
 
 #include <QLoggingCategory>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <array>
 #include <functional>
 #include <memory>
 
+class CompareWindow;
 class ComponentState;
 class DeviceTableDelegate;
 class FileCommands;
@@ -104,6 +109,18 @@ public:
     void btnSaveClick();
     void ChangeLogin1Click();
     void PWCreateNewClick(TMenuItem* item);
+    void RestoreBackup1Click();
+    void CompareFile1Click();
+    void CompareController1Click();
+    void VerifyAfterWriting1Click();
+    void FastTransfers1Click();
+
+    // Transfer and backup options from REGFILE.INI; FormShow reads them.
+    TransferOptions transferOptions;
+    void applyTransferOptions();
+    // The words a comparison is shown in: the table's headings, the page's labels.
+    ImageComparison::Words comparisonWords() const;
+    CompareWindow* frmCompare = nullptr;
 
     // Start-up: FormCreate while the window is made, FormShow when it is first shown.
     struct StartupSteps {
@@ -203,6 +220,10 @@ public:
     TMenuItem* File1;
     TMenuItem* Load1;
     TMenuItem* Save1;
+    TMenuItem* RestoreBackup1;
+    TMenuItem* Compare1;
+    TMenuItem* CompareFile1;
+    TMenuItem* CompareController1;
     TMenuItem* Print1;
     TMenuItem* PrinterSetup;
     TMenuItem* FaxDefeat;
@@ -227,6 +248,8 @@ public:
     TMenuItem* Setup1;
     TMenuItem* Con1;
     TMenuItem* Source1;
+    TMenuItem* VerifyAfterWriting1;
+    TMenuItem* FastTransfers1;
     TMenuItem* Help1;
     TMenuItem* About1;
 
@@ -312,6 +335,13 @@ private:
     void buildConfigPage();
     void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
     void wireLink();
+    // A Load or Restore Backup put a file into the image.
+    void takeLoadedFile(const QString& fileName, const QString& line);
+    // The image is what the controller holds: keep a copy of it.
+    void keepBackup(const ControllerImage& read);
+    void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
+    // Ports whose controller's contents were kept in a backup since the program started.
+    QSet<QString> keptPorts_;
     // The file commands, told the folders the window keeps.
     FileCommands& files();
     std::unique_ptr<FileCommands> files_;

@@ -227,6 +227,8 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     steps.OpenSiteStore();
     qCInfo(lcStartup, "FormShow: site store open");
     RegComps->restore();
+    transferOptions = TransferOptions::read(dmod_->RegFile);
+    applyTransferOptions();
     if (frmLanguage->LanguageSelected) {
         // The files remembered are the last exit's language; the start language's stay in use.
         edtINIFile->setText(frmLanguage->CaptionsLanguageFile);

@@ -34,6 +34,16 @@ public:
         armings.append(armedTicks);
         return true;
     }
+    bool setTimerTriggerMs(int handle, int ms) override {
+        if (!opened)
+            return false;
+        armedHandle = handle;
+        armedTicks = 0;
+        due = now + ms;
+        armings.append(0);
+        armingsMs.append(ms);
+        return true;
+    }
     bool write(const QByteArray& block) override {
         if (gone)
             return false;
@@ -80,6 +90,7 @@ public:
     int armedHandle = 0;
     int armedTicks = -1;
     QList<int> armings;
+    QList<int> armingsMs; // the arms given in milliseconds
     QList<QByteArray> written;
     std::deque<uint8_t> rx;
 };
@@ -157,7 +168,7 @@ struct SimDriver {
             ++frames;
             if (lineDown && lineDown())
                 return;
-            for (const auto& r : sim.receive(frame))
+            for (const auto& r : sim.receive(frame, port.now))
                 inFlight.emplace(port.now + ReplyMs + r.delayMs, r.bytes);
         };
     }

@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSettings>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -99,10 +101,12 @@ class TestMainCommands : public QObject {
         sim_ = ControllerSimulator(3);
         logged_.clear();
         answers_ = Answers();
+        // Backups of uploads go to the program folder's Config folder: a scratch one here.
+        ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
+        paths.ProgramFolder = dir_.path() + u'/';
         form_ = std::make_unique<MainWindow>(
             MainWindow::Services{messages_, answers_, port_, permissions_, *store_,
-                                 [this](const QString& line) { logged_ << line; }, nullptr,
-                                 ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
+                                 [this](const QString& line) { logged_ << line; }, nullptr, paths});
         form_->showStandardError = [this](const QString& text) {
             answers_.shown << QStringLiteral("ERROR ") + text;
         };
@@ -113,6 +117,14 @@ class TestMainCommands : public QObject {
     void start() {
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QVERIFY(driver_->step());
+    }
+
+    // A complete upload is kept as a backup, said in the log's second line.
+    void checkBackupLine() {
+        QCOMPARE(logged_.size(), 2);
+        const QString prefix = QStringLiteral("Backup of the controller saved: ");
+        QVERIFY2(logged_[1].startsWith(prefix), qPrintable(logged_[1]));
+        QVERIFY(QFileInfo::exists(QDir::fromNativeSeparators(logged_[1].mid(prefix.size()))));
     }
 
 private slots:
@@ -186,7 +198,8 @@ private slots:
         QCOMPARE(form_->ProgressBar->usedColor(), QColor(Qt::blue));
         QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
         QCOMPARE(states(*form_), QStringLiteral("010 111 1")); // upload complete
-        QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
+        QCOMPARE(logged_.value(0), QStringLiteral("Panel EEPROM Retrieved"));
+        checkBackupLine();
 
         answers_.answer = MessagePresenter::ResultNo;
         QTest::mouseClick(form_->btnDownload, Qt::LeftButton); // declined
@@ -278,7 +291,8 @@ private slots:
         QCOMPARE(states(*form_), QStringLiteral("010 1v00 0")); // begun: Start, New, Default off
         QCOMPARE(form_->engine().state().settingsTotal, 145);
         QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
-        QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
+        QCOMPARE(logged_.value(0), QStringLiteral("Panel EEPROM Retrieved"));
+        checkBackupLine();
 
         answers_.answer = MessagePresenter::ResultNo;
         toggle(form_->btnDownload); // asks, like a click

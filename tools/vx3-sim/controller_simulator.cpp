@@ -72,7 +72,8 @@ QByteArray ControllerSimulator::reply(uint8_t command, uint16_t address, const Q
                        std::span<const uint8_t>(bytes, size_t(data.size())));
 }
 
-std::vector<ControllerSimulator::Reply> ControllerSimulator::receive(const QByteArray& bytes) {
+std::vector<ControllerSimulator::Reply> ControllerSimulator::receive(const QByteArray& bytes, qint64 nowMs) {
+    nowMs_ = nowMs;
     std::vector<Reply> out;
     pending_.append(bytes);
     qsizetype at = 0;
@@ -115,6 +116,10 @@ std::vector<ControllerSimulator::Reply> ControllerSimulator::receive(const QByte
 }
 
 void ControllerSimulator::handle(const Frame& frame, std::vector<Reply>& out) {
+    if (nowMs_ < busyUntilMs_) {
+        ++counters.refused; // still storing the last write
+        return;
+    }
     QByteArray bytes;
     switch (frame.command) {
     case LinkFrame::CommandRead: {
@@ -129,6 +134,13 @@ void ControllerSimulator::handle(const Frame& frame, std::vector<Reply>& out) {
     }
     case LinkFrame::CommandWrite:
         ++counters.writes;
+        if (timing.writeTimeMs > 0)
+            busyUntilMs_ = nowMs_ + timing.replyDelayMs + timing.writeTimeMs;
+        if (chance(faults.loseWrite)) {
+            ++counters.lostWrites;
+            bytes = reply(LinkFrame::CommandWrite, frame.address, {});
+            break;
+        }
         for (int i = 0; i < frame.data.size(); ++i) {
             const int a = frame.address + i;
             if (a < MemorySize)
@@ -166,10 +178,10 @@ void ControllerSimulator::handle(const Frame& frame, std::vector<Reply>& out) {
         }
         bytes.prepend(noise);
     }
-    Reply r{bytes, 0};
+    Reply r{bytes, timing.replyDelayMs};
     if (chance(faults.delay)) {
         ++counters.delayed;
-        r.delayMs = faults.delayMs;
+        r.delayMs += faults.delayMs;
     }
     out.push_back(r);
     if (chance(faults.duplicate)) {

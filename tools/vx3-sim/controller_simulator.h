@@ -22,6 +22,16 @@ public:
         double stray = 0;     // line noise (never a command byte) before the reply
         bool echoAddress = true;
         int delayMs = 2500;
+        double loseWrite = 0; // a write acknowledged but not kept
+    };
+
+    // How long a real controller takes: every reply leaves replyDelayMs after
+    // its request, and after acknowledging a write the controller spends
+    // writeTimeMs storing it. A frame that arrives while it is still busy is
+    // refused: it gets no answer.
+    struct Timing {
+        int replyDelayMs = 0;
+        int writeTimeMs = 0;
     };
 
     struct Reply {
@@ -48,12 +58,15 @@ public:
         int duplicated = 0;
         int strays = 0;
         int garbageBytes = 0;
+        int refused = 0;
+        int lostWrites = 0;
     };
 
     explicit ControllerSimulator(quint32 seed = 1);
 
-    // Bytes from the PC in; replies out, in order.
-    std::vector<Reply> receive(const QByteArray& bytes);
+    // Bytes from the PC in; replies out, in order. `nowMs` is when they arrived,
+    // on the caller's clock; only the timing model looks at it.
+    std::vector<Reply> receive(const QByteArray& bytes, qint64 nowMs = 0);
 
     void resetToDefaults();
     // A few enrolled users, tags and radio keys, so a first upload shows something.
@@ -63,6 +76,7 @@ public:
 
     std::array<uint8_t, MemorySize> memory{};
     Faults faults;
+    Timing timing;
     Counters counters;
     std::vector<Frame> log; // every frame received, when recordFrames is set
     bool recordFrames = false;
@@ -74,4 +88,6 @@ private:
 
     QByteArray pending_;
     QRandomGenerator rng_;
+    qint64 nowMs_ = 0;
+    qint64 busyUntilMs_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -94,8 +95,20 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Start with a few enrolled users instead of factory defaults."));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the fault generator."),
                                      QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption replyDelayOpt(QStringLiteral("reply-delay"),
+                                           QStringLiteral("Milliseconds before every reply (default 0)."),
+                                           QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption writeTimeOpt(
+        QStringLiteral("write-time"),
+        QStringLiteral("Milliseconds a write keeps the controller busy after its reply; a frame "
+                       "arriving sooner is refused (default 0)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption loseWriteOpt(
+        QStringLiteral("lose-writes"),
+        QStringLiteral("Probability that a write is acknowledged but not kept."), QStringLiteral("p"));
     parser.addOptions({registerOpt, autoOpt, memoryOpt, paceOpt, dropOpt, corruptOpt, delayOpt, delayMsOpt,
-                       duplicateOpt, strayOpt, noEchoOpt, demoOpt, seedOpt});
+                       duplicateOpt, strayOpt, noEchoOpt, demoOpt, seedOpt, replyDelayOpt, writeTimeOpt,
+                       loseWriteOpt});
     parser.process(app);
 
     ControllerSimulator sim(parser.value(seedOpt).toUInt());
@@ -109,6 +122,9 @@ int main(int argc, char* argv[]) {
     sim.faults.stray = probability(strayOpt);
     sim.faults.delayMs = parser.value(delayMsOpt).toInt();
     sim.faults.echoAddress = !parser.isSet(noEchoOpt);
+    sim.faults.loseWrite = probability(loseWriteOpt);
+    sim.timing.replyDelayMs = std::max(0, parser.value(replyDelayOpt).toInt());
+    sim.timing.writeTimeMs = std::max(0, parser.value(writeTimeOpt).toInt());
 
     const QString memoryFile = parser.value(memoryOpt);
     if (parser.isSet(demoOpt))
@@ -148,7 +164,8 @@ int main(int argc, char* argv[]) {
     const int rc = app.exec();
     if (!memoryFile.isEmpty() && !sim.saveMemory(memoryFile, &error))
         std::fprintf(stderr, "vx3-sim: %s: %s\n", qPrintable(memoryFile), qPrintable(error));
-    std::printf("frames %d, reads %d, writes %d, resets %d\n", sim.counters.frames, sim.counters.reads,
-                sim.counters.writes, sim.counters.resets);
+    std::printf("frames %d, reads %d, writes %d, resets %d, refused %d, lost writes %d\n",
+                sim.counters.frames, sim.counters.reads, sim.counters.writes, sim.counters.resets,
+                sim.counters.refused, sim.counters.lostWrites);
     return rc;
 }

@@ -71,11 +71,11 @@ void PtyServer::readMaster() {
     if (in.isEmpty())
         return;
     const qint64 now = clock_.nsecsElapsed();
-    const auto replies = simulator_.receive(in);
-    if (silent_)
-        return;
     // The request needs its line time to arrive before the controller can answer.
     const qint64 ready = pacing_ ? now + in.size() * ByteNs : now;
+    const auto replies = simulator_.receive(in, ready / 1'000'000);
+    if (silent_)
+        return;
     for (const auto& reply : replies)
         schedule(reply.bytes, ready + qint64(reply.delayMs) * 1'000'000);
     if (!replies.empty())

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "controller_image.h"
+#include "users_table_model.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class AnsiCodec;
+
+// One field that differs between two images, in the words the window shows.
+struct ImageDifference {
+    int slot = 0; // 1..500; 0 for the settings
+    QString field;
+    QString ours;
+    QString theirs;
+
+    bool operator==(const ImageDifference&) const = default;
+};
+
+// Compares two images field by field: each user's columns as the users table
+// shows them, each setting as its page shows it. Bytes that differ without a
+// visible field to show them are named by their place, so no difference is
+// ever passed over.
+class ImageComparison {
+public:
+    // The settings as the page shows them.
+    enum SettingField {
+        DoorOpenTimeRL1,
+        DoorOpenTimeRL2,
+        DoorOpenTooLongIN1,
+        DoorAlarmTimeRL2,
+        Rl1Inverted,
+        Rl2Inverted,
+        Reader1RL1,
+        Reader4RL1 = Reader1RL1 + 3,
+        Reader1RL2,
+        Reader4RL2 = Reader1RL2 + 3,
+        UserMode,
+        InstallerCode,
+        MasterCode,
+        SettingFieldCount
+    };
+
+    struct Words {
+        // The users table's headings and device types, as its model takes them.
+        std::function<QString(UsersTableModel::Text text, int column)> translate;
+        std::function<QString(SettingField field)> settingLabel;
+        std::function<QString(int mode)> userModeName; // an item of the user mode choice
+        QString ticked = QStringLiteral("Ticked");
+        QString notTicked = QStringLiteral("Not ticked");
+        QString hiddenRecordBytes = QStringLiteral("Hidden record bytes");
+        std::function<QString(int offset)> otherSetting; // a settings byte no field shows
+    };
+
+    static std::vector<ImageDifference> compare(const ControllerImage& ours, const ControllerImage& theirs,
+                                                const AnsiCodec& codec, const Words& words);
+};

@@ -1,0 +1,158 @@
+#include "compare_window.h"
+
+#include "fresh_file_dialog.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "tbutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+enum Text {
+    TitleText = 372,
+    NoDifferences = 374,
+    SettingsText = 375,
+    SlotText = 376,
+    FieldText = 377,
+    ThisImageText = 378,
+    WhereText = 379,
+    CountText = 380,
+    SaveText = 388,
+    PrintText = 389,
+    CloseText = 390,
+    TextFiles = 391,
+    CannotSave = 394,
+};
+} // namespace
+
+CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& presenter, QWidget* parent)
+    : QDialog(parent), messages_(messages), presenter_(presenter) {
+    setObjectName(QStringLiteral("frmCompare"));
+    resize(720, 420);
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    DifferenceList = new QTreeWidget(this);
+    DifferenceList->setObjectName(QStringLiteral("DifferenceList"));
+    DifferenceList->setRootIsDecorated(false);
+    DifferenceList->setColumnCount(4);
+    DifferenceList->header()->setStretchLastSection(true);
+    btnSave = new TButton(QStringLiteral("btnSave"), this);
+    btnPrint = new TButton(QStringLiteral("btnPrint"), this);
+    btnClose = new TButton(QStringLiteral("btnClose"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSummary);
+    layout->addWidget(DifferenceList, 1);
+    layout->addLayout(buttons);
+
+    runPrintDialog = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    connect(btnSave, &QPushButton::clicked, this, &CompareWindow::btnSaveClick);
+    connect(btnPrint, &QPushButton::clicked, this, &CompareWindow::btnPrintClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    applyTexts();
+}
+
+QString CompareWindow::where(int slot) const {
+    return slot > 0 ? messages_.MessageText(SlotText, {QString::number(slot)})
+                    : messages_.MessageText(SettingsText);
+}
+
+void CompareWindow::applyTexts() {
+    setWindowTitle(messages_.MessageText(TitleText));
+    DifferenceList->setHeaderLabels({messages_.MessageText(WhereText), messages_.MessageText(FieldText),
+                                     messages_.MessageText(ThisImageText), otherName_});
+    btnSave->setText(messages_.MessageText(SaveText));
+    btnPrint->setText(messages_.MessageText(PrintText));
+    btnClose->setText(messages_.MessageText(CloseText));
+    lblSummary->setText(differences_.empty()
+                            ? messages_.MessageText(NoDifferences)
+                            : messages_.MessageText(CountText, {QString::number(differences_.size())}));
+    for (int i = 0; i < DifferenceList->topLevelItemCount(); ++i)
+        DifferenceList->topLevelItem(i)->setText(0, where(differences_[size_t(i)].slot));
+}
+
+void CompareWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
+    QDialog::changeEvent(event);
+}
+
+void CompareWindow::showDifferences(const QString& otherName,
+                                    const std::vector<ImageDifference>& differences) {
+    otherName_ = otherName;
+    differences_ = differences;
+    DifferenceList->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(differences.size()));
+    for (const ImageDifference& d : differences)
+        items << new QTreeWidgetItem(QStringList{where(d.slot), d.field, d.ours, d.theirs});
+    DifferenceList->addTopLevelItems(items);
+    applyTexts();
+    for (int c = 0; c < 3; ++c)
+        DifferenceList->resizeColumnToContents(c);
+    btnSave->setFocus();
+    show();
+    raise();
+    activateWindow();
+}
+
+QString CompareWindow::text() const {
+    QStringList lines{windowTitle() + QStringLiteral(": ") + messages_.MessageText(ThisImageText) +
+                          QStringLiteral(" / ") + otherName_,
+                      lblSummary->text()};
+    if (!differences_.empty())
+        lines << QStringList{messages_.MessageText(WhereText), messages_.MessageText(FieldText),
+                             messages_.MessageText(ThisImageText), otherName_}
+                     .join(u'\t');
+    for (const ImageDifference& d : differences_)
+        lines << QStringList{where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');
+    return lines.join(u'\n') + u'\n';
+}
+
+void CompareWindow::btnSaveClick() {
+    QFileDialog* dialog =
+        freshFileDialog(saveDialog_, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
+    dialog->setNameFilters({messages_.MessageText(TextFiles)});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    QSaveFile file(dialog->selectedFiles().first());
+    const QByteArray bytes = text().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        presenter_.ShowMessageBox(
+            messages_.MessageText(CannotSave, {QDir::toNativeSeparators(file.fileName()) +
+                                               QStringLiteral(" - ") + file.errorString()}),
+            messages_.MessageText(1), MessagePresenter::StyleWarning);
+}
+
+void CompareWindow::btnPrintClick() {
+    QPrinter printer;
+    if (!runPrintDialog(printer))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTextDocument document;
+    document.setPlainText(text());
+    printer.setDocName(windowTitle());
+    document.print(&printer);
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "image_comparison.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class MessagePresenter;
+class MessageTable;
+class QFileDialog;
+class QLabel;
+class QPrinter;
+class QTreeWidget;
+class TButton;
+
+// The differences between the image and a file or the controller, one line
+// per field, with both values; they can be saved as text and printed.
+class CompareWindow : public QDialog {
+    Q_OBJECT
+public:
+    CompareWindow(const MessageTable& messages, MessagePresenter& presenter, QWidget* parent = nullptr);
+
+    // Shows the differences of the image against `otherName` (a file, or the controller).
+    void showDifferences(const QString& otherName, const std::vector<ImageDifference>& differences);
+
+    // The result as text: a heading, then one tab-separated line per difference.
+    QString text() const;
+    // "Slot 12", or "Settings".
+    QString where(int slot) const;
+
+    // Runs the print dialog; tests replace it.
+    std::function<bool(QPrinter&)> runPrintDialog;
+
+    QLabel* lblSummary;
+    QTreeWidget* DifferenceList;
+    TButton* btnSave;
+    TButton* btnPrint;
+    TButton* btnClose;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTexts();
+    void btnSaveClick();
+    void btnPrintClick();
+
+    const MessageTable& messages_;
+    MessagePresenter& presenter_;
+    QString otherName_;
+    std::vector<ImageDifference> differences_;
+    QFileDialog* saveDialog_ = nullptr;
+};
