@@ -53,6 +53,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         QStringList log;
         QString pause, title;
         bool mainVisible = false, linkRunning = false, uploading = false, imageMarked = false;
+        bool verify = false, fast = false;
     };
 
     Snapshot snapshot() {
@@ -66,6 +67,8 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         s.linkRunning = m->btnStop->isEnabled() && !m->btnStart->isEnabled();
         s.uploading = m->btnUpload->isDown();
         s.imageMarked = m->image().row(0)[ControllerImage::UserValid] == 0x5A;
+        s.verify = m->VerifyAfterWriting1->isChecked();
+        s.fast = m->FastTransfers1->isChecked();
         return s;
     }
 
@@ -89,6 +92,10 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             seen << QStringLiteral("upload runs");
         if (a.imageMarked && !b.imageMarked)
             seen << QStringLiteral("image cleared");
+        if (a.verify != b.verify)
+            seen << (b.verify ? QStringLiteral("verify on") : QStringLiteral("verify off"));
+        if (a.fast != b.fast)
+            seen << (b.fast ? QStringLiteral("fast on") : QStringLiteral("fast off"));
         return seen;
     }
 
@@ -258,6 +265,14 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm", {"File1"}, {}, ""},
             {"MainForm", {"Load1"}, {17, 18}, "opens OpenDialog"},
             {"MainForm", {"Save1"}, {18}, "opens SaveDialog"},
+            {"MainForm", {"RestoreBackup1"}, {17, 18}, "opens OpenDialog"},
+            {"MainForm", {"Compare1"}, {17, 18}, ""},
+            {"MainForm", {"CompareFile1"}, {17, 18}, "opens OpenDialog"},
+            {"MainForm",
+             {"CompareController1"},
+             {17, 18},
+             "asks Error: The controller can be read only while the link runs: press Start first."},
+            {"MainForm", {"btnStart", "CompareController1"}, {17, 18}, "upload runs"},
             {"MainForm", {"Print1"}, {-1}, ""},
             {"MainForm", {"PrinterSetup"}, {-1}, ""},
             {"MainForm", {"FaxDefeat"}, {-1}, ""},
@@ -283,6 +298,8 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm", {"Setup1"}, {}, ""},
             {"MainForm", {"Con1"}, {23}, ""},
             {"MainForm", {"Source1"}, {23}, "opens frmComPrtOpt"},
+            {"MainForm", {"VerifyAfterWriting1"}, {23}, "verify on"},
+            {"MainForm", {"FastTransfers1"}, {23}, "fast on"},
             {"MainForm", {"Help1"}, {}, ""},
             {"MainForm", {"About1"}, {}, "opens frmAbout"},
             // The main window's buttons.
@@ -293,7 +310,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm",
              {"btnStart", "btnDownload"},
              {1},
-             query + "Are you sure you want to overwrite the current values?"},
+             query + "The controller's current contents have not been read; they will be lost. Write anyway?"},
             {"MainForm", {"btnLoad"}, {17, 18}, "opens OpenDialog"},
             {"MainForm", {"btnSave"}, {18}, "opens SaveDialog"},
             {"MainForm", {"btnPrint"}, {-1}, ""},
