@@ -97,6 +97,11 @@ void CompareWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void CompareWindow::showEvent(QShowEvent* event) {
+    applyTexts(); // the language may have changed since
+    QDialog::showEvent(event);
+}
+
 void CompareWindow::showDifferences(const QString& otherName,
                                     const std::vector<ImageDifference>& differences) {
     otherName_ = otherName;

@@ -6,7 +6,9 @@
 #include "message_table.h"
 
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using C = TransferControls;
 using CI = ControllerImage;
@@ -67,6 +69,7 @@ class TestTransferEngine : public QObject {
         logged_.clear();
         port_.written.clear();
         port_.armings.clear();
+        port_.armingsMs.clear();
         port_.armedTicks = -1;
         port_.opened = true;
         port_.carrier = true;
@@ -724,6 +727,148 @@ private slots:
         port_.gone = false;
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
         QVERIFY(imageMatchesMemory(image_, sim_));
+    }
+
+    // Fast transfers: the next request follows an answer after the set gap in
+    // milliseconds; repeats and timeouts stay in ticks. A controller still
+    // storing a write refuses what comes too soon, and the images stay exact.
+    void fastTransfersKeepTheImagesExact_data() {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<double>("faults");
+        QTest::newRow("gap 20 ms, clean line") << 20 << 0.0;
+        QTest::newRow("gap 0, refusals") << 0 << 0.0;
+        QTest::newRow("gap 0, refusals and faults") << 0 << 0.05;
+    }
+    void fastTransfersKeepTheImagesExact() {
+        QFETCH(int, gapMs);
+        QFETCH(double, faults);
+        fillMemory(sim_);
+        sim_.faults = {faults, faults, faults, faults, faults, true, 2500};
+        sim_.timing = {10, 30};
+        engine_->setAnswerGapMs(gapMs);
+        startLink();
+        upload();
+        QVERIFY(imageMatchesMemory(image_, sim_));
+        // Only the gaps after answers of the transfer were given in milliseconds.
+        QVERIFY(port_.armingsMs.size() >= 500);
+        QVERIFY(
+            std::all_of(port_.armingsMs.begin(), port_.armingsMs.end(), [&](int ms) { return ms == gapMs; }));
+        QVERIFY(!port_.armings.contains(TransferEngine::TicksAfterAnswerTransfer));
+
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i * 5 + 3);
+        engine_->imageReplaced(true);
+        controls_.press(C::Download);
+        engine_->btnDownloadClick();
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
+        driver_->drain();
+        QVERIFY(imageMatchesMemory(image_, sim_));
+        if (gapMs == 0)
+            QVERIFY(sim_.counters.refused > 0);
+        else
+            QCOMPARE(sim_.counters.refused, 0);
+    }
+
+    void standardPacingUnlessFast() {
+        fillMemory(sim_);
+        startLink();
+        upload();
+        QVERIFY(port_.armingsMs.isEmpty());
+        QVERIFY(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer) >= 500);
+    }
+
+    // A read-back fills a copy: the image, its state and its unsaved mark stay.
+    void readBackLeavesTheImage() {
+        fillMemory(sim_);
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i % 13);
+        const ControllerImage before = image_;
+        controls_.unsaved = true;
+        QVERIFY(!engine_->readBack(TransferEngine::ReadPurpose::Compare)); // the link is not started
+        startLink();
+        ControllerImage read;
+        int completed = 0;
+        connect(engine_.get(), &TransferEngine::readBackCompleted, this,
+                [&](TransferEngine::ReadPurpose purpose, const ControllerImage& copy) {
+                    QCOMPARE(purpose, TransferEngine::ReadPurpose::Compare);
+                    read = copy;
+                    ++completed;
+                });
+        int uploads = 0;
+        connect(engine_.get(), &TransferEngine::uploadCompleted, this, [&] { ++uploads; });
+        QVERIFY(engine_->readBack(TransferEngine::ReadPurpose::Compare));
+        QVERIFY(controls_.isDown(C::Upload));
+        QVERIFY(!engine_->readBack(TransferEngine::ReadPurpose::Compare)); // one at a time
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
+        QCOMPARE(completed, 1);
+        QCOMPARE(uploads, 0);
+        QVERIFY(image_ == before);
+        QVERIFY(controls_.unsaved);
+        QCOMPARE(controls_.unsavedCleared, 0);
+        QVERIFY(imageMatchesMemory(read, sim_));
+        // Descriptions are the PC's: the copy has the image's.
+        QVERIFY(std::equal(read.row(7).begin() + CI::Description, read.row(7).end(),
+                           image_.row(7).begin() + CI::Description));
+
+        // Stopped half way: said, and the image is neither marked incomplete nor changed.
+        QVERIFY(engine_->readBack(TransferEngine::ReadPurpose::Compare));
+        QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 40; }));
+        controls_.press(C::Upload);
+        engine_->btnUploadClick();
+        QCOMPARE(controls_.status,
+                 QStringLiteral("Compare stopped: the controller was read only to user 40."));
+        QVERIFY(!engine_->state().imageIncomplete);
+        QVERIFY(image_ == before);
+        QCOMPARE(completed, 1);
+    }
+
+    // With Verify on, a complete download is read back; a controller that
+    // silently drops writes shows in the copy.
+    void verifyReadsBackWhatWasWritten_data() {
+        QTest::addColumn<double>("lost");
+        QTest::newRow("every write kept") << 0.0;
+        QTest::newRow("some writes lost") << 0.05;
+    }
+    void verifyReadsBackWhatWasWritten() {
+        QFETCH(double, lost);
+        sim_.faults.loseWrite = lost;
+        engine_->setVerifyAfterWriting(true);
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i * 3 + 7);
+        engine_->imageReplaced(true);
+        startLink();
+        std::optional<ControllerImage> read;
+        connect(engine_.get(), &TransferEngine::readBackCompleted, this,
+                [&](TransferEngine::ReadPurpose purpose, const ControllerImage& copy) {
+                    QCOMPARE(purpose, TransferEngine::ReadPurpose::Verify);
+                    read = copy;
+                });
+        controls_.press(C::Download);
+        engine_->btnDownloadClick();
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
+        QCOMPARE(controls_.status, messages_.MessageText(TransferEngine::MsgVerifying));
+        QVERIFY(controls_.isDown(C::Upload));
+        QVERIFY(driver_->runUntil([&] { return read.has_value(); }));
+        QVERIFY(!controls_.isDown(C::Upload));
+        QVERIFY(imageMatchesMemory(*read, sim_));
+        QCOMPARE(*read == image_, lost == 0);
+        QCOMPARE(sim_.counters.lostWrites > 0, lost > 0);
+    }
+
+    // A download asks in other words when the controller's contents were never kept.
+    void downloadSaysWhenTheContentsWereNotKept() {
+        bool kept = false;
+        engine_->contentsKept = [&kept] { return kept; };
+        engine_->imageReplaced(true);
+        startLink();
+        presenter_.answer = MessagePresenter::ResultNo;
+        for (bool k : {false, true}) {
+            kept = k;
+            controls_.press(C::Download);
+            engine_->btnDownloadClick();
+            QCOMPARE(presenter_.asked.last(),
+                     messages_.MessageText(k ? 27 : int(TransferEngine::MsgNotBackedUp)));
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "about_box.h"
 #include "ansi_codec.h"
 #include "change_text_dialog.h"
+#include "compare_window.h"
 #include "ini_file.h"
 #include "log_window.h"
 #include "login_dialog.h"
@@ -100,6 +101,7 @@ protected:
         return {m,
                 m->frmAbout,
                 m->frmComPrtOpt,
+                m->frmCompare,
                 program_->frmLogin,
                 program_->frmPassword,
                 program_->frmLog,

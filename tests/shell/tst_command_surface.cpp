@@ -310,7 +310,8 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm",
              {"btnStart", "btnDownload"},
              {1},
-             query + "The controller's current contents have not been read; they will be lost. Write anyway?"},
+             query +
+                 "The controller's current contents have not been read; they will be lost. Write anyway?"},
             {"MainForm", {"btnLoad"}, {17, 18}, "opens OpenDialog"},
             {"MainForm", {"btnSave"}, {18}, "opens SaveDialog"},
             {"MainForm", {"btnPrint"}, {-1}, ""},

@@ -1,13 +1,16 @@
 #include "../support/answer_file_dialog.h"
 #include "../support/recording_presenter.h"
+#include "app_error.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "file_commands.h"
 #include "file_key.h"
 #include "message_table.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -91,6 +94,59 @@ private slots:
         answerFileDialog(other);
         QVERIFY(!files_->load(&parent_, [] {}));
         QVERIFY(image_ == ControllerImage());
+        QVERIFY(logged_.isEmpty());
+    }
+
+    // Backups are ordinary configuration files under the site's key, named by
+    // the time; only the newest are kept, and nothing else in the folder is touched.
+    void backupsAreKeptToTheSetNumber() {
+        key_ = FileKey{QStringLiteral("1A2B"), true};
+        const QString backups = folder() + QStringLiteral("Config/Backups/");
+        QDir().mkpath(backups);
+        QFile foreign(backups + QStringLiteral("my notes.CYV"));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.close();
+        const QDateTime start(QDate(2026, 12, 16), QTime(9, 30, 0));
+        QStringList names;
+        for (int n = 0; n < 5; ++n) {
+            const auto done = files_->backup(patterned(n + 2), 3, start.addSecs(n < 4 ? 60 * n : 60 * 3));
+            names << QFileInfo(QDir::fromNativeSeparators(done.fileName)).fileName();
+            QCOMPARE(logged_.last(), done.line);
+            QVERIFY(done.line.contains(done.fileName));
+        }
+        // Two in the same second: the second gets a number.
+        QCOMPARE(names[3], QStringLiteral("2026-12-16_09-33-00.CYV"));
+        QCOMPARE(names[4], QStringLiteral("2026-12-16_09-33-00_2.CYV"));
+        QCOMPARE(QDir(backups).entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("2026-12-16_09-32-00.CYV"), names[3], names[4],
+                              QStringLiteral("my notes.CYV")}));
+
+        // It reads back under the site's key, byte for byte.
+        ControllerImage restored;
+        QByteArray stream;
+        QCOMPARE(
+            ConfigFile(folder()).ReadConfigFile(backups + names[4], key_.text, stream, boxes_, messages_),
+            ConfigFile::FormatWord);
+        ConfigFile::ExtractImage(stream, restored);
+        QVERIFY(restored == patterned(6));
+
+        // Restore Backup opens in the backups folder and loads like Load.
+        QString seen;
+        answerFileDialog(backups + names[2], &seen);
+        const auto loaded = files_->restoreBackup(&parent_, {});
+        QVERIFY(loaded);
+        QCOMPARE(seen, QDir::cleanPath(backups));
+        QVERIFY(image_ == patterned(4));
+        QVERIFY(files_->lastFolder.isEmpty()); // Load still starts where it did
+    }
+
+    void backupThatCannotBeWritten() {
+        // A file where the backups folder should be.
+        QDir().mkpath(folder() + QStringLiteral("Config"));
+        QFile blocker(folder() + QStringLiteral("Config/Backups"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY_THROWS_EXCEPTION(FileError, files_->backup(patterned(2), 50, QDateTime::currentDateTime()));
         QVERIFY(logged_.isEmpty());
     }
 };

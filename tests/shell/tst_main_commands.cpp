@@ -28,9 +28,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QSettings>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

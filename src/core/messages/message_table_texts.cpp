@@ -378,36 +378,38 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Access Tag"),   // 364
         QStringLiteral("Radio Key"),    // 365
         // Backups, Compare and Verify.
-        QStringLiteral("The controller's current contents have not been read; they will be lost. Write anyway?"), // 366
-        QStringLiteral("Compare stopped: the controller was read only to user %d."), // 367
-        QStringLiteral("Verify stopped: the controller was read back only to user %d."), // 368
-        QStringLiteral("Download complete; reading the controller back to verify it..."), // 369
-        QStringLiteral("Backup of the controller saved: %s"), // 370
-        QStringLiteral("The backup of the controller could not be saved: %s"), // 371
-        QStringLiteral("Compare"), // 372
-        QStringLiteral("Controller"), // 373
-        QStringLiteral("No differences"), // 374
-        QStringLiteral("Settings"), // 375
-        QStringLiteral("Slot %d"), // 376
-        QStringLiteral("Field"), // 377
-        QStringLiteral("This image"), // 378
-        QStringLiteral("Where"), // 379
-        QStringLiteral("%d differences"), // 380
-        QStringLiteral("Verified: controller matches"), // 381
-        QStringLiteral("Verify failed: %d differences between what was written and what the controller holds"), // 382
-        QStringLiteral("The controller can be read only while the link runs: press Start first."), // 383
-        QStringLiteral("Ticked"), // 384
-        QStringLiteral("Not ticked"), // 385
-        QStringLiteral("Other settings, byte %d"), // 386
-        QStringLiteral("Hidden record bytes"), // 387
-        QStringLiteral("Save as Text..."), // 388
-        QStringLiteral("Print..."), // 389
-        QStringLiteral("Close"), // 390
-        QStringLiteral("Text Files (*.txt)"), // 391
-        QStringLiteral("Compare with %s: %s"), // 392
-        QStringLiteral("Reading the controller to compare..."), // 393
-        QStringLiteral("The comparison could not be saved: %s"), // 394
-        QStringLiteral("A transfer is running; compare when it has ended."), // 395
+        QStringLiteral(
+            "The controller's current contents have not been read; they will be lost. Write anyway?"), // 366
+        QStringLiteral("Compare stopped: the controller was read only to user %d."),                   // 367
+        QStringLiteral("Verify stopped: the controller was read back only to user %d."),               // 368
+        QStringLiteral("Download complete; reading the controller back to verify it..."),              // 369
+        QStringLiteral("Backup of the controller saved: %s"),                                          // 370
+        QStringLiteral("The backup of the controller could not be saved: %s"),                         // 371
+        QStringLiteral("Compare"),                                                                     // 372
+        QStringLiteral("Controller"),                                                                  // 373
+        QStringLiteral("No differences"),                                                              // 374
+        QStringLiteral("Settings"),                                                                    // 375
+        QStringLiteral("Slot %d"),                                                                     // 376
+        QStringLiteral("Field"),                                                                       // 377
+        QStringLiteral("This image"),                                                                  // 378
+        QStringLiteral("Where"),                                                                       // 379
+        QStringLiteral("Differences: %d"),                                                             // 380
+        QStringLiteral("Verified: controller matches"),                                                // 381
+        QStringLiteral(
+            "Verify failed: the controller holds other values than were written (differences: %d)"), // 382
+        QStringLiteral("The controller can be read only while the link runs: press Start first."),   // 383
+        QStringLiteral("Ticked"),                                                                    // 384
+        QStringLiteral("Not ticked"),                                                                // 385
+        QStringLiteral("Other settings, byte %d"),                                                   // 386
+        QStringLiteral("Hidden record bytes"),                                                       // 387
+        QStringLiteral("Save as Text..."),                                                           // 388
+        QStringLiteral("Print..."),                                                                  // 389
+        QStringLiteral("Close"),                                                                     // 390
+        QStringLiteral("Text Files (*.txt)"),                                                        // 391
+        QStringLiteral("Compare with %s: %s"),                                                       // 392
+        QStringLiteral("Reading the controller to compare..."),                                      // 393
+        QStringLiteral("The comparison could not be saved: %s"),                                     // 394
+        QStringLiteral("A transfer is running; compare when it has ended."),                         // 395
     };
     return texts;
 }
