@@ -91,12 +91,6 @@ void CompareWindow::applyTexts() {
         DifferenceList->topLevelItem(i)->setText(0, where(differences_[size_t(i)].slot));
 }
 
-void CompareWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
-        applyTexts();
-    QDialog::changeEvent(event);
-}
-
 void CompareWindow::showEvent(QShowEvent* event) {
     applyTexts(); // the language may have changed since
     QDialog::showEvent(event);

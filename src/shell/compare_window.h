@@ -30,6 +30,9 @@ public:
     // "Slot 12", or "Settings".
     QString where(int slot) const;
 
+    // Captions and headings in the language of the message table now in use.
+    void applyTexts();
+
     // Runs the print dialog; tests replace it.
     std::function<bool(QPrinter&)> runPrintDialog;
 
@@ -40,11 +43,9 @@ public:
     TButton* btnClose;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void applyTexts();
     void btnSaveClick();
     void btnPrintClick();
 

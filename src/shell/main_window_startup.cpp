@@ -1,6 +1,7 @@
 // Start-up, exit and the language parts of the main window.
 #include "main_window.h"
 
+#include "compare_window.h"
 #include "leave_check.h"
 #include "operator_commands.h"
 
@@ -273,6 +274,7 @@ void MainWindow::Language1Click(TMenuItem* item) {
     printComps->restore();
     usersModel_->refresh(); // headings and device types in the new language
     fitUsersColumns();
+    frmCompare->applyTexts();
     QCoreApplication::processEvents();
     update();
     Page->update();
