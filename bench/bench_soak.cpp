@@ -2,8 +2,10 @@
 // the in-process simulator on a virtual clock, with random faults on every
 // transfer (late replies included, from controllers that echo addresses and
 // from ones that do not) and line outages now and then. Every finished
-// transfer's image is compared byte for byte.
-//   build/bench/bench_soak [MINUTES=60] [SEED=1]
+// transfer's image is compared byte for byte. With "fast", every round runs
+// with fast transfers (a gap of 0-20 ms) against a controller with a random
+// reply delay and write time, which refuses frames that come too soon.
+//   build/bench/bench_soak [MINUTES=60] [SEED=1] [fast]
 #include "../tests/link/fake_link.h"
 #include "../tests/support/recording_presenter.h"
 #include "controller_image.h"
@@ -38,6 +40,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const double minutes = argc > 1 ? std::atof(argv[1]) : 60.0;
     const quint32 seed = argc > 2 ? quint32(std::atoi(argv[2])) : 1u;
+    const bool fast = argc > 3 && QByteArray(argv[3]) == "fast";
     QRandomGenerator random(seed);
 
     FakeLinkPort port;
@@ -96,6 +99,10 @@ int main(int argc, char* argv[]) {
         sim.faults = randomLineFaults(random, 2500);
         // Every other pair of rounds the controller does not echo addresses.
         sim.faults.echoAddress = (n / 2) % 2 == 0;
+        if (fast) {
+            engine.setAnswerGapMs(int(random.bounded(21)));
+            sim.timing = {int(random.bounded(16)), int(random.bounded(31))};
+        }
         const auto button = startRandomTransfer(n, random, sim, image, controls, engine);
         const bool upload = button == C::Upload;
         if (!runUntil([&] { return !controls.isDown(button); })) {
@@ -117,12 +124,13 @@ int main(int argc, char* argv[]) {
         port.rx.clear();
     }
     faults = sim.counters;
-    std::printf("soak: %.1f min, seed %u\n", double(clock.elapsed()) / 60000.0, seed);
+    std::printf("soak: %.1f min, seed %u%s\n", double(clock.elapsed()) / 60000.0, seed,
+                fast ? ", fast transfers" : "");
     std::printf("transfers: %lld uploads, %lld downloads; wrong images: %lld; stuck: %lld\n", uploads,
                 downloads, wrong, stuck);
-    std::printf("faults: %d dropped, %d corrupted, %d delayed, %d duplicated, %d stray bursts; %d outages "
-                "(%lld frames lost)\n",
-                faults.dropped, faults.corrupted, faults.delayed, faults.duplicated, faults.strays, outages,
-                outageFrames);
+    std::printf("faults: %d dropped, %d corrupted, %d delayed, %d duplicated, %d stray bursts, %d refused; "
+                "%d outages (%lld frames lost)\n",
+                faults.dropped, faults.corrupted, faults.delayed, faults.duplicated, faults.strays,
+                faults.refused, outages, outageFrames);
     return wrong == 0 && stuck == 0 ? 0 : 1;
 }

@@ -1,9 +1,12 @@
-// One full upload and one full download against the simulator at real timing
-// (55 ms ticks, replies paced at 38400 baud), compared with the protocol floor:
-// 510 exchanges of 5 ticks plus the line time of every frame.
-//   build/bench/bench_transfer
+// A full upload and a full download against the simulator at real timing
+// (55 ms ticks, replies paced at 38400 baud, a controller answering after
+// 10 ms and busy 5 ms after each write), first at the standard pacing, then
+// with fast transfers, side by side; each against the protocol floor of the
+// standard pacing (510 exchanges of 5 ticks plus the line time of every frame).
+//   build/bench/bench_transfer [GAP_MS]
 #include "../tests/link/pty_link.h"
 #include "../tests/support/event_wait.h"
+#include "transfer_options.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,8 +14,10 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const int gapMs = argc > 1 ? QByteArray(argv[1]).toInt() : TransferOptions::DefaultFastGapMs;
     PtyLink link(1);
     link.pacing = true;
+    link.sim.timing = {10, 5};
     if (!link.start(SerialPortAdapter::DefaultTickMs))
         return 1;
     auto& sim = link.sim;
@@ -39,9 +44,17 @@ int main(int argc, char* argv[]) {
             engine.btnDownloadClick();
         waitUntil([&] { return !controls.isDown(button); }, 600000);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        std::printf("%-8s elapsed %8.1f ms, floor %8.1f ms, ratio %.4f\n", name, ms, floor, ms / floor);
+        std::printf("%-16s elapsed %8.1f ms, floor %8.1f ms, ratio %.4f\n", name, ms, floor, ms / floor);
+        return ms;
     };
-    run("upload", TransferControls::Upload, uploadFloor);
-    run("download", TransferControls::Download, downloadFloor);
-    return 0;
+    const double upload = run("upload", TransferControls::Upload, uploadFloor);
+    const double download = run("download", TransferControls::Download, downloadFloor);
+    engine.setAnswerGapMs(gapMs);
+    std::printf("fast transfers, %d ms after each answer:\n", gapMs);
+    const double fastUpload = run("fast upload", TransferControls::Upload, uploadFloor);
+    const double fastDownload = run("fast download", TransferControls::Download, downloadFloor);
+    const bool exact = imageMatchesMemory(link.image, sim);
+    std::printf("fast / standard: upload %.3f, download %.3f; refused %d; image %s\n", fastUpload / upload,
+                fastDownload / download, sim.counters.refused, exact ? "exact" : "NOT EXACT");
+    return exact ? 0 : 1;
 }

@@ -49,7 +49,10 @@ void TransferEngine::armAfterAnswer(bool transfer) {
         arm(TicksAfterAnswerIdle);
         return;
     }
-    if (answerGapMs_ < 0) {
+    // Only a controller that echoes addresses lets a doubled or late answer be
+    // told from the answer to the next request; with any other the next
+    // request must wait until such answers have passed.
+    if (answerGapMs_ < 0 || echo_ != Echo::Yes) {
         arm(TicksAfterAnswerTransfer);
         return;
     }

@@ -105,8 +105,9 @@ public:
     // A complete download is followed by a read-back for verification.
     void setVerifyAfterWriting(bool on) { verifyAfterWriting_ = on; }
     bool verifyAfterWriting() const { return verifyAfterWriting_; }
-    // Milliseconds between an answer and the next request of a transfer;
-    // negative keeps the standard pacing of TicksAfterAnswerTransfer.
+    // Milliseconds between an answer and the next request of a transfer, once
+    // the controller is known to echo addresses; negative keeps the standard
+    // pacing of TicksAfterAnswerTransfer.
     void setAnswerGapMs(int ms) { answerGapMs_ = ms; }
     int answerGapMs() const { return answerGapMs_; }
     // Whether the controller's present contents have been kept (read and saved)

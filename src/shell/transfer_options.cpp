@@ -15,7 +15,6 @@ int number(TextStore& store, const QString& key, int fallback, int low, int high
 } // namespace
 
 TransferOptions TransferOptions::read(TextStore& regFile) {
-    regFile.reload();
     TransferOptions o;
     o.verifyAfterWriting = number(regFile, QStringLiteral("VerifyAfterWriting"), 0, 0, 1) == 1;
     o.fastTransfers = number(regFile, QStringLiteral("FastTransfers"), 0, 0, 1) == 1;

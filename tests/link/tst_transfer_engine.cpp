@@ -729,31 +729,41 @@ private slots:
         QVERIFY(imageMatchesMemory(image_, sim_));
     }
 
-    // Fast transfers: the next request follows an answer after the set gap in
-    // milliseconds; repeats and timeouts stay in ticks. A controller still
-    // storing a write refuses what comes too soon, and the images stay exact.
+    // Fast transfers: with a controller that echoes addresses, the next request
+    // follows an answer after the set gap in milliseconds; repeats and timeouts
+    // stay in ticks. A controller still storing a write refuses what comes too
+    // soon, and the images stay exact. With one that does not echo, a doubled
+    // answer could pass for the next one: the standard pacing stays.
     void fastTransfersKeepTheImagesExact_data() {
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<double>("faults");
-        QTest::newRow("gap 20 ms, clean line") << 20 << 0.0;
-        QTest::newRow("gap 0, refusals") << 0 << 0.0;
-        QTest::newRow("gap 0, refusals and faults") << 0 << 0.05;
+        QTest::addColumn<bool>("echo");
+        QTest::newRow("gap 20 ms, clean line") << 20 << 0.0 << true;
+        QTest::newRow("gap 0, refusals") << 0 << 0.0 << true;
+        QTest::newRow("gap 0, refusals and faults") << 0 << 0.05 << true;
+        QTest::newRow("no echo: standard pacing") << 0 << 0.05 << false;
     }
     void fastTransfersKeepTheImagesExact() {
         QFETCH(int, gapMs);
         QFETCH(double, faults);
+        QFETCH(bool, echo);
         fillMemory(sim_);
-        sim_.faults = {faults, faults, faults, faults, faults, true, 2500};
+        sim_.faults = {faults, faults, faults, faults, faults, echo, 2500};
         sim_.timing = {10, 30};
         engine_->setAnswerGapMs(gapMs);
         startLink();
         upload();
         QVERIFY(imageMatchesMemory(image_, sim_));
-        // Only the gaps after answers of the transfer were given in milliseconds.
-        QVERIFY(port_.armingsMs.size() >= 500);
-        QVERIFY(
-            std::all_of(port_.armingsMs.begin(), port_.armingsMs.end(), [&](int ms) { return ms == gapMs; }));
-        QVERIFY(!port_.armings.contains(TransferEngine::TicksAfterAnswerTransfer));
+        if (echo) {
+            // Only the gaps after answers of the transfer were given in milliseconds.
+            QVERIFY(port_.armingsMs.size() >= 500);
+            QVERIFY(std::all_of(port_.armingsMs.begin(), port_.armingsMs.end(),
+                                [&](int ms) { return ms == gapMs; }));
+            QVERIFY(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer) <=
+                    1); // before the echo is known
+        } else {
+            QVERIFY(port_.armingsMs.isEmpty());
+        }
 
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(i * 5 + 3);
@@ -763,10 +773,20 @@ private slots:
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         driver_->drain();
         QVERIFY(imageMatchesMemory(image_, sim_));
-        if (gapMs == 0)
-            QVERIFY(sim_.counters.refused > 0);
-        else
-            QCOMPARE(sim_.counters.refused, 0);
+        QCOMPARE(sim_.counters.refused > 0, echo && gapMs == 0);
+    }
+
+    // A doubled answer follows its first copy closely: with a controller that
+    // does not echo addresses, a short gap would take it for the next answer.
+    void doubledAnswersWithoutEchoAreNotTakenForTheNext() {
+        fillMemory(sim_);
+        sim_.faults.echoAddress = false;
+        sim_.faults.duplicate = 0.2;
+        engine_->setAnswerGapMs(0);
+        startLink();
+        upload();
+        QVERIFY(sim_.counters.duplicated > 50);
+        QVERIFY(imageMatchesMemory(image_, sim_));
     }
 
     void standardPacingUnlessFast() {

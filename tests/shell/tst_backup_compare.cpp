@@ -220,7 +220,8 @@ private slots:
         startProgram();
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->VerifyAfterWriting1));
         QVERIFY(main()->VerifyAfterWriting1->isChecked());
-        QVERIFY(TransferOptions::read(program_->dmod.RegFile).verifyAfterWriting);
+        TextStore reg(path(QString()), QStringLiteral("REGFILE")); // as the file now holds it
+        QVERIFY(TransferOptions::read(reg).verifyAfterWriting);
 
         for (int slot = 0; slot < CI::UserCount; ++slot)
             PackDigits(main()->image().row(slot).subspan(CI::UserCode, CI::UserCodeWidth),
