@@ -48,6 +48,7 @@ CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& pre
     DifferenceList->setRootIsDecorated(false);
     DifferenceList->setColumnCount(4);
     DifferenceList->header()->setStretchLastSection(true);
+    DifferenceList->header()->setMinimumSectionSize(90); // room between short values
     btnSave = new TButton(QStringLiteral("btnSave"), this);
     btnPrint = new TButton(QStringLiteral("btnPrint"), this);
     btnClose = new TButton(QStringLiteral("btnClose"), this);
