@@ -240,8 +240,11 @@ void DeviceTableDelegate::endEditAndMoveDown(BufferedCellEditor* editor) {
     editor->finished = true;
     emit commitData(editor);
     emit closeEditor(editor, NoHint);
-    // From the last slot the current cell stays where it is.
-    const QModelIndex next = current.sibling(current.row() + 1, current.column());
+    // The next slot shown; from the last one the current cell stays where it is.
+    int row = current.row() + 1;
+    while (row < table_->model()->rowCount() && table_->isRowHidden(row))
+        ++row;
+    const QModelIndex next = current.sibling(row, current.column());
     if (next.isValid())
         table_->setCurrentIndex(next);
     table_->setFocus();

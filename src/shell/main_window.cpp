@@ -38,6 +38,7 @@
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "ttabsheet.h"
+#include "users_filter.h"
 #include "users_table_model.h"
 #include "window_rights.h"
 
@@ -52,6 +53,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -404,7 +406,42 @@ void MainWindow::buildUsersPage() {
                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     fitUsersColumns();
     DeviceTable->setCurrentIndex(usersModel_->index(0, UsersTableModel::UserValid));
+
+    // Finding a user: the rows shown follow what is typed; slots and image stay as they are.
+    auto* find = new QHBoxLayout;
+    lblFind = new TLabel(QStringLiteral("lblFind"), TabUsers, QStringLiteral("Find:"));
+    edtFind = new TEdit(QStringLiteral("edtFind"), TabUsers);
+    edtFind->setToolTip(
+        QStringLiteral("Shows only the users whose code, description or device code holds this text"));
+    edtFind->setClearButtonEnabled(true);
+    lblFind->setBuddy(edtFind);
+    cbUsedOnly = new TCheckBox(QStringLiteral("cbUsedOnly"), TabUsers, QStringLiteral("Used slots only"));
+    cbUsedOnly->setToolTip(QStringLiteral("Hides the empty slots"));
+    find->addWidget(lblFind);
+    find->addWidget(edtFind, 1);
+    find->addWidget(cbUsedOnly);
+    layout->addLayout(find);
     layout->addWidget(DeviceTable);
+    connect(edtFind, &QLineEdit::textChanged, this, &MainWindow::applyUsersFilter);
+    connect(cbUsedOnly, &QCheckBox::toggled, this, &MainWindow::applyUsersFilter);
+    // A refresh (upload, Load, New) covers every row: the filter is applied again.
+    connect(usersModel_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.row() == 0 && to.row() == ControllerImage::UserCount - 1)
+                    applyUsersFilter();
+            });
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        Page->setCurrentWidget(TabUsers);
+        edtFind->setFocus(Qt::ShortcutFocusReason);
+        edtFind->selectAll();
+    });
+}
+
+void MainWindow::applyUsersFilter() {
+    const UsersFilter filter{edtFind->text(), cbUsedOnly->isChecked()};
+    for (int row = 0; row < ControllerImage::UserCount; ++row)
+        DeviceTable->setRowHidden(row, !filter.matches(image_, row, AnsiCodec::site()));
 }
 
 void MainWindow::buildConfigPage() {

@@ -94,6 +94,8 @@ public:
     void finishCellEdit();
     // Column widths that show every heading in the language in use.
     void fitUsersColumns();
+    // Shows the slots the find box and "Used slots only" ask for.
+    void applyUsersFilter();
 
     // Commands.
     void btnNewClick();
@@ -296,6 +298,9 @@ public:
     TTabSheet* TabUsers;
     TTabSheet* TabConfig;
     TOvcTable* DeviceTable;
+    TLabel* lblFind;
+    TEdit* edtFind;
+    TCheckBox* cbUsedOnly;
 
     // Settings page
     TOvcPictureField* edtDOT_RL1;

@@ -56,6 +56,7 @@ const char* const CaptionAndHint[] = {"About1",
                                       "btnUpload",
                                       "btnWaitForCall",
                                       "cbReader11",
+                                      "cbUsedOnly",
                                       "cbReader12",
                                       "cbReader21",
                                       "cbReader22",
@@ -105,10 +106,12 @@ const char* const CaptionOnly[] = {"Label1", "Label2", "Label3", "Label4", "Labe
                                    "Language1", "lblFaxDefeat",
                                    // Backups, Compare and the transfer options.
                                    "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1",
-                                   "VerifyAfterWriting1", "FastTransfers1"};
+                                   "VerifyAfterWriting1", "FastTransfers1",
+                                   // Finding users.
+                                   "lblFind"};
 const char* const HintOnly[] = {
     "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
-    "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn"};
+    "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn", "edtFind"};
 
 template <size_t A, size_t B>
 QStringList keys(const char* const (&first)[A], const char* const (&second)[B], const char* property) {

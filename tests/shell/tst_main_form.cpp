@@ -5,7 +5,9 @@
 #include "message_table.h"
 #include "permissions.h"
 #include "tapdstatuslight.h"
+#include "tbutton.h"
 #include "tcheckbox.h"
+#include "tedit.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
@@ -271,6 +273,60 @@ private slots:
         type(editor, QStringLiteral("42\n"));
         QCOMPARE(code(499), QStringLiteral("42"));
         QCOMPARE(table()->currentIndex(), cell(499, M::UserCode));
+    }
+
+    // Finding a user: the rows shown follow the find box and "Used slots only";
+    // the image and the slot numbers stay, and Enter moves to the next slot shown.
+    void findAndFilterUsers() {
+        ControllerImage& image = form_->image();
+        const auto setUser = [&image](int row, const char* code, const QByteArray& description) {
+            PackDigits(image.row(row).subspan(CI::UserCode, CI::UserCodeWidth), QString::fromLatin1(code),
+                       int(qstrlen(code)));
+            std::copy(description.begin(), description.end(), image.row(row).begin() + CI::Description);
+        };
+        setUser(2, "4711", "Front desk");
+        setUser(40, "1234", "Back door");
+        setUser(90, "8147", "Garage");
+        image.row(90)[CI::DeviceValid] = CI::ValidMarker;
+        image.row(90)[CI::DeviceType] = CI::DeviceAccessTag;
+        form_->redrawUsers();
+        const ControllerImage before = image;
+        const auto shown = [this] {
+            QList<int> seen;
+            for (int row = 0; row < CI::UserCount; ++row)
+                if (!table()->isRowHidden(row))
+                    seen << row + 1;
+            return seen;
+        };
+
+        QTest::keyClick(form_.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(form_->edtFind->hasFocus());
+        QTest::keyClicks(form_->edtFind, QStringLiteral("47"));
+        QCOMPARE(shown(), (QList<int>{3, 91})); // 4711 and 8147
+        QTest::keyClicks(form_->edtFind, QStringLiteral("11"));
+        QCOMPARE(shown(), QList<int>{3});
+        form_->edtFind->clear();
+        // A device code counts only where the table shows it: for a valid device.
+        QTest::keyClicks(form_->edtFind, QStringLiteral("ffff"));
+        QCOMPARE(shown(), QList<int>{91});
+        form_->edtFind->clear();
+        QTest::keyClicks(form_->edtFind, QStringLiteral("DOOR"));
+        QCOMPARE(shown(), QList<int>{41});
+        form_->edtFind->clear();
+        QCOMPARE(shown().size(), CI::UserCount);
+        QTest::mouseClick(form_->cbUsedOnly, Qt::LeftButton, {}, QPoint(5, form_->cbUsedOnly->height() / 2));
+        QCOMPARE(shown(), (QList<int>{3, 41, 91}));
+        QVERIFY(image == before);
+
+        // Editing in the filtered table: the slot's own row is changed, Enter goes to the next one shown.
+        BufferedCellEditor* editor = editCell(2, M::UserCode);
+        QVERIFY(editor);
+        type(editor, QStringLiteral("<<<<99\n"));
+        QCOMPARE(code(2), QStringLiteral("99"));
+        QCOMPARE(table()->currentIndex(), cell(40, M::UserCode));
+        // New empties the image: with "Used slots only" nothing is left to show.
+        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
+        QVERIFY(shown().isEmpty());
     }
 
     void checkBoxesTickAndUntick() {

@@ -1,0 +1,39 @@
+#include "users_filter.h"
+
+#include "ansi_codec.h"
+
+#include <algorithm>
+
+namespace {
+
+QString descriptionOf(std::span<const uint8_t, ControllerImage::RowSize> r, const AnsiCodec& codec) {
+    const auto* begin = r.data() + ControllerImage::Description;
+    const auto* end = begin + ControllerImage::DescriptionWidth;
+    const auto* zero = std::find(begin, end, uint8_t{0});
+    return codec.decode(reinterpret_cast<const char*>(begin), zero - begin);
+}
+
+} // namespace
+
+bool UsersFilter::isUsed(const ControllerImage& image, int row) {
+    using CI = ControllerImage;
+    const auto r = image.row(row);
+    return r[CI::UserValid] == CI::ValidMarker || r[CI::DeviceValid] == CI::ValidMarker ||
+           r[CI::UserCode] != CI::NoDigit || r[CI::Description] != 0;
+}
+
+bool UsersFilter::matches(const ControllerImage& image, int row, const AnsiCodec& codec) const {
+    using CI = ControllerImage;
+    if (usedOnly && !isUsed(image, row))
+        return false;
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return true;
+    const auto r = image.row(row);
+    const auto has = [&wanted](const QString& field) { return field.contains(wanted, Qt::CaseInsensitive); };
+    if (has(UnpackDigits(r.subspan(CI::UserCode, CI::UserCodeWidth))) || has(descriptionOf(r, codec)))
+        return true;
+    // The device code only as the table shows it: for a valid device.
+    return r[CI::DeviceValid] == CI::ValidMarker &&
+           has(HexText(r.subspan(CI::DeviceCode, CI::DeviceCodeWidth)));
+}

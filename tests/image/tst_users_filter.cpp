@@ -1,0 +1,39 @@
+#include "ansi_codec.h"
+#include "users_filter.h"
+
+#include <QTest>
+
+using CI = ControllerImage;
+
+class TestUsersFilter : public QObject {
+    Q_OBJECT
+private slots:
+    // What makes a slot "used": any one thing set; a reset or untouched row is empty.
+    void usedSlots() {
+        ControllerImage image;
+        QVERIFY(!UsersFilter::isUsed(image, 0));
+        image.row(1)[CI::UserValid] = CI::ValidMarker;
+        image.row(2)[CI::DeviceValid] = CI::ValidMarker;
+        PackDigits(image.row(3).subspan(CI::UserCode, CI::UserCodeWidth), QStringLiteral("12"), 2);
+        image.row(4)[CI::Description] = 'x';
+        image.row(5)[CI::UserValid] = 0xFF; // unticked by the table
+        for (int row = 1; row <= 4; ++row)
+            QVERIFY(UsersFilter::isUsed(image, row));
+        QVERIFY(!UsersFilter::isUsed(image, 5));
+    }
+
+    void matchesInTheSiteCodePage() {
+        ControllerImage image;
+        const AnsiCodec codec(1251);
+        const QByteArray text = codec.encode(QStringLiteral("Склад Север"));
+        std::copy(text.begin(), text.end(), image.row(7).begin() + CI::Description);
+        QVERIFY((UsersFilter{QStringLiteral("север"), false}.matches(image, 7, codec)));
+        QVERIFY(!(UsersFilter{QStringLiteral("юг"), false}.matches(image, 7, codec)));
+        QVERIFY((UsersFilter{QStringLiteral("  "), true}.matches(image, 7, codec)));
+        QVERIFY(!(UsersFilter{QString(), true}.matches(image, 8, codec)));
+        QVERIFY(!UsersFilter{}.active());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUsersFilter)
+#include "tst_users_filter.moc"
