@@ -410,6 +410,20 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Reading the controller to compare..."),                                      // 393
         QStringLiteral("The comparison could not be saved: %s"),                                     // 394
         QStringLiteral("A transfer is running; compare when it has ended."),                         // 395
+        // Users as CSV: what the reader refuses.
+        QStringLiteral("The first line must name the columns: %s"), // 396
+        QStringLiteral("%d columns instead of %d"), // 397
+        QStringLiteral("slot \"%s\" is not a number from 1 to 500"), // 398
+        QStringLiteral("slot %s is listed twice (first on line %s)"), // 399
+        QStringLiteral("%s must be 1 or 0, not \"%s\""), // 400
+        QStringLiteral("user code \"%s\" is not up to six digits"), // 401
+        QStringLiteral("user code \"%s\" has one digit; a code needs at least two"), // 402
+        QStringLiteral("device type \"%s\" is not a number from 0 to 255"), // 403
+        QStringLiteral("device code \"%s\" is not ten hexadecimal digits"), // 404
+        QStringLiteral("the description has %d characters; at most %d fit"), // 405
+        QStringLiteral("the description holds \"%s\", which code page %d cannot hold"), // 406
+        QStringLiteral("a quote opened here is never closed"), // 407
+        QStringLiteral("Line %s: %s"), // 408
     };
     return texts;
 }

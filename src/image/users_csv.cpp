@@ -1,0 +1,274 @@
+#include "users_csv.h"
+
+#include "ansi_codec.h"
+#include "message_table.h"
+#include "users_filter.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+using CI = ControllerImage;
+
+// Message rows of the reader's errors.
+enum Text {
+    BadHeader = 396,
+    BadColumnCount = 397,
+    BadSlot = 398,
+    DuplicateSlot = 399,
+    BadFlag = 400,
+    BadCode = 401,
+    OneDigitCode = 402,
+    BadDeviceType = 403,
+    BadDeviceCode = 404,
+    DescriptionTooLong = 405,
+    DescriptionCodePage = 406,
+    UnclosedQuote = 407,
+    LineText = 408,
+};
+
+QString quoted(const QString& field) {
+    const bool needs = field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
+                       field.contains(u'\r') || field != field.trimmed();
+    if (!needs)
+        return field;
+    return u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+QString descriptionOf(std::span<const uint8_t, CI::RowSize> r, const AnsiCodec& codec) {
+    const auto* begin = r.data() + CI::Description;
+    const auto* zero = std::find(begin, begin + CI::DescriptionWidth, uint8_t{0});
+    return codec.decode(reinterpret_cast<const char*>(begin), zero - begin);
+}
+
+struct Record {
+    int line = 0;
+    QStringList fields;
+};
+
+// Splits CSV text into records; a quoted field may hold separators, quotes
+// ("") and line breaks. False when a quote is never closed.
+bool split(const QString& text, QChar separator, std::vector<Record>& out, int& badLine) {
+    Record record;
+    QString field;
+    bool inQuotes = false, quotedField = false;
+    int line = 1;
+    record.line = 1;
+    const auto endField = [&] {
+        record.fields << (quotedField ? field : field.trimmed());
+        field.clear();
+        quotedField = false;
+    };
+    const auto endRecord = [&] {
+        endField();
+        const bool blank = record.fields.size() == 1 && record.fields[0].isEmpty();
+        if (!blank)
+            out.push_back(record);
+        record = Record{line + 1, {}};
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                inQuotes = false;
+            } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                continue; // a line break inside a field is kept as LF, whoever wrote it
+            } else {
+                if (c == u'\n')
+                    ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            inQuotes = quotedField = true;
+        } else if (c == separator) {
+            endField();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue; // the LF ends the record
+        } else if (c == u'\n' || c == u'\r') {
+            endRecord();
+            ++line;
+        } else {
+            field += c;
+        }
+    }
+    if (inQuotes) {
+        badLine = record.line;
+        return false;
+    }
+    if (!field.isEmpty() || !record.fields.isEmpty())
+        endRecord();
+    return true;
+}
+
+bool flag(const QString& text, bool& value) {
+    if (text == QLatin1String("1"))
+        value = true;
+    else if (text == QLatin1String("0"))
+        value = false;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+const QStringList& UsersCsv::columns() {
+    static const QStringList names{
+        QStringLiteral("slot"),        QStringLiteral("user valid"),  QStringLiteral("door 1"),
+        QStringLiteral("door 2"),      QStringLiteral("user code"),   QStringLiteral("device valid"),
+        QStringLiteral("device type"), QStringLiteral("device code"), QStringLiteral("description")};
+    return names;
+}
+
+QByteArray UsersCsv::write(const ControllerImage& image, const AnsiCodec& codec) {
+    QStringList lines{columns().join(u',')};
+    for (int row = 0; row < CI::UserCount; ++row) {
+        if (!UsersFilter::isUsed(image, row))
+            continue;
+        const auto r = image.row(row);
+        const auto bit = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        lines << QStringList{QString::number(row + 1),
+                             bit(r[CI::UserValid] == CI::ValidMarker),
+                             bit(r[CI::DoorRights] & 0x01),
+                             bit(r[CI::DoorRights] & 0x02),
+                             UnpackDigits(r.subspan(CI::UserCode, CI::UserCodeWidth)),
+                             bit(r[CI::DeviceValid] == CI::ValidMarker),
+                             QString::number(r[CI::DeviceType]),
+                             HexText(r.subspan(CI::DeviceCode, CI::DeviceCodeWidth)),
+                             quoted(descriptionOf(r, codec))}
+                     .join(u',');
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& image, const AnsiCodec& codec,
+                                const MessageTable& messages) {
+    Result result;
+    result.image = image;
+    const auto fail = [&](int line, int message, const QStringList& args = {}) {
+        result.errors.push_back(
+            {line,
+             messages.MessageText(LineText, {QString::number(line), messages.MessageText(message, args)})});
+    };
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    // The separator is the one the header uses.
+    const QString header = text.left(text.indexOf(u'\n'));
+    const QChar separator = header.contains(u'\t') ? u'\t' : header.contains(u';') ? u';' : u',';
+    std::vector<Record> records;
+    int badLine = 0;
+    if (!split(text, separator, records, badLine)) {
+        fail(badLine, UnclosedQuote);
+        return result;
+    }
+    QStringList names;
+    if (!records.empty())
+        for (const QString& name : records.front().fields)
+            names << name.toLower().simplified();
+    if (names != columns()) {
+        fail(records.empty() ? 1 : records.front().line, BadHeader, {columns().join(QStringLiteral(", "))});
+        return result;
+    }
+
+    QHash<int, int> firstLine; // slot -> line
+    struct Row {
+        int slot;
+        bool valid, door1, door2, deviceValid;
+        QString code;
+        int deviceType;
+        QByteArray deviceCode;
+        QByteArray description;
+    };
+    std::vector<Row> rows;
+    for (size_t i = 1; i < records.size(); ++i) {
+        const Record& rec = records[i];
+        if (rec.fields.size() != columns().size()) {
+            fail(rec.line, BadColumnCount,
+                 {QString::number(rec.fields.size()), QString::number(columns().size())});
+            continue;
+        }
+        const QStringList& f = rec.fields;
+        const size_t errorsBefore = result.errors.size();
+        Row row{};
+        bool ok = false;
+        row.slot = f[0].toInt(&ok);
+        if (!ok || row.slot < 1 || row.slot > CI::UserCount)
+            fail(rec.line, BadSlot, {f[0]});
+        else if (firstLine.contains(row.slot))
+            fail(rec.line, DuplicateSlot, {f[0], QString::number(firstLine.value(row.slot))});
+        else
+            firstLine.insert(row.slot, rec.line);
+        const std::pair<int, bool*> flags[] = {
+            {1, &row.valid}, {2, &row.door1}, {3, &row.door2}, {5, &row.deviceValid}};
+        for (const auto& [column, value] : flags)
+            if (!flag(f[column], *value))
+                fail(rec.line, BadFlag, {columns()[column], f[column]});
+        row.code = f[4];
+        const bool digits =
+            std::all_of(row.code.cbegin(), row.code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits || row.code.size() > CI::UserCodeWidth)
+            fail(rec.line, BadCode, {row.code});
+        else if (row.code.size() == 1)
+            fail(rec.line, OneDigitCode, {row.code});
+        row.deviceType = f[6].toInt(&ok);
+        if (!ok || row.deviceType < 0 || row.deviceType > 255)
+            fail(rec.line, BadDeviceType, {f[6]});
+        row.deviceCode = QByteArray::fromHex(f[7].toLatin1());
+        const bool hex = std::all_of(f[7].cbegin(), f[7].cend(), [](QChar c) {
+            const QChar l = c.toLower();
+            return (l >= u'0' && l <= u'9') || (l >= u'a' && l <= u'f');
+        });
+        if (!f[7].isEmpty() && (!hex || f[7].size() != 2 * CI::DeviceCodeWidth))
+            fail(rec.line, BadDeviceCode, {f[7]});
+        if (f[7].isEmpty())
+            row.deviceCode = QByteArray(CI::DeviceCodeWidth, char(CI::NoDigit));
+        const QString description = f[8];
+        if (description.size() > CI::DescriptionMaxLength)
+            fail(rec.line, DescriptionTooLong,
+                 {QString::number(description.size()), QString::number(CI::DescriptionMaxLength)});
+        else if (const auto bad =
+                     std::find_if(description.cbegin(), description.cend(),
+                                  [&codec](QChar c) { return c.unicode() == 0 || !codec.canEncode(c); });
+                 bad != description.cend())
+            fail(rec.line, DescriptionCodePage, {QString(*bad), QString::number(codec.codePage())});
+        row.description = codec.encode(description);
+        if (result.errors.size() == errorsBefore)
+            rows.push_back(row);
+    }
+    if (!result.errors.empty())
+        return result;
+
+    for (const Row& row : rows) {
+        auto r = result.image.row(row.slot - 1);
+        // An unticked flag keeps whatever "not valid" byte the slot has.
+        if (row.valid)
+            r[CI::UserValid] = CI::ValidMarker;
+        else if (r[CI::UserValid] == CI::ValidMarker)
+            r[CI::UserValid] = 0xFF;
+        uint8_t rights = r[CI::DoorRights];
+        rights = row.door1 ? uint8_t(rights | 0x01) : uint8_t(rights & ~0x01);
+        rights = row.door2 ? uint8_t(rights | 0x02) : uint8_t(rights & ~0x02);
+        r[CI::DoorRights] = rights;
+        PackDigits(r.subspan(CI::UserCode, CI::UserCodeWidth), row.code, int(row.code.size()));
+        if (row.deviceValid)
+            r[CI::DeviceValid] = CI::ValidMarker;
+        else if (r[CI::DeviceValid] == CI::ValidMarker)
+            r[CI::DeviceValid] = 0xFF;
+        r[CI::DeviceType] = uint8_t(row.deviceType);
+        std::copy(row.deviceCode.cbegin(), row.deviceCode.cend(), r.begin() + CI::DeviceCode);
+        // As the table stores a description: bytes after the terminator stay.
+        auto field = r.subspan(CI::Description, CI::DescriptionWidth);
+        std::copy(row.description.cbegin(), row.description.cend(), field.begin());
+        field[size_t(row.description.size())] = 0;
+        ++result.rows;
+    }
+    return result;
+}
