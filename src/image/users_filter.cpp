@@ -18,8 +18,8 @@ QString descriptionOf(std::span<const uint8_t, ControllerImage::RowSize> r, cons
 bool UsersFilter::isUsed(const ControllerImage& image, int row) {
     using CI = ControllerImage;
     const auto r = image.row(row);
-    return r[CI::UserValid] == CI::ValidMarker || r[CI::DeviceValid] == CI::ValidMarker ||
-           r[CI::UserCode] != CI::NoDigit || r[CI::Description] != 0;
+    return r[CI::UserValid] == CI::ValidMarker || (r[CI::DoorRights] & 0x03) != 0 ||
+           r[CI::DeviceValid] == CI::ValidMarker || r[CI::UserCode] != CI::NoDigit || r[CI::Description] != 0;
 }
 
 bool UsersFilter::matches(const ControllerImage& image, int row, const AnsiCodec& codec) const {

@@ -1,17 +1,20 @@
 #include "file_commands.h"
 
+#include "ansi_codec.h"
 #include "app_error.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "fresh_file_dialog.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "users_csv.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 
 FileCommands::FileCommands(const MessageTable& messages, MessagePresenter& presenter, ControllerImage& image,
@@ -105,6 +108,53 @@ std::optional<QString> FileCommands::readForCompare(QWidget* parent, ControllerI
     // A damaged, short file fills only what it holds; the rest shows as blank.
     image = ControllerImage();
     return chooseAndRead(parent, QString(), image, {});
+}
+
+std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent) {
+    QFileDialog* dialog =
+        freshFileDialog(saveDialog_, parent, QStringLiteral("SaveDialog"), FileDialogMode::Save);
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setNameFilters({messages_.MessageText(409)});
+    prepareInitialFolder(dialog);
+    dialog->selectFile(QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
+    const QByteArray csv = UsersCsv::write(image_, AnsiCodec::site());
+    QSaveFile file(dialog->selectedFiles().first());
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
+        throw FileError(messages_.MessageText(414, {fileName + QStringLiteral(" - ") + file.errorString()}));
+    const QString users = QString::number(csv.count('\n') - 1);
+    const QString line = messages_.MessageText(410, {fileName, users});
+    appendLog_(line);
+    return Done{fileName, line};
+}
+
+std::optional<FileCommands::Done>
+FileCommands::importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused) {
+    QFileDialog* dialog =
+        freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
+    dialog->setNameFilters({messages_.MessageText(409), QStringLiteral("All Files (*)")});
+    prepareInitialFolder(dialog);
+    dialog->selectFile(QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
+    QFile file(dialog->selectedFiles().first());
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(messages_.MessageText(415, {fileName + QStringLiteral(" - ") + file.errorString()}));
+    const auto result = UsersCsv::read(file.readAll(), image_, AnsiCodec::site(), messages_);
+    if (!result.errors.empty()) {
+        QStringList errors;
+        for (const auto& e : result.errors)
+            errors << e.text;
+        refused(errors);
+        return std::nullopt;
+    }
+    image_ = result.image;
+    const QString line = messages_.MessageText(411, {fileName, QString::number(result.rows)});
+    appendLog_(line);
+    return Done{fileName, line};
 }
 
 FileCommands::Done FileCommands::backup(const ControllerImage& read, int keep, const QDateTime& when) {

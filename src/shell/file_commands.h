@@ -43,6 +43,13 @@ public:
     std::optional<Done> save(QWidget* parent, const QString& offered,
                              const std::function<bool()>& pageToImage);
 
+    // The used user slots to a CSV file. Throws FileError when it cannot be written.
+    std::optional<Done> exportUsers(QWidget* parent);
+    // Users from a CSV file into the image, all or none: a file with errors
+    // changes nothing and `refused` gets every error. Throws FileError when
+    // the file cannot be read.
+    std::optional<Done> importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused);
+
     // What was read from the controller, saved as an ordinary configuration
     // file under Config/Backups and named by `when`; only the newest `keep`
     // backups stay. Throws FileError when the backup cannot be written.

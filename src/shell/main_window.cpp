@@ -5,6 +5,7 @@
 #include "app_error.h"
 #include "compare_window.h"
 #include "device_table_delegate.h"
+#include "error_list_dialog.h"
 #include "file_commands.h"
 #include "link_commands.h"
 #include "link_port.h"
@@ -143,6 +144,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, this);
     wireLink();
     frmCompare = new CompareWindow(messages_, presenter_, this);
+    frmErrorList = new ErrorListDialog(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -301,8 +303,12 @@ void MainWindow::buildMenu() {
         Compare1->addItem(QStringLiteral("CompareFile1"), QStringLiteral("With a Configuration &File..."));
     CompareController1 =
         Compare1->addItem(QStringLiteral("CompareController1"), QStringLiteral("With the &Controller"));
+    ExportUsers1 = File1->addItem(QStringLiteral("ExportUsers1"), QStringLiteral("&Export Users..."));
+    ImportUsers1 = File1->addItem(QStringLiteral("ImportUsers1"), QStringLiteral("&Import Users..."));
     connect(RestoreBackup1, &QAction::triggered, this,
             [this] { guarded([this] { RestoreBackup1Click(); }); });
+    connect(ExportUsers1, &QAction::triggered, this, [this] { guarded([this] { ExportUsers1Click(); }); });
+    connect(ImportUsers1, &QAction::triggered, this, [this] { guarded([this] { ImportUsers1Click(); }); });
     connect(CompareFile1, &QAction::triggered, this, [this] { guarded([this] { CompareFile1Click(); }); });
     connect(CompareController1, &QAction::triggered, this,
             [this] { guarded([this] { CompareController1Click(); }); });
@@ -909,6 +915,8 @@ void MainWindow::applyRights() {
     btnLoad->setEnabled(r.load);
     Load1->SetEnabled(r.load);
     RestoreBackup1->SetEnabled(r.load);
+    ImportUsers1->SetEnabled(r.load);
+    ExportUsers1->SetEnabled(r.save);
     Compare1->SetEnabled(r.load);
     btnSave->setEnabled(r.save);
     Save1->SetEnabled(r.save);
@@ -1024,6 +1032,29 @@ void MainWindow::RestoreBackup1Click() {
     });
     if (loaded)
         takeLoadedFile(loaded->fileName, loaded->line);
+}
+
+// --- users as CSV ---
+
+void MainWindow::ExportUsers1Click() {
+    finishCellEdit();
+    const auto done = files().exportUsers(this);
+    if (done)
+        StatusBar->setPanelText(2, done->line);
+}
+
+void MainWindow::ImportUsers1Click() {
+    finishCellEdit();
+    const auto done = files().importUsers(this, [this](const QStringList& errors) {
+        frmErrorList->show(messages_.MessageText(413),
+                           messages_.MessageText(412, {QString::number(errors.size())}), errors,
+                           messages_.MessageText(390));
+    });
+    if (!done)
+        return;
+    usersModel_->refresh();
+    setUnsavedChanges(true);
+    StatusBar->setPanelText(2, done->line);
 }
 
 // --- backups, compare and verify ---

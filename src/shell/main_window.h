@@ -18,6 +18,7 @@
 #include <memory>
 
 class CompareWindow;
+class ErrorListDialog;
 class ComponentState;
 class DeviceTableDelegate;
 class FileCommands;
@@ -112,6 +113,8 @@ public:
     void ChangeLogin1Click();
     void PWCreateNewClick(TMenuItem* item);
     void RestoreBackup1Click();
+    void ExportUsers1Click();
+    void ImportUsers1Click();
     void CompareFile1Click();
     void CompareController1Click();
     void VerifyAfterWriting1Click();
@@ -123,6 +126,7 @@ public:
     // The words a comparison is shown in: the table's headings, the page's labels.
     ImageComparison::Words comparisonWords() const;
     CompareWindow* frmCompare = nullptr;
+    ErrorListDialog* frmErrorList = nullptr;
 
     // Start-up: FormCreate while the window is made, FormShow when it is first shown.
     struct StartupSteps {
@@ -223,6 +227,8 @@ public:
     TMenuItem* Load1;
     TMenuItem* Save1;
     TMenuItem* RestoreBackup1;
+    TMenuItem* ExportUsers1;
+    TMenuItem* ImportUsers1;
     TMenuItem* Compare1;
     TMenuItem* CompareFile1;
     TMenuItem* CompareController1;

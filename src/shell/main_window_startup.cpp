@@ -106,7 +106,7 @@ const char* const CaptionOnly[] = {"Label1", "Label2", "Label3", "Label4", "Labe
                                    "Language1", "lblFaxDefeat",
                                    // Backups, Compare and the transfer options.
                                    "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1",
-                                   "VerifyAfterWriting1", "FastTransfers1",
+                                   "VerifyAfterWriting1", "FastTransfers1", "ExportUsers1", "ImportUsers1",
                                    // Finding users.
                                    "lblFind"};
 const char* const HintOnly[] = {

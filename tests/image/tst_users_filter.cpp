@@ -17,9 +17,12 @@ private slots:
         PackDigits(image.row(3).subspan(CI::UserCode, CI::UserCodeWidth), QStringLiteral("12"), 2);
         image.row(4)[CI::Description] = 'x';
         image.row(5)[CI::UserValid] = 0xFF; // unticked by the table
-        for (int row = 1; row <= 4; ++row)
+        image.row(6)[CI::DoorRights] = 0x01;
+        image.row(7)[CI::DoorRights] = 0x04; // a bit the table does not show
+        for (int row : {1, 2, 3, 4, 6})
             QVERIFY(UsersFilter::isUsed(image, row));
         QVERIFY(!UsersFilter::isUsed(image, 5));
+        QVERIFY(!UsersFilter::isUsed(image, 7));
     }
 
     void matchesInTheSiteCodePage() {

@@ -266,6 +266,8 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm", {"Load1"}, {17, 18}, "opens OpenDialog"},
             {"MainForm", {"Save1"}, {18}, "opens SaveDialog"},
             {"MainForm", {"RestoreBackup1"}, {17, 18}, "opens OpenDialog"},
+            {"MainForm", {"ExportUsers1"}, {18}, "opens SaveDialog"},
+            {"MainForm", {"ImportUsers1"}, {17, 18}, "opens OpenDialog"},
             {"MainForm", {"Compare1"}, {17, 18}, ""},
             {"MainForm", {"CompareFile1"}, {17, 18}, "opens OpenDialog"},
             {"MainForm",

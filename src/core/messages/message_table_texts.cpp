@@ -424,6 +424,14 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("the description holds \"%s\", which code page %d cannot hold"), // 406
         QStringLiteral("a quote opened here is never closed"), // 407
         QStringLiteral("Line %s: %s"), // 408
+        // Users as CSV: the commands.
+        QStringLiteral("CSV Files (*.csv)"), // 409
+        QStringLiteral("Users exported to %s: %s users"), // 410
+        QStringLiteral("Users imported from %s: %s users"), // 411
+        QStringLiteral("The file was not imported: %s errors. Nothing was changed."), // 412
+        QStringLiteral("Import Users"), // 413
+        QStringLiteral("The users could not be exported: %s"), // 414
+        QStringLiteral("The file could not be read: %s"), // 415
     };
     return texts;
 }
