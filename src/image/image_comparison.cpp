@@ -134,6 +134,12 @@ void compareSettings(const ControllerImage& ours, const ControllerImage& theirs,
 
 } // namespace
 
+QString ImageComparison::settingText(const ControllerImage& image, SettingField field, const Words& words) {
+    SettingsPage page;
+    ImageToPage(image, page);
+    return ::settingText(page, field, words);
+}
+
 std::vector<ImageDifference> ImageComparison::compare(const ControllerImage& ours,
                                                       const ControllerImage& theirs, const AnsiCodec& codec,
                                                       const Words& words) {

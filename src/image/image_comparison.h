@@ -54,6 +54,9 @@ public:
         std::function<QString(int offset)> otherSetting; // a settings byte no field shows
     };
 
+    // One setting of an image as the page shows it.
+    static QString settingText(const ControllerImage& image, SettingField field, const Words& words);
+
     static std::vector<ImageDifference> compare(const ControllerImage& ours, const ControllerImage& theirs,
                                                 const AnsiCodec& codec, const Words& words);
 };

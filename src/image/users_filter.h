@@ -16,6 +16,7 @@ struct UsersFilter {
     bool active() const { return !text.trimmed().isEmpty() || usedOnly; }
     bool matches(const ControllerImage& image, int row, const AnsiCodec& codec) const;
 
-    // A slot is in use when anything the table shows is set: the user, a door, a code, a device or a description.
+    // A slot is in use when anything the table shows is set: the user, a door, a code, a device or a
+    // description.
     static bool isUsed(const ControllerImage& image, int row);
 };

@@ -4,6 +4,7 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "compare_window.h"
+#include "configuration_report.h"
 #include "device_table_delegate.h"
 #include "error_list_dialog.h"
 #include "file_commands.h"
@@ -53,8 +54,11 @@
 #include <QHelpEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -145,6 +149,10 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     wireLink();
     frmCompare = new CompareWindow(messages_, presenter_, this);
     frmErrorList = new ErrorListDialog(this);
+    runPrintDialog = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -305,6 +313,8 @@ void MainWindow::buildMenu() {
         Compare1->addItem(QStringLiteral("CompareController1"), QStringLiteral("With the &Controller"));
     ExportUsers1 = File1->addItem(QStringLiteral("ExportUsers1"), QStringLiteral("&Export Users..."));
     ImportUsers1 = File1->addItem(QStringLiteral("ImportUsers1"), QStringLiteral("&Import Users..."));
+    PrintReport1 = File1->addItem(QStringLiteral("PrintReport1"), QStringLiteral("Print &Report..."));
+    connect(PrintReport1, &QAction::triggered, this, [this] { guarded([this] { PrintReport1Click(); }); });
     connect(RestoreBackup1, &QAction::triggered, this,
             [this] { guarded([this] { RestoreBackup1Click(); }); });
     connect(ExportUsers1, &QAction::triggered, this, [this] { guarded([this] { ExportUsers1Click(); }); });
@@ -917,6 +927,7 @@ void MainWindow::applyRights() {
     RestoreBackup1->SetEnabled(r.load);
     ImportUsers1->SetEnabled(r.load);
     ExportUsers1->SetEnabled(r.save);
+    PrintReport1->SetEnabled(r.printReport);
     Compare1->SetEnabled(r.load);
     btnSave->setEnabled(r.save);
     Save1->SetEnabled(r.save);
@@ -1055,6 +1066,32 @@ void MainWindow::ImportUsers1Click() {
     usersModel_->refresh();
     setUnsavedChanges(true);
     StatusBar->setPanelText(2, done->line);
+}
+
+void MainWindow::PrintReport1Click() {
+    finishCellEdit();
+    // The report shows what the page shows.
+    if (!checkPage() || !PageToImage())
+        return;
+    ConfigurationReport report;
+    report.printTexts = printTexts ? printTexts() : QStringList();
+    report.fileName = currentFile_.isEmpty() ? messages_.MessageText(0) : currentFile_;
+    report.loginLabel = messages_.MessageText(29);
+    report.login = loginName ? loginName() : pnlLoggedIn->caption();
+    report.printed = QDateTime::currentDateTime();
+    report.words = comparisonWords();
+    QPrinter printer;
+    if (!runPrintDialog(printer))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTextDocument document;
+    document.setHtml(report.html(image_, AnsiCodec::site()));
+    printer.setDocName(report.printTexts.value(0));
+    document.print(&printer);
+    QApplication::restoreOverrideCursor();
+    const QString line = messages_.MessageText(416, {report.fileName});
+    appendLog_(line);
+    StatusBar->setPanelText(2, line);
 }
 
 // --- backups, compare and verify ---

@@ -32,6 +32,7 @@ class LinkPort;
 class MessagePresenter;
 class Permissions;
 class QFileDialog;
+class QPrinter;
 class QSettings;
 class QTimer;
 class TEdit;
@@ -115,6 +116,12 @@ public:
     void RestoreBackup1Click();
     void ExportUsers1Click();
     void ImportUsers1Click();
+    void PrintReport1Click();
+    // The print texts and the login name for the configuration report; the
+    // print dialog, which tests replace.
+    std::function<QStringList()> printTexts;
+    std::function<QString()> loginName;
+    std::function<bool(QPrinter&)> runPrintDialog;
     void CompareFile1Click();
     void CompareController1Click();
     void VerifyAfterWriting1Click();
@@ -229,6 +236,7 @@ public:
     TMenuItem* RestoreBackup1;
     TMenuItem* ExportUsers1;
     TMenuItem* ImportUsers1;
+    TMenuItem* PrintReport1;
     TMenuItem* Compare1;
     TMenuItem* CompareFile1;
     TMenuItem* CompareController1;

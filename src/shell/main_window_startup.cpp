@@ -101,14 +101,14 @@ const char* const CaptionAndHint[] = {"About1",
                                       "TabUsers",
                                       "TranslationOff",
                                       "ViewSystemLog"};
-const char* const CaptionOnly[] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
-                                   "Label8", "Label9", "Label10", "Label11", "Label12", "Label13",
-                                   "Language1", "lblFaxDefeat",
-                                   // Backups, Compare and the transfer options.
-                                   "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1",
-                                   "VerifyAfterWriting1", "FastTransfers1", "ExportUsers1", "ImportUsers1",
-                                   // Finding users.
-                                   "lblFind"};
+const char* const CaptionOnly[] = {
+    "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
+    "Label11", "Label12", "Label13", "Language1", "lblFaxDefeat",
+    // Backups, Compare and the transfer options.
+    "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1", "VerifyAfterWriting1",
+    "FastTransfers1", "ExportUsers1", "ImportUsers1", "PrintReport1",
+    // Finding users.
+    "lblFind"};
 const char* const HintOnly[] = {
     "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
     "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn", "edtFind"};

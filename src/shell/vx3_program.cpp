@@ -155,6 +155,8 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmLog->ProgramFolder = options.paths.ProgramFolder;
     frmLog->systemLoginName = system.name;
     frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
+    mainForm->loginName = [this] { return frmLogin->edtLogin->text(); };
+    mainForm->printTexts = [this] { return APrint->PList->Items(); };
     frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
     const auto command = [this](TMenuItem* item, void (LogWindow::*handler)()) {
         QObject::connect(item, &QAction::triggered, frmLog,

@@ -6,6 +6,9 @@ WindowRights WindowRights::of(const Permissions& permissions) {
     const auto f = [&permissions](int n) { return permissions.has(n); };
     WindowRights r;
     r.print = f(20);
+    // Flag 20 alone no default login holds or can grant; whoever may save the
+    // configuration may print it too.
+    r.printReport = f(20) || f(18);
     r.printerSetup = f(20) || f(13);
     r.changeNames = f(9) || f(16);
     r.manageLogins = f(22);

@@ -6,6 +6,7 @@ class Permissions;
 // only shows the result.
 struct WindowRights {
     bool print = false;           // Print, and the Print button
+    bool printReport = false;     // Print Report: a printed copy, like a saved file
     bool printerSetup = false;    // Printer Setup
     bool changeNames = false;     // Change Names
     bool manageLogins = false;    // Create New Login, Edit Existing Login, Delete Login

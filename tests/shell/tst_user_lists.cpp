@@ -1,6 +1,7 @@
 // Users moved out and in as CSV through File › Export Users and File › Import
 // Users of the whole program: a round trip, a spreadsheet's file, and a file
-// with errors that changes nothing and lists them all.
+// with errors that changes nothing and lists them all. The printed
+// configuration report, read back from its PDF.
 #include "../support/menu_click.h"
 #include "error_list_dialog.h"
 #include "program_fixture.h"
@@ -11,6 +12,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 
 using CI = ControllerImage;
 
@@ -38,7 +41,7 @@ class TestUserLists : public QObject, protected ProgramFixture {
 private slots:
     void init() {
         setUpFolder();
-        shipLanguages(QStringLiteral("ENG"));
+        shipLanguages();
         QVERIFY(startLoggedIn());
     }
     void cleanup() { tearDownFolder(); }
@@ -108,6 +111,48 @@ private slots:
         QVERIFY(!errors->isVisible());
         QVERIFY(main()->image() == before);
         QVERIFY(!logged(QStringLiteral("Users imported")));
+    }
+
+    // The report: the file, the login and the date, the settings by their
+    // labels, the used slots as a table; in the language in use.
+    void configurationReport() {
+        ControllerImage& image = main()->image();
+        PackDigits(image.row(6).subspan(CI::UserCode, CI::UserCodeWidth), QStringLiteral("4711"), 4);
+        image.row(6)[CI::UserValid] = CI::ValidMarker;
+        image.settings()[CI::DoorOpenTimeRL2] = 33;
+        main()->ImageToPage();
+        main()->redrawUsers();
+        const auto print = [this](const QString& name) {
+            const QString pdf = path(name);
+            main()->runPrintDialog = [pdf](QPrinter& printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                return true;
+            };
+            [&] { QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1)); }();
+            QProcess toText;
+            toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            toText.waitForFinished(20000);
+            // The PDF's ligatures ("fi") come back as one character.
+            return QString::fromUtf8(toText.readAllStandardOutput())
+                .normalized(QString::NormalizationForm_KC)
+                .simplified();
+        };
+        const QString english = print(QStringLiteral("report.pdf"));
+        for (const char* expected :
+             {"Configuration Report", "Site: untitled", "Login: DODIVEV", "Printed:", "Door Open Time RL2 33",
+              "User Mode Code Only", "Slot User", "7 Ticked", "4711", "End of Report"})
+            QVERIFY2(english.contains(QLatin1String(expected)),
+                     qPrintable(QLatin1String(expected) + u'|' + english));
+        QVERIFY(!english.contains(QLatin1String("Door Open Too Long"))); // not on the page
+        QCOMPARE(main()->StatusBar->panelText(2), QStringLiteral("Configuration report printed: untitled"));
+        QVERIFY(logged(QStringLiteral("Configuration report printed: untitled")));
+
+        QVERIFY(chooseFromMenu(main()->menuBar(), languageItem(1031)));
+        const QString german = print(QStringLiteral("bericht.pdf"));
+        QVERIFY2(german.contains(QStringLiteral("Konfigurationsbericht")) &&
+                     german.contains(QStringLiteral("Ende des Berichts")),
+                 qPrintable(german));
     }
 };
 

@@ -18,6 +18,7 @@ private:
 // The rights that are on, by name, for a readable failure.
 QStringList granted(const WindowRights& r) {
     const std::pair<const char*, bool> all[] = {{"print", r.print},
+                                                {"printReport", r.printReport},
                                                 {"printerSetup", r.printerSetup},
                                                 {"changeNames", r.changeNames},
                                                 {"manageLogins", r.manageLogins},
@@ -56,8 +57,8 @@ private slots:
             {13, {"printerSetup"}},
             {16, {"changeNames"}},
             {17, {"load"}},
-            {18, {"load", "newImage", "save", "resetController"}},
-            {20, {"print", "printerSetup"}},
+            {18, {"load", "newImage", "save", "resetController", "printReport"}},
+            {20, {"print", "printerSetup", "printReport"}},
             {22, {"manageLogins"}},
             {23, {"communications"}},
             {24, {"languageMenu", "translatorItems"}},
@@ -81,12 +82,13 @@ private slots:
 
     void noFlagsOpenNothing() { QVERIFY(granted(WindowRights::of(Only({}))).isEmpty()); }
 
+    // All but Print and Printer Setup; the report is a copy like a saved file.
     void theSystemLoginMayDoAllButPrint() {
         QStringList got = granted(WindowRights::of(SystemLoginPermissions()));
         got.sort();
         QCOMPARE(got, QStringList({"changeLog", "changeNames", "communications", "languageMenu", "link",
-                                   "load", "manageLogins", "newImage", "resetController", "save",
-                                   "translatorItems", "viewLog"}));
+                                   "load", "manageLogins", "newImage", "printReport", "resetController",
+                                   "save", "translatorItems", "viewLog"}));
     }
 };
 

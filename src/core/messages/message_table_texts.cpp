@@ -432,6 +432,7 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Import Users"), // 413
         QStringLiteral("The users could not be exported: %s"), // 414
         QStringLiteral("The file could not be read: %s"), // 415
+        QStringLiteral("Configuration report printed: %s"), // 416
     };
     return texts;
 }
