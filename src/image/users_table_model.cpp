@@ -105,6 +105,7 @@ bool UsersTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (role != Qt::EditRole && role != Qt::CheckStateRole)
         return false;
     auto r = image_.row(index.row());
+    const QByteArray before(reinterpret_cast<const char*>(r.data()), ControllerImage::RowSize);
     const bool ticked =
         value.typeId() == QMetaType::Bool ? value.toBool() : value.toInt() == int(Qt::Checked);
     switch (index.column()) {
@@ -141,6 +142,7 @@ bool UsersTableModel::setData(const QModelIndex& index, const QVariant& value, i
     }
     emit dataChanged(index, index);
     emit edited(index);
+    emit rowEdited(index.row(), before);
     return true;
 }
 
@@ -167,6 +169,10 @@ QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, i
     if (section < 0 || section >= ColumnCount)
         return {};
     return translate ? translate(Text::Heading, section) : QString::fromLatin1(headings[section]);
+}
+
+void UsersTableModel::refreshRow(int row) {
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void UsersTableModel::refresh() {

@@ -40,6 +40,8 @@ public:
 
     // The image changed underneath (upload, load, New).
     void refresh();
+    // One row changed underneath (undo, redo).
+    void refreshRow(int row);
 
     QString descriptionText(int row) const;
 
@@ -51,8 +53,9 @@ public:
     std::function<QString(Text text, int column)> translate;
 
 signals:
-    // An edit stored a cell (not a refresh).
+    // An edit stored a cell (not a refresh); `before` is the row as it was.
     void edited(const QModelIndex& index);
+    void rowEdited(int row, const QByteArray& before);
 
 private:
     bool checkState(int row, int column) const;

@@ -6,6 +6,7 @@
 #include "compare_window.h"
 #include "configuration_report.h"
 #include "device_table_delegate.h"
+#include "edit_history.h"
 #include "error_list_dialog.h"
 #include "file_commands.h"
 #include "link_commands.h"
@@ -161,6 +162,15 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     Timer1->start();
     qApp->installEventFilter(this);
 
+    history_ = new EditHistory(
+        image_, *usersModel_, [this] { return pageState(); },
+        [this](const QVariantList& state) { setPageState(state); }, this);
+    connect(usersModel_, &UsersTableModel::rowEdited, history_, &EditHistory::rowEdited);
+    // Undoing back to what was last loaded or saved leaves nothing unsaved.
+    connect(&history_->stack(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setUnsavedChanges(!clean); });
+    connect(&history_->stack(), &QUndoStack::canUndoChanged, Undo1, &TMenuItem::SetEnabled);
+    connect(&history_->stack(), &QUndoStack::canRedoChanged, Redo1, &TMenuItem::SetEnabled);
     btnNewClick();
     watchEdits();
 }
@@ -367,6 +377,25 @@ void MainWindow::buildMenu() {
     Exit1 = File1->addItem(QStringLiteral("Exit1"), QStringLiteral("E&xit"));
     connect(Exit1, &QAction::triggered, btnExit, &QPushButton::click);
 
+    Edit1 = top("Edit1", "&Edit");
+    Undo1 = Edit1->addItem(QStringLiteral("Undo1"), QStringLiteral("&Undo"));
+    Redo1 = Edit1->addItem(QStringLiteral("Redo1"), QStringLiteral("&Redo"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    Undo1->SetEnabled(false);
+    Redo1->SetEnabled(false);
+    connect(Undo1, &QAction::triggered, this, [this] {
+        guarded([this] {
+            finishCellEdit();
+            history_->stack().undo();
+        });
+    });
+    connect(Redo1, &QAction::triggered, this, [this] {
+        guarded([this] {
+            finishCellEdit();
+            history_->stack().redo();
+        });
+    });
     Language1 = top("Language1", "&Language");
     Language1->setVisible(false);
     Setup1 = top("Setup1", "Setup");
@@ -594,6 +623,8 @@ void MainWindow::ImageToPage() {
     rgUserMode->setItemIndex(page.userMode);
     edtInstaller->setText(page.installer);
     edtMaster->setText(page.master);
+    if (history_)
+        history_->pageShown();
 }
 
 bool MainWindow::checkPage() {
@@ -674,6 +705,7 @@ void MainWindow::btnNewClick() {
     image_.ResetImage();
     ImageToPage();
     usersModel_->refresh();
+    history_->restart(true);
 }
 
 void MainWindow::guarded(const std::function<void()>& handler) {
@@ -826,6 +858,37 @@ void MainWindow::setStatusText(const QString& text) {
 
 void MainWindow::redrawUsers() {
     usersModel_->refresh();
+    history_->restart(true); // an upload ended: a new image
+}
+
+void MainWindow::markUnsavedChanges() {
+    // An image read only in part is never the clean state.
+    history_->restart(false);
+    setUnsavedChanges(true);
+}
+
+QVariantList MainWindow::pageState() const {
+    QVariantList state{edtDOT_RL1->text(),     edtDOT_RL2->text(),         edtInstaller->text(),
+                       edtMaster->text(),      cbRL1Inverted->isChecked(), cbRL2Inverted->isChecked(),
+                       rgUserMode->itemIndex()};
+    for (size_t k = 0; k < readersRL1.size(); ++k)
+        state << readersRL1[k]->isChecked() << readersRL2[k]->isChecked();
+    return state;
+}
+
+void MainWindow::setPageState(const QVariantList& state) {
+    edtDOT_RL1->setText(state.value(0).toString());
+    edtDOT_RL2->setText(state.value(1).toString());
+    edtInstaller->setText(state.value(2).toString());
+    edtMaster->setText(state.value(3).toString());
+    cbRL1Inverted->setChecked(state.value(4).toBool());
+    cbRL2Inverted->setChecked(state.value(5).toBool());
+    rgUserMode->setItemIndex(state.value(6).toInt());
+    for (size_t k = 0; k < readersRL1.size(); ++k) {
+        readersRL1[k]->setChecked(state.value(7 + 2 * int(k)).toBool());
+        readersRL2[k]->setChecked(state.value(8 + 2 * int(k)).toBool());
+    }
+    Page->setCurrentWidget(TabConfig); // an undone setting is seen where it is
 }
 
 // --- commands ---
@@ -1030,6 +1093,7 @@ void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
     setCurrentFile(fileName);
     writeDebugLine(QStringLiteral("- Config Loaded"));
     usersModel_->refresh();
+    history_->restart(true);
     engine_->imageReplaced(true);
     if (!btnStart->isEnabled())
         btnDownload->setEnabled(true);
@@ -1056,6 +1120,7 @@ void MainWindow::ExportUsers1Click() {
 
 void MainWindow::ImportUsers1Click() {
     finishCellEdit();
+    const QByteArray before = image_.toByteArray();
     const auto done = files().importUsers(this, [this](const QStringList& errors) {
         frmErrorList->show(messages_.MessageText(413),
                            messages_.MessageText(412, {QString::number(errors.size())}), errors,
@@ -1064,6 +1129,7 @@ void MainWindow::ImportUsers1Click() {
     if (!done)
         return;
     usersModel_->refresh();
+    history_->usersReplaced(before); // one step back
     setUnsavedChanges(true);
     StatusBar->setPanelText(2, done->line);
 }
@@ -1245,6 +1311,7 @@ void MainWindow::btnSaveClick() {
         LastConfigFolder->setText(files_->lastFolder);
         StatusBar->setPanelText(2, saved->line);
         setCurrentFile(saved->fileName);
+        history_->stack().setClean();
         setUnsavedChanges(false);
     });
 }

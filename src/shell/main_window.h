@@ -18,6 +18,7 @@
 #include <memory>
 
 class CompareWindow;
+class EditHistory;
 class ErrorListDialog;
 class ComponentState;
 class DeviceTableDelegate;
@@ -227,7 +228,7 @@ public:
     void setStatusText(const QString& text) override;
     void redrawUsers() override;
     void clearUnsavedChanges() override { setUnsavedChanges(false); }
-    void markUnsavedChanges() override { setUnsavedChanges(true); }
+    void markUnsavedChanges() override;
 
     // Menu
     TMenuItem* File1;
@@ -260,6 +261,9 @@ public:
     TMenuItem* DeleteSystemLog;
     TMenuItem* ExportSystemLog;
     TMenuItem* Exit1;
+    TMenuItem* Edit1;
+    TMenuItem* Undo1;
+    TMenuItem* Redo1;
     TMenuItem* Language1;
     TMenuItem* Setup1;
     TMenuItem* Con1;
@@ -359,6 +363,10 @@ private:
     // The image is what the controller holds: keep a copy of it.
     void keepBackup(const ControllerImage& read);
     void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
+    // The settings page's editable controls, for undo and redo.
+    QVariantList pageState() const;
+    void setPageState(const QVariantList& state);
+    EditHistory* history_ = nullptr;
     // Ports whose controller's contents were kept in a backup since the program started.
     QSet<QString> keptPorts_;
     // The file commands, told the folders the window keeps.

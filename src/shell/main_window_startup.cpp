@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "compare_window.h"
+#include "edit_history.h"
 #include "leave_check.h"
 #include "operator_commands.h"
 
@@ -106,7 +107,7 @@ const char* const CaptionOnly[] = {
     "Label11", "Label12", "Label13", "Language1", "lblFaxDefeat",
     // Backups, Compare and the transfer options.
     "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1", "VerifyAfterWriting1",
-    "FastTransfers1", "ExportUsers1", "ImportUsers1", "PrintReport1",
+    "FastTransfers1", "ExportUsers1", "ImportUsers1", "PrintReport1", "Edit1", "Undo1", "Redo1",
     // Finding users.
     "lblFind"};
 const char* const HintOnly[] = {
@@ -150,10 +151,14 @@ void MainWindow::watchEdits() {
     // Any edit of a user or of a setting is work that Exit must not lose unasked.
     const auto edited = [this] { setUnsavedChanges(true); };
     connect(usersModel_, &UsersTableModel::edited, this, edited);
-    for (QLineEdit* field : TabConfig->findChildren<QLineEdit*>())
+    for (QLineEdit* field : TabConfig->findChildren<QLineEdit*>()) {
         connect(field, &QLineEdit::textEdited, this, edited);
-    for (QAbstractButton* box : TabConfig->findChildren<QAbstractButton*>())
+        connect(field, &QLineEdit::textEdited, this, [this, field] { history_->pageEdited(field); });
+    }
+    for (QAbstractButton* box : TabConfig->findChildren<QAbstractButton*>()) {
         connect(box, &QAbstractButton::clicked, this, edited);
+        connect(box, &QAbstractButton::clicked, this, [this, box] { history_->pageEdited(box); });
+    }
 }
 
 void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher& language) {

@@ -296,6 +296,10 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm", {"DeleteSystemLog"}, {27}, query + "Are you SURE you want to Clear the System Log?"},
             {"MainForm", {"ExportSystemLog"}, {27}, "opens SaveDialog"},
             {"MainForm", {"Exit1"}, {}, "program ends"},
+            // Undo and Redo need an edit first: tst_main_form makes one and undoes it.
+            {"MainForm", {"Edit1"}, {}, ""},
+            {"MainForm", {"Undo1"}, {}, ""},
+            {"MainForm", {"Redo1"}, {}, ""},
             {"MainForm", {"Language1"}, {24, 25}, ""},
             {"MainForm", {"language 1031"}, {24, 25}, "title VX3 [DEU]"},
             {"MainForm", {"Setup1"}, {}, ""},

@@ -1,4 +1,5 @@
 #include "../link/fake_link.h"
+#include "../support/menu_click.h"
 #include "buffered_cell_editor.h"
 #include "main_window.h"
 #include "message_presenter.h"
@@ -8,6 +9,7 @@
 #include "tbutton.h"
 #include "tcheckbox.h"
 #include "tedit.h"
+#include "tmenuitem.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
@@ -327,6 +329,51 @@ private slots:
         // New empties the image: with "Used slots only" nothing is left to show.
         QTest::mouseClick(form_->btnNew, Qt::LeftButton);
         QVERIFY(shown().isEmpty());
+    }
+
+    // Undo and redo: a stored cell, typing into a settings field (one step),
+    // a tick; by key and by the Edit menu. Back at the state of New nothing is
+    // unsaved; New starts a new history.
+    void undoAndRedo() {
+        QVERIFY(!form_->Undo1->isEnabled());
+        BufferedCellEditor* editor = editCell(4, M::UserCode);
+        QVERIFY(editor);
+        type(editor, QStringLiteral("4711\n"));
+        QCOMPARE(code(4), QStringLiteral("4711"));
+        QVERIFY(form_->unsavedChanges);
+        QVERIFY(form_->Undo1->isEnabled());
+
+        table()->setFocus();
+        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(code(4), QString());
+        QVERIFY(!form_->unsavedChanges);
+        QCOMPARE(form_->usersModel()->data(cell(4, M::UserCode)).toString(), QString());
+        QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(code(4), QStringLiteral("4711"));
+        QVERIFY(form_->unsavedChanges);
+
+        form_->Page->setCurrentWidget(form_->TabConfig);
+        form_->edtDOT_RL1->setFocus();
+        form_->edtDOT_RL1->selectAll();
+        QTest::keyClicks(form_->edtDOT_RL1, QStringLiteral("25"));
+        QTest::mouseClick(form_->cbRL1Inverted, Qt::LeftButton, {},
+                          QPoint(5, form_->cbRL1Inverted->height() / 2));
+        QVERIFY(form_->cbRL1Inverted->isChecked());
+        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
+        QVERIFY(!form_->cbRL1Inverted->isChecked());
+        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("25"));
+        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1)); // the typing was one step
+        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
+        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
+        QCOMPARE(code(4), QString());
+        QVERIFY(!form_->unsavedChanges);
+        QVERIFY(!form_->Undo1->isEnabled());
+        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Redo1));
+        QCOMPARE(code(4), QStringLiteral("4711"));
+
+        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
+        QVERIFY(!form_->Undo1->isEnabled() && !form_->Redo1->isEnabled());
+        QVERIFY(!form_->unsavedChanges);
     }
 
     void checkBoxesTickAndUntick() {

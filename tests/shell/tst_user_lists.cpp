@@ -74,6 +74,11 @@ private slots:
         QVERIFY(main()->unsavedChanges);
         QVERIFY(logged(QStringLiteral("Users imported from ") + QDir::toNativeSeparators(file) +
                        QStringLiteral(": 2 users")));
+
+        // The whole import is one step back, to the image New left: nothing unsaved.
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->Undo1));
+        QVERIFY(image == ControllerImage());
+        QVERIFY(!main()->unsavedChanges);
     }
 
     void spreadsheetFileImports() {

@@ -36,6 +36,8 @@ inline bool chooseFromMenu(QMenuBar* bar, QAction* item) {
     for (QAction* a : path)
         if (!a->isVisible())
             return false;
+    // As the person sees it before choosing: a command may disable itself (the last Undo).
+    const bool usable = item->isEnabled();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path[0]).center());
     QMenu* menu = path[0]->menu();
     for (int i = 1; i < path.size() && menu; ++i) {
@@ -44,7 +46,6 @@ inline bool chooseFromMenu(QMenuBar* bar, QAction* item) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(path[i]).center());
         menu = path[i]->menu();
     }
-    const bool usable = item->isEnabled();
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     return usable;

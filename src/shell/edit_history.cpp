@@ -1,0 +1,128 @@
+#include "edit_history.h"
+
+#include "controller_image.h"
+#include "users_table_model.h"
+
+#include <QUndoCommand>
+#include <algorithm>
+
+namespace {
+constexpr int UsersBytes = ControllerImage::UserCount * ControllerImage::RowSize;
+} // namespace
+
+// A step's first redo is the edit itself, already done.
+class RowStep : public QUndoCommand {
+public:
+    RowStep(EditHistory& h, int row, QByteArray before, QByteArray after)
+        : h_(h), row_(row), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { h_.setRow(row_, before_); }
+    void redo() override {
+        if (!first_)
+            h_.setRow(row_, after_);
+        first_ = false;
+    }
+
+private:
+    EditHistory& h_;
+    int row_;
+    QByteArray before_, after_;
+    bool first_ = true;
+};
+
+class UsersStep : public QUndoCommand {
+public:
+    UsersStep(EditHistory& h, QByteArray before, QByteArray after)
+        : h_(h), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { h_.setUsers(before_); }
+    void redo() override {
+        if (!first_)
+            h_.setUsers(after_);
+        first_ = false;
+    }
+
+private:
+    EditHistory& h_;
+    QByteArray before_, after_;
+    bool first_ = true;
+};
+
+class PageStep : public QUndoCommand {
+public:
+    PageStep(EditHistory& h, QObject* control, QVariantList before, QVariantList after)
+        : h_(h), control_(control), before_(std::move(before)), after_(std::move(after)) {}
+    void undo() override { h_.setPage(before_); }
+    void redo() override {
+        if (!first_)
+            h_.setPage(after_);
+        first_ = false;
+    }
+    int id() const override { return 1; }
+    // Typing on in the same field is one step.
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const PageStep*>(other);
+        if (next->control_ != control_ || !control_->inherits("QLineEdit"))
+            return false;
+        after_ = next->after_;
+        return true;
+    }
+
+private:
+    EditHistory& h_;
+    QObject* control_;
+    QVariantList before_, after_;
+    bool first_ = true;
+};
+
+EditHistory::EditHistory(ControllerImage& image, UsersTableModel& model,
+                         std::function<QVariantList()> readPage,
+                         std::function<void(const QVariantList&)> showPage, QObject* parent)
+    : QObject(parent), image_(image), model_(model), readPage_(std::move(readPage)),
+      showPage_(std::move(showPage)) {}
+
+void EditHistory::rowEdited(int row, const QByteArray& before) {
+    const auto r = image_.row(row);
+    const QByteArray after(reinterpret_cast<const char*>(r.data()), ControllerImage::RowSize);
+    if (after != before)
+        stack_.push(new RowStep(*this, row, before, after));
+}
+
+void EditHistory::usersReplaced(const QByteArray& before) {
+    const QByteArray after(reinterpret_cast<const char*>(image_.bytes().data()), UsersBytes);
+    if (after != before.left(UsersBytes))
+        stack_.push(new UsersStep(*this, before.left(UsersBytes), after));
+}
+
+void EditHistory::pageEdited(QObject* control) {
+    const QVariantList now = readPage_();
+    if (now == pageShadow_)
+        return;
+    const QVariantList before = pageShadow_;
+    pageShadow_ = now;
+    stack_.push(new PageStep(*this, control, before, now));
+}
+
+void EditHistory::pageShown() {
+    pageShadow_ = readPage_();
+}
+
+void EditHistory::restart(bool clean) {
+    stack_.clear();
+    pageShadow_ = readPage_();
+    if (!clean)
+        stack_.resetClean();
+}
+
+void EditHistory::setRow(int row, const QByteArray& bytes) {
+    std::copy(bytes.cbegin(), bytes.cend(), image_.row(row).begin());
+    model_.refreshRow(row);
+}
+
+void EditHistory::setUsers(const QByteArray& bytes) {
+    std::copy(bytes.cbegin(), bytes.cend(), image_.bytes().begin());
+    model_.refresh();
+}
+
+void EditHistory::setPage(const QVariantList& state) {
+    showPage_(state);
+    pageShadow_ = state;
+}
