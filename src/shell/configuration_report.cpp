@@ -38,10 +38,12 @@ QString ConfigurationReport::html(const ControllerImage& image, const AnsiCodec&
     ControllerImage copy = image;
     UsersTableModel model(copy, codec);
     model.translate = words.translate;
-    out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    // The whole page's width, codes on one line; only descriptions wrap.
+    out += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     for (int c = 0; c < UsersTableModel::ColumnCount; ++c)
         out += QStringLiteral("<th>%1</th>").arg(escaped(model.headerData(c, Qt::Horizontal).toString()));
     out += QStringLiteral("</tr>");
+    const QString tick(QChar(0x2713)); // a tick mark: narrow, and the same in every language
     for (int row = 0; row < ControllerImage::UserCount; ++row) {
         if (!UsersFilter::isUsed(image, row))
             continue;
@@ -50,10 +52,12 @@ QString ConfigurationReport::html(const ControllerImage& image, const AnsiCodec&
             const QModelIndex index = model.index(row, c);
             const QString cell =
                 UsersTableModel::isCheckColumn(c)
-                    ? (model.data(index, Qt::CheckStateRole).toInt() == Qt::Checked ? words.ticked
-                                                                                    : QString())
+                    ? (model.data(index, Qt::CheckStateRole).toInt() == Qt::Checked ? tick : QString())
                     : model.data(index).toString();
-            out += QStringLiteral("<td>%1</td>").arg(escaped(cell));
+            out += (c == UsersTableModel::Description
+                        ? QStringLiteral("<td>%1</td>")
+                        : QStringLiteral("<td style=\"white-space:nowrap\">%1</td>"))
+                       .arg(escaped(cell));
         }
         out += QStringLiteral("</tr>");
     }

@@ -146,7 +146,7 @@ private slots:
         const QString english = print(QStringLiteral("report.pdf"));
         for (const char* expected :
              {"Configuration Report", "Site: untitled", "Login: DODIVEV", "Printed:", "Door Open Time RL2 33",
-              "User Mode Code Only", "Slot User", "7 Ticked", "4711", "End of Report"})
+              "User Mode Code Only", "Slot User", "4711", "End of Report"})
             QVERIFY2(english.contains(QLatin1String(expected)),
                      qPrintable(QLatin1String(expected) + u'|' + english));
         QVERIFY(!english.contains(QLatin1String("Door Open Too Long"))); // not on the page
