@@ -176,6 +176,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The history's stack says it is clean as it goes, after this object is gone.
+    disconnect(&history_->stack(), nullptr, nullptr, nullptr);
     // An open cell editor commits while the widgets go; this object is gone by then.
     disconnect(usersModel_, nullptr, this, nullptr);
     // The table still asks for headings while its widgets go; they are English then.
