@@ -1139,7 +1139,7 @@ void MainWindow::ImportUsers1Click() {
 void MainWindow::PrintReport1Click() {
     finishCellEdit();
     // The report shows what the page shows.
-    if (!checkPage() || !PageToImage())
+    if (!PageToImage())
         return;
     ConfigurationReport report;
     report.printTexts = printTexts ? printTexts() : QStringList();
@@ -1210,7 +1210,7 @@ ImageComparison::Words MainWindow::comparisonWords() const {
 void MainWindow::CompareFile1Click() {
     finishCellEdit();
     // The file is compared with what the page shows.
-    if (!checkPage() || !PageToImage())
+    if (!PageToImage())
         return;
     ControllerImage other;
     const auto fileName = files().readForCompare(this, other);
@@ -1229,7 +1229,7 @@ void MainWindow::CompareController1Click() {
                                   MessagePresenter::StyleOk);
         return;
     }
-    if (!checkPage() || !PageToImage())
+    if (!PageToImage())
         return;
     if (!engine_->readBack(TransferEngine::ReadPurpose::Compare)) {
         presenter_.ShowMessageBox(messages_.MessageText(395), messages_.MessageText(1),
