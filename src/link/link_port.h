@@ -35,6 +35,15 @@ public:
     virtual bool isPortAvailable(int n) const = 0;
     virtual QString deviceName() const = 0;
 
+    // Why the last open() or isPortAvailable() failed, when it was another VX3
+    // program holding the device.
+    struct InUse {
+        QString device; // empty when the device was not in use
+        qint64 pid = 0;
+        QString program;
+    };
+    virtual InUse inUse() const { return {}; }
+
     virtual int addTimerTrigger() = 0;
     virtual void removeTimerTrigger(int handle) = 0;
     // One-shot; arming again replaces the pending expiry. Fails when the port is closed.

@@ -29,11 +29,18 @@ bool SerialPortAdapter::open() {
     close();
     const QString path = ports_.devicePath(settings().portNumber);
     path_ = path;
+    inUse_ = {};
     if (path.isEmpty())
         return false;
-    serial_.setPortName(path);
-    if (!openDevice())
+    if (!lock_.lock(path)) {
+        inUse_ = {path, lock_.holder().pid, lock_.holder().program};
         return false;
+    }
+    serial_.setPortName(path);
+    if (!openDevice()) {
+        lock_.unlock();
+        return false;
+    }
     open_ = true;
     return true;
 }
@@ -56,6 +63,7 @@ void SerialPortAdapter::close() {
     if (serial_.isOpen())
         serial_.close();
     open_ = false;
+    lock_.unlock();
 }
 
 bool SerialPortAdapter::isOpen() const {
@@ -69,6 +77,11 @@ bool SerialPortAdapter::isPortAvailable(int n) const {
     // Our own open device cannot be opened a second time, and it is available.
     if (open_ && path == path_)
         return true;
+    PortLock::Holder holder;
+    if (PortLock::heldByOther(path, &holder)) {
+        inUse_ = {path, holder.pid, holder.program};
+        return false;
+    }
     QSerialPort probe(path);
     if (!probe.open(QIODevice::ReadWrite))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link_port.h"
+#include "port_lock.h"
 
 #include <QMap>
 #include <QSerialPort>
@@ -26,6 +27,7 @@ public:
     bool isPortAvailable(int n) const override;
     // The device path of the port in use, as the port table names it.
     QString deviceName() const override { return path_; }
+    InUse inUse() const override { return inUse_; }
 
     int addTimerTrigger() override;
     void removeTimerTrigger(int handle) override;
@@ -52,6 +54,8 @@ private:
     int tickMs_;
     QSerialPort serial_;
     QString path_; // the device opened, or asked for at the last open
+    PortLock lock_;
+    mutable InUse inUse_;
     QMap<int, QTimer*> triggers_;
     int nextHandle_ = 1;
     bool open_ = false; // for the link; the device itself is closed while it is gone

@@ -63,6 +63,7 @@ void TransferEngine::armAfterAnswer(bool transfer) {
 
 void TransferEngine::say(int message, const QStringList& args) {
     controls_.setStatusText(messages_.MessageText(message, args));
+    emit said(message);
 }
 
 void TransferEngine::log(int message, const QStringList& args) {
@@ -516,10 +517,14 @@ void TransferEngine::frameArrived(bool checksumOk) {
 void TransferEngine::act(const Reply& reply) {
     auto& s = state_;
     switch (reply.command) {
-    case LinkFrame::CommandDefault:
+    case LinkFrame::CommandDefault: {
+        const bool armed = s.defaultArmed;
         armDefault(false);
         controls_.setDown(C::Default, false);
+        if (armed)
+            emit resetAcknowledged();
         break;
+    }
     case LinkFrame::CommandRead:
         if (reply.length != 0 && uploading_ && controls_.isDown(C::Upload)) {
             beforeLast_ = s;
@@ -576,6 +581,7 @@ void TransferEngine::finishDownload() {
     canAskAgain_ = false;
     log(106);
     say(MsgDownloadComplete, elapsed());
+    emit downloadCompleted();
     if (verifyAfterWriting_ && running_ && readBack(ReadPurpose::Verify))
         say(MsgVerifying);
 }

@@ -140,6 +140,12 @@ signals:
     void uploadCompleted();
     // A read-back is complete: `read` is the image with the controller's records and settings.
     void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
+    // The controller has taken every record and the settings.
+    void downloadCompleted();
+    // The controller has answered a confirmed reset to its defaults.
+    void resetAcknowledged();
+    // The link had something to say (a Message row): for callers without a status bar.
+    void said(int message);
 
 private:
     struct Reply {

@@ -132,3 +132,10 @@ void SystemLog::AppendLog(const QString& text) {
                                   MessagePresenter::StyleWarning);
     }
 }
+
+QByteArray SystemLog::exportText(const QStringList& lines, const AnsiCodec& codec) {
+    QByteArray text;
+    for (const QString& line : lines)
+        text += codec.encode(line) + "\r\n";
+    return text;
+}

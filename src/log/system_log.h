@@ -45,6 +45,8 @@ public:
     qsizetype logHardLimit() const { return hardLimit_; }
 
     static QString joinLines(const QStringList& lines);
+    // The lines as an exported log file holds them: code-page bytes, CR LF after each.
+    static QByteArray exportText(const QStringList& lines, const AnsiCodec& codec);
 
 private:
     const MessageTable& messages_;

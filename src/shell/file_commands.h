@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configuration_files.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -61,13 +63,12 @@ private:
     QFileDialog* openDialog(QWidget* parent, const QString& folder);
     std::optional<QString> chooseAndRead(QWidget* parent, const QString& folder, ControllerImage& image,
                                          const std::function<void()>& chosen);
-    QString logLine(int message, const QString& fileName) const;
+    ConfigurationFiles& disk();
 
     const MessageTable& messages_;
     MessagePresenter& presenter_;
     ControllerImage& image_;
-    const FileKey& fileKey_;
-    std::function<void(const QString&)> appendLog_;
+    ConfigurationFiles disk_;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
 };

@@ -49,6 +49,13 @@ bool LinkCommands::open(bool tracing) {
         return true;
     }
     engine_.setPort(&port_, -1);
+    if (const LinkPort::InUse inUse = port_.inUse(); !inUse.device.isEmpty()) {
+        // Another VX3 program (the command line) has the device: say who, not "not found".
+        presenter_.ShowMessageBox(
+            messages_.MessageText(417, {inUse.device, inUse.program, QString::number(inUse.pid)}),
+            messages_.MessageText(1), MessagePresenter::StyleOk);
+        return false;
+    }
     if (tracing)
         presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"),
                                   QStringLiteral("Error"), MessagePresenter::StyleOk);

@@ -20,6 +20,7 @@
 #include "program_message_box.h"
 #include "radio_group_text_editor.h"
 #include "serial_port_adapter.h"
+#include "site_setup.h"
 #include "site_store.h"
 #include "system_log.h"
 #include "tbitbtn.h"
@@ -42,32 +43,8 @@
 #include <QMenuBar>
 #include <QTabBar>
 
-namespace {
-
-// The built-in system login; an installation may set other values in
-// REGFILE.INI, section [Settings], before the site store is first created.
-// The password is read only when the store is made (see takeSystemPassword).
-SystemLoginSettings systemLoginSettings(TextStore& regFile) {
-    SystemLoginSettings s;
-    s.name =
-        regFile.readString(QStringLiteral("Settings"), QStringLiteral("SystemLoginName"), s.name).trimmed();
-    return s;
-}
-
-// The site's 8-bit code page: REGFILE.INI, [Settings] CodePage, else the one
-// the user's locale implies. A value that is no single-byte code page is ignored.
-int siteCodePage(TextStore& regFile) {
-    const int fromLocale = AnsiCodec::codePageForLocale(AnsiCodec::environmentLocale());
-    bool ok = false;
-    const int set =
-        regFile.readString(QStringLiteral("Settings"), QStringLiteral("CodePage")).trimmed().toInt(&ok);
-    return ok && AnsiCodec::isSiteCodePage(set) ? set : fromLocale;
-}
-
-} // namespace
-
 Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolder) {
-    AnsiCodec::setSiteCodePage(siteCodePage(dmod.RegFile));
+    AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.RegFile));
     messageBox = std::make_unique<ProgramMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
     systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::site());
@@ -87,7 +64,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
         port = ownPort.get();
     }
 
-    const SystemLoginSettings system = systemLoginSettings(dmod.RegFile);
+    const SystemLoginSettings system = SiteSetup::systemLogin(dmod.RegFile);
     const auto version =
         options.paths.Executable.isEmpty() ? std::nullopt : VersionInfo::read(options.paths.Executable);
     siteStore =
@@ -99,20 +76,8 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     // A password set by the installer is taken once, when the store's default
     // logins are made, then removed: it is not left in a text file.
     siteStore->systemPassword = [this, fallback = system.password] {
-        TextStore& reg = dmod.RegFile;
-        const QString section = QStringLiteral("Settings"), key = QStringLiteral("SystemLoginPassword");
-        reg.reload();
-        if (!reg.hasKey(section, key))
-            return fallback;
-        const QString password = reg.readString(section, key).trimmed();
-        reg.eraseKey(section, key);
-        try {
-            reg.save();
-            this->appendLog(messages.MessageText(338));
-        } catch (const std::exception&) {
-            // Read-only here: it goes with the next write of REGFILE.INI, at exit.
-        }
-        return password.isEmpty() ? fallback : password;
+        return SiteSetup::takeSystemPassword(dmod.RegFile, fallback,
+                                             [this] { this->appendLog(messages.MessageText(338)); });
     };
     session = std::make_unique<LoginSession>(siteStore->logins);
 

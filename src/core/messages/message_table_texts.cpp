@@ -411,28 +411,86 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("The comparison could not be saved: %s"),                                     // 394
         QStringLiteral("A transfer is running; compare when it has ended."),                         // 395
         // Users as CSV: what the reader refuses.
-        QStringLiteral("The first line must name the columns: %s"), // 396
-        QStringLiteral("%d columns instead of %d"), // 397
-        QStringLiteral("slot \"%s\" is not a number from 1 to 500"), // 398
-        QStringLiteral("slot %s is listed twice (first on line %s)"), // 399
-        QStringLiteral("%s must be 1 or 0, not \"%s\""), // 400
-        QStringLiteral("user code \"%s\" is not up to six digits"), // 401
-        QStringLiteral("user code \"%s\" has one digit; a code needs at least two"), // 402
-        QStringLiteral("device type \"%s\" is not a number from 0 to 255"), // 403
-        QStringLiteral("device code \"%s\" is not ten hexadecimal digits"), // 404
-        QStringLiteral("the description has %d characters; at most %d fit"), // 405
+        QStringLiteral("The first line must name the columns: %s"),                     // 396
+        QStringLiteral("%d columns instead of %d"),                                     // 397
+        QStringLiteral("slot \"%s\" is not a number from 1 to 500"),                    // 398
+        QStringLiteral("slot %s is listed twice (first on line %s)"),                   // 399
+        QStringLiteral("%s must be 1 or 0, not \"%s\""),                                // 400
+        QStringLiteral("user code \"%s\" is not up to six digits"),                     // 401
+        QStringLiteral("user code \"%s\" has one digit; a code needs at least two"),    // 402
+        QStringLiteral("device type \"%s\" is not a number from 0 to 255"),             // 403
+        QStringLiteral("device code \"%s\" is not ten hexadecimal digits"),             // 404
+        QStringLiteral("the description has %d characters; at most %d fit"),            // 405
         QStringLiteral("the description holds \"%s\", which code page %d cannot hold"), // 406
-        QStringLiteral("a quote opened here is never closed"), // 407
-        QStringLiteral("Line %s: %s"), // 408
+        QStringLiteral("a quote opened here is never closed"),                          // 407
+        QStringLiteral("Line %s: %s"),                                                  // 408
         // Users as CSV: the commands.
-        QStringLiteral("CSV Files (*.csv)"), // 409
-        QStringLiteral("Users exported to %s: %s users"), // 410
-        QStringLiteral("Users imported from %s: %s users"), // 411
+        QStringLiteral("CSV Files (*.csv)"),                                          // 409
+        QStringLiteral("Users exported to %s: %s users"),                             // 410
+        QStringLiteral("Users imported from %s: %s users"),                           // 411
         QStringLiteral("The file was not imported: %s errors. Nothing was changed."), // 412
-        QStringLiteral("Import Users"), // 413
-        QStringLiteral("The users could not be exported: %s"), // 414
-        QStringLiteral("The file could not be read: %s"), // 415
-        QStringLiteral("Configuration report printed: %s"), // 416
+        QStringLiteral("Import Users"),                                               // 413
+        QStringLiteral("The users could not be exported: %s"),                        // 414
+        QStringLiteral("The file could not be read: %s"),                             // 415
+        QStringLiteral("Configuration report printed: %s"),                           // 416
+        // The serial device in use, and the command line.
+        QStringLiteral("The serial device %s is in use by %s (process %s); close it there first."), // 417
+        QStringLiteral("Password for %s"),                                                          // 418
+        QStringLiteral(
+            "No password: give it on a terminal, or on standard input with --password-stdin."), // 419
+        QStringLiteral("Permission missing: login %s does not have permission %s."),            // 420
+        QStringLiteral("Unknown command or option: %s"),                                        // 421
+        QStringLiteral("Usage: %s"),                                                            // 422
+        QStringLiteral("No serial port is chosen: give --port N (1 to 16), or choose one under Setup, "
+                       "Communications, Source."),         // 423
+        QStringLiteral("COM%s (%s) cannot be opened: %s"), // 424
+        QStringLiteral(
+            "%s is not a configuration file of this site: its format or its file key does not fit."), // 425
+        QStringLiteral("Permissions"),                                                                // 426
+        QStringLiteral("This command needs a login: --login NAME"),                                   // 427
+        QStringLiteral("Reading the controller"),                                                     // 428
+        QStringLiteral("Writing the controller"),                                                     // 429
+        QStringLiteral("Resetting the controller"),                                                   // 430
+        QStringLiteral("The controller has been reset to its defaults."),                             // 431
+        QStringLiteral("Port"),                                                                       // 432
+        QStringLiteral("Device"),                                                                     // 433
+        QStringLiteral("present"),                                                                    // 434
+        QStringLiteral("missing"),                                                                    // 435
+        QStringLiteral("Other serial devices on this machine:"),                                      // 436
+        QStringLiteral("Compare needs at least one configuration file."),                             // 437
+        QStringLiteral("The transfer was stopped."),                                                  // 438
+        QStringLiteral("Commands:"),                                                                  // 439
+        QStringLiteral("Options:"),                                                                   // 440
+        QStringLiteral("Exit codes:"),                                                                // 441
+        QStringLiteral("reads the controller into a configuration file"),                             // 442
+        QStringLiteral("writes a configuration file to the controller"),                              // 443
+        QStringLiteral("resets the controller to its defaults"),                                      // 444
+        QStringLiteral("compares two configurations: each is a file or the word controller"),         // 445
+        QStringLiteral("writes the used user slots of a configuration file to a CSV file"),           // 446
+        QStringLiteral(
+            "reads users from a CSV file into a configuration file, made new when it does not exist"), // 447
+        QStringLiteral("shows the system log, or exports it to a file"),                               // 448
+        QStringLiteral("lists the logins and their permissions"),                                      // 449
+        QStringLiteral("lists the port table and the serial devices on this machine"),                 // 450
+        QStringLiteral("the login to work as; its password is asked on the terminal"),                 // 451
+        QStringLiteral("reads the password from standard input instead"),                              // 452
+        QStringLiteral("the port to use (1 to 16) instead of the one chosen in the program"),          // 453
+        QStringLiteral("fast transfers, as Setup, Fast Transfers in the program"),                     // 454
+        QStringLiteral("compare and logins list print JSON"),                                          // 455
+        QStringLiteral("the program folder; by default the folder vx3-cli is in"),                     // 456
+        QStringLiteral("shows this help"),                                                             // 457
+        QStringLiteral("shows the version"),                                                           // 458
+        QStringLiteral("success"),                                                                     // 459
+        QStringLiteral("compare found differences"),                                                   // 460
+        QStringLiteral("bad use: an unknown command or option, or a missing argument"),                // 461
+        QStringLiteral("login refused"),                                                               // 462
+        QStringLiteral("permission missing"),                                                          // 463
+        QStringLiteral("no answer from the controller"),                                               // 464
+        QStringLiteral("bad file: missing, damaged, or not of this site"),                             // 465
+        QStringLiteral("the port cannot be used: none chosen, no device, or in use"),                  // 466
+        QStringLiteral("any other error, or a stopped transfer"),                                      // 467
+        QStringLiteral("after writing, the controller holds other values (Verify after Writing)"),     // 468
+        QStringLiteral("COM%s has no device in the port table."),                                      // 469
     };
     return texts;
 }

@@ -165,9 +165,7 @@ bool LogWindow::ExportLog() {
     QStringList lines;
     log_.LoadLog(lines);
     Memo->setLines(lines);
-    QByteArray text;
-    for (const QString& line : lines)
-        text += AnsiCodec::site().encode(line) + "\r\n";
+    const QByteArray text = SystemLog::exportText(lines, AnsiCodec::site());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         sayFileError(fileName, file.errorString());

@@ -1,0 +1,685 @@
+#include "cli_commands.h"
+
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "cli_site.h"
+#include "configuration_files.h"
+#include "console_controls.h"
+#include "console_presenter.h"
+#include "controller_image.h"
+#include "controller_session.h"
+#include "image_comparison.h"
+#include "link_settings.h"
+#include "login_record.h"
+#include "login_session.h"
+#include "port_lock.h"
+#include "port_table.h"
+#include "system_log.h"
+#include "version_info.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Message rows of the command line.
+enum Row {
+    InUse = 417,
+    PasswordPrompt = 418,
+    NoPassword = 419,
+    PermissionMissing = 420,
+    UnknownWord = 421,
+    UsageText = 422,
+    NoPort = 423,
+    CannotOpen = 424,
+    NotSiteFile = 425,
+    PermissionsHeading = 426,
+    NeedsLogin = 427,
+    ResetDone = 431,
+    PortHeading = 432,
+    DeviceHeading = 433,
+    Present = 434,
+    Missing = 435,
+    OtherDevices = 436,
+    CompareNeedsFile = 437,
+    TransferStopped = 438,
+    CommandsHeading = 439,
+    OptionsHeading = 440,
+    ExitCodesHeading = 441,
+    FirstCommandHelp = 442,
+    FirstOptionHelp = 451,
+    FirstExitCodeHelp = 459,
+};
+
+const char* const commandSyntax[] = {
+    "upload FILE.CYV",
+    "download FILE.CYV",
+    "default",
+    "compare A B",
+    "export-csv FILE.CYV OUT.csv",
+    "import-csv IN.csv FILE.CYV",
+    "log show | log export FILE",
+    "logins list",
+    "ports",
+};
+const char* const optionSyntax[] = {"--login NAME", "--password-stdin", "--port N", "--fast",
+                                    "--json",       "--folder DIR",     "--help",   "--version"};
+
+bool isController(const QString& word) {
+    return word.compare(QLatin1String("controller"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+CliCommands::CliCommands(const QStringList& arguments, Streams streams)
+    : arguments_(arguments), streams_(streams), presenter_(std::make_unique<ConsolePresenter>(streams.err)),
+      controls_(std::make_unique<ConsoleControls>(streams.err, streams.terminal)) {}
+
+CliCommands::~CliCommands() = default;
+
+QString CliCommands::text(int message, const QStringList& args) const {
+    return site_ ? site_->text(message, args) : MessageTable().MessageText(message, args);
+}
+
+QString CliCommands::path(const QString& name) const {
+    return QDir::cleanPath(QDir(startFolder_).absoluteFilePath(name));
+}
+
+void CliCommands::say(const QString& line) {
+    controls_->endLine();
+    presenter_->say(line);
+}
+
+void CliCommands::print(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), streams_.out);
+    std::fflush(streams_.out);
+}
+
+std::optional<ExitCode> CliCommands::parse(Options& o) {
+    const QStringList& a = arguments_;
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QString& w = a[i];
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= a.size())
+                return std::nullopt;
+            return a[++i];
+        };
+        if (w == QLatin1String("--login")) {
+            const auto v = value();
+            if (!v || v->trimmed().isEmpty())
+                return ExitCode::BadUse;
+            o.login = v->trimmed();
+        } else if (w == QLatin1String("--password-stdin")) {
+            o.passwordStdin = true;
+        } else if (w == QLatin1String("--port")) {
+            const auto v = value();
+            bool ok = false;
+            o.port = v ? v->toInt(&ok) : 0;
+            if (!ok || o.port < 1 || o.port > PortTable::MaxPort) {
+                say(text(UnknownWord, {QStringLiteral("--port ") + v.value_or(QString())}));
+                return ExitCode::BadUse;
+            }
+        } else if (w == QLatin1String("--fast")) {
+            o.fast = true;
+        } else if (w == QLatin1String("--json")) {
+            o.json = true;
+        } else if (w == QLatin1String("--folder")) {
+            const auto v = value();
+            if (!v)
+                return ExitCode::BadUse;
+            o.folder = *v;
+        } else if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
+            o.help = true;
+        } else if (w == QLatin1String("--version")) {
+            o.version = true;
+        } else if (w.startsWith(u'-') && w.size() > 1) {
+            say(text(UnknownWord, {w}));
+            return ExitCode::BadUse;
+        } else {
+            o.words << w;
+        }
+    }
+    return std::nullopt;
+}
+
+void CliCommands::help() {
+    QStringList lines{text(UsageText, {QStringLiteral("vx3-cli [options] command [arguments]")}), QString(),
+                      text(CommandsHeading)};
+    const auto row = [&lines](const QString& syntax, const QString& what) {
+        lines << QStringLiteral("  %1  %2").arg(syntax, -28).arg(what);
+    };
+    for (int i = 0; i < int(std::size(commandSyntax)); ++i)
+        row(QString::fromLatin1(commandSyntax[i]), text(FirstCommandHelp + i));
+    lines << QString() << text(OptionsHeading);
+    for (int i = 0; i < int(std::size(optionSyntax)); ++i)
+        row(QString::fromLatin1(optionSyntax[i]), text(FirstOptionHelp + i));
+    lines << QString() << text(ExitCodesHeading);
+    for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
+        row(QString::number(code), text(FirstExitCodeHelp + code));
+    print(lines.join(u'\n') + u'\n');
+}
+
+ExitCode CliCommands::run() {
+    try {
+        if (const auto bad = parse(options_))
+            return *bad;
+        if (options_.help) {
+            help();
+            return ExitCode::Success;
+        }
+        if (options_.version) {
+            const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
+            print(QStringLiteral("vx3-cli %1\n").arg(version ? version->fileVersion : QString()));
+            return ExitCode::Success;
+        }
+        if (options_.words.isEmpty()) {
+            help();
+            return ExitCode::BadUse;
+        }
+        // File names are the caller's; the site works in the program folder.
+        startFolder_ = QDir::currentPath();
+        const QString folder =
+            options_.folder.isEmpty() ? QCoreApplication::applicationDirPath() : options_.folder;
+        site_ = std::make_unique<CliSite>(QFileInfo(folder).absoluteFilePath(), *presenter_);
+
+        const QString command = options_.words.first();
+        if (command == QLatin1String("ports"))
+            return ports();
+        static const QStringList known = {QStringLiteral("upload"),     QStringLiteral("download"),
+                                          QStringLiteral("default"),    QStringLiteral("compare"),
+                                          QStringLiteral("export-csv"), QStringLiteral("import-csv"),
+                                          QStringLiteral("log"),        QStringLiteral("logins")};
+        if (!known.contains(command)) {
+            say(text(UnknownWord, {command}));
+            return ExitCode::BadUse;
+        }
+        const ExitCode loggedIn = login();
+        if (loggedIn != ExitCode::Success)
+            return loggedIn;
+        if (command == QLatin1String("upload"))
+            return upload();
+        if (command == QLatin1String("download"))
+            return download();
+        if (command == QLatin1String("default"))
+            return reset();
+        if (command == QLatin1String("compare"))
+            return compare();
+        if (command == QLatin1String("export-csv"))
+            return exportCsv();
+        if (command == QLatin1String("import-csv"))
+            return importCsv();
+        if (command == QLatin1String("log"))
+            return logCommand();
+        return loginsList();
+    } catch (const AppError& e) {
+        say(e.text());
+    } catch (const std::exception& e) {
+        say(QString::fromLocal8Bit(e.what()));
+    }
+    return ExitCode::Failed;
+}
+
+void CliCommands::interrupt() {
+    interrupted_ = true;
+    if (session_)
+        session_->interrupt();
+}
+
+std::optional<QString> CliCommands::readPassword(bool prompt) {
+    if (prompt) {
+        controls_->endLine();
+        std::fputs((text(PasswordPrompt, {options_.login.toUpper()}) + QStringLiteral(": "))
+                       .toLocal8Bit()
+                       .constData(),
+                   streams_.err);
+        std::fflush(streams_.err);
+    }
+    const int fd = fileno(streams_.in);
+    termios saved{};
+    const bool hide = prompt && tcgetattr(fd, &saved) == 0;
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    QByteArray line;
+    int c = 0;
+    while ((c = std::fgetc(streams_.in)) != EOF && c != '\n')
+        line += char(c);
+    if (hide) {
+        tcsetattr(fd, TCSAFLUSH, &saved);
+        std::fputc('\n', streams_.err);
+    }
+    if (c == EOF && line.isEmpty())
+        return std::nullopt;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLocal8Bit(line);
+}
+
+ExitCode CliCommands::login() {
+    if (options_.login.isEmpty()) {
+        say(text(NeedsLogin));
+        return ExitCode::BadUse;
+    }
+    const bool prompt = !options_.passwordStdin;
+    if (prompt && !streams_.passwordTerminal) {
+        say(text(NoPassword));
+        return ExitCode::BadUse;
+    }
+    site_->openStore();
+    LoginSession& session = *site_->session;
+    const LoginList& logins = session.logins();
+    if (!logins.isEmpty() && logins.records.front().formatMarker != PWORD_ENTRY::FormatMarker) {
+        say(text(90));
+        return ExitCode::BadFile;
+    }
+    const QString name = options_.login.toUpper();
+    // On a terminal three tries, as at the window's login; from standard input the one given.
+    const int tries = prompt ? 3 : 1;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        const auto password = readPassword(prompt);
+        const int match = password && !password->isEmpty()
+                              ? logins.CheckLogin(options_.login, PasswordHash(*password), session.fileKey)
+                              : -1;
+        if (match >= 0) {
+            session.setCurrent(match);
+            const QString tag =
+                name == site_->system.name.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
+            site_->appendLog(tag + u' ' + text(98));
+            return ExitCode::Success;
+        }
+        // The name tried, never the password.
+        site_->appendLog(text(336, {name}));
+        say(text(2));
+        if (!password)
+            break; // nothing more to read
+    }
+    if (prompt) {
+        site_->appendLog(text(337));
+        say(text(337));
+    }
+    return ExitCode::LoginRefused;
+}
+
+std::optional<ExitCode> CliCommands::require(const QList<QList<int>>& groups) {
+    for (const QList<int>& group : groups) {
+        bool any = false;
+        QStringList flags;
+        for (int flag : group) {
+            any = any || site_->session->has(flag);
+            flags << QString::number(flag);
+        }
+        if (!any) {
+            say(text(PermissionMissing, {options_.login.toUpper(), flags.join(u'/')}));
+            return ExitCode::PermissionMissing;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ExitCode> CliCommands::usage(int args, const char* syntax) {
+    if (options_.words.size() == args + 1)
+        return std::nullopt;
+    say(text(UsageText, {QStringLiteral("vx3-cli ") + QString::fromLatin1(syntax)}));
+    return ExitCode::BadUse;
+}
+
+std::optional<ExitCode> CliCommands::readFile(const QString& name, ControllerImage& image, bool logged) {
+    const QString fileName = QDir::toNativeSeparators(path(name));
+    if (!QFileInfo(fileName).isFile()) {
+        say(text(39) + u' ' + fileName);
+        return ExitCode::BadFile;
+    }
+    try {
+        switch (site_->files->read(fileName, image)) {
+        case ConfigurationFiles::ReadResult::Read:
+            break;
+        case ConfigurationFiles::ReadResult::Refused:
+            say(text(NotSiteFile, {fileName}));
+            return ExitCode::BadFile;
+        case ConfigurationFiles::ReadResult::Said:
+            return ExitCode::BadFile;
+        }
+    } catch (const FileError& e) {
+        say(e.text());
+        return ExitCode::BadFile;
+    }
+    if (logged)
+        site_->files->logLine(111, fileName);
+    return std::nullopt;
+}
+
+std::optional<QString> CliCommands::outputName(const QString& name) {
+    QString fileName = path(name);
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".CYV");
+    // As the window's Save: only the extension .CYV, in upper case.
+    if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
+        say(text(257));
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(fileName);
+}
+
+std::optional<ExitCode> CliCommands::startLink(ControllerSession& session) {
+    if (const auto problem = session.start(options_.port, options_.fast)) {
+        say(*problem);
+        return ExitCode::PortUnavailable;
+    }
+    return std::nullopt;
+}
+
+ExitCode CliCommands::linkFailure(int outcome) {
+    if (ControllerSession::Outcome(outcome) == ControllerSession::Outcome::NoAnswer)
+        return ExitCode::NoAnswer;
+    if (interrupted_)
+        say(text(TransferStopped));
+    return ExitCode::Failed;
+}
+
+void CliCommands::keepBackup(const ControllerImage& read) {
+    try {
+        site_->files->backup(read, site_->options.backupsKept, QDateTime::currentDateTime());
+    } catch (const AppError& e) {
+        // The read itself is complete; only its copy is missing.
+        const QString line = text(371, {e.text()});
+        say(line);
+        site_->appendLog(line);
+    }
+}
+
+ExitCode CliCommands::upload() {
+    if (const auto bad = usage(1, "upload FILE.CYV"))
+        return *bad;
+    if (const auto no = require({{1}, {18}}))
+        return *no;
+    const auto fileName = outputName(options_.words[1]);
+    if (!fileName)
+        return ExitCode::BadUse;
+    ControllerImage image;
+    ControllerSession session(*site_, *presenter_, *controls_, image);
+    session_ = &session;
+    if (const auto failed = startLink(session))
+        return *failed;
+    const auto outcome = session.upload();
+    session_ = nullptr;
+    if (outcome != ControllerSession::Outcome::Done)
+        return linkFailure(int(outcome));
+    keepBackup(image);
+    site_->files->write(*fileName, image);
+    say(site_->files->logLine(112, *fileName));
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::download() {
+    if (const auto bad = usage(1, "download FILE.CYV"))
+        return *bad;
+    if (const auto no = require({{1}, {17, 18}}))
+        return *no;
+    ControllerImage image;
+    if (const auto bad = readFile(options_.words[1], image, true))
+        return *bad;
+    ControllerSession session(*site_, *presenter_, *controls_, image);
+    session_ = &session;
+    if (const auto failed = startLink(session))
+        return *failed;
+    const auto outcome = session.download();
+    session_ = nullptr;
+    if (outcome != ControllerSession::Outcome::Done)
+        return linkFailure(int(outcome));
+    if (!session.verified)
+        return ExitCode::Success;
+    if (session.verifyDifferences.empty()) {
+        say(text(381));
+        site_->appendLog(text(381));
+        return ExitCode::Success;
+    }
+    const QString failed = text(382, {QString::number(session.verifyDifferences.size())});
+    say(failed);
+    site_->appendLog(failed);
+    for (const ImageDifference& d : session.verifyDifferences)
+        say(QStringLiteral("%1\t%2\t%3\t%4")
+                .arg(d.slot > 0 ? text(376, {QString::number(d.slot)}) : text(375), d.field, d.ours,
+                     d.theirs));
+    return ExitCode::VerifyFailed;
+}
+
+ExitCode CliCommands::reset() {
+    if (const auto bad = usage(0, "default"))
+        return *bad;
+    if (const auto no = require({{1}, {18}}))
+        return *no;
+    ControllerImage image;
+    ControllerSession session(*site_, *presenter_, *controls_, image);
+    session_ = &session;
+    if (const auto failed = startLink(session))
+        return *failed;
+    const auto outcome = session.reset();
+    session_ = nullptr;
+    if (outcome != ControllerSession::Outcome::Done)
+        return linkFailure(int(outcome));
+    say(text(ResetDone));
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::compare() {
+    if (const auto bad = usage(2, "compare A B"))
+        return *bad;
+    const QString a = options_.words[1], b = options_.words[2];
+    if (isController(a) && isController(b)) {
+        say(text(CompareNeedsFile));
+        return ExitCode::BadUse;
+    }
+    QList<QList<int>> rights{{17, 18}};
+    if (isController(a) || isController(b))
+        rights << QList<int>{1};
+    if (const auto no = require(rights))
+        return *no;
+
+    // The file side is read first; the controller is read into a copy of it, so
+    // that descriptions, which the controller does not hold, are not counted.
+    ControllerImage first, second;
+    const QString fileSide = isController(a) ? b : a;
+    ControllerImage& file = isController(a) ? second : first;
+    if (const auto bad = readFile(fileSide, file, false))
+        return *bad;
+    if (isController(a) || isController(b)) {
+        ControllerImage& read = isController(a) ? first : second;
+        ControllerSession session(*site_, *presenter_, *controls_, file);
+        session_ = &session;
+        if (const auto failed = startLink(session))
+            return *failed;
+        const auto outcome = session.readBack(read);
+        session_ = nullptr;
+        if (outcome != ControllerSession::Outcome::Done)
+            return linkFailure(int(outcome));
+        keepBackup(read);
+    } else if (const auto bad = readFile(b, second, false)) {
+        return *bad;
+    }
+
+    const auto differences =
+        ImageComparison::compare(first, second, AnsiCodec::site(), site_->comparisonWords());
+    const QString nameA = isController(a) ? text(373) : QFileInfo(a).fileName();
+    const QString nameB = isController(b) ? text(373) : QFileInfo(b).fileName();
+    const QString summary =
+        differences.empty() ? text(374) : text(380, {QString::number(differences.size())});
+    site_->appendLog(text(392, {nameA + QStringLiteral(" / ") + nameB, summary}));
+    const auto where = [this](int slot) { return slot > 0 ? text(376, {QString::number(slot)}) : text(375); };
+    if (options_.json) {
+        QJsonArray list;
+        for (const ImageDifference& d : differences)
+            list.append(QJsonObject{{QStringLiteral("slot"), d.slot},
+                                    {QStringLiteral("where"), where(d.slot)},
+                                    {QStringLiteral("field"), d.field},
+                                    {QStringLiteral("a"), d.ours},
+                                    {QStringLiteral("b"), d.theirs}});
+        const QJsonObject result{{QStringLiteral("a"), nameA},
+                                 {QStringLiteral("b"), nameB},
+                                 {QStringLiteral("differences"), list}};
+        print(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented)));
+    } else {
+        QStringList lines{summary};
+        if (!differences.empty())
+            lines << QStringList{text(379), text(377), nameA, nameB}.join(u'\t');
+        for (const ImageDifference& d : differences)
+            lines << QStringList{where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');
+        print(lines.join(u'\n') + u'\n');
+    }
+    return differences.empty() ? ExitCode::Success : ExitCode::Differences;
+}
+
+ExitCode CliCommands::exportCsv() {
+    if (const auto bad = usage(2, "export-csv FILE.CYV OUT.csv"))
+        return *bad;
+    if (const auto no = require({{18}}))
+        return *no;
+    ControllerImage image;
+    if (const auto bad = readFile(options_.words[1], image, true))
+        return *bad;
+    const QString out = QDir::toNativeSeparators(path(options_.words[2]));
+    say(site_->files->exportUsers(out, image));
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::importCsv() {
+    if (const auto bad = usage(2, "import-csv IN.csv FILE.CYV"))
+        return *bad;
+    if (const auto no = require({{18}}))
+        return *no;
+    const QString in = QDir::toNativeSeparators(path(options_.words[1]));
+    const auto fileName = outputName(options_.words[2]);
+    if (!fileName)
+        return ExitCode::BadUse;
+    if (!QFileInfo(in).isFile()) {
+        say(text(39) + u' ' + in);
+        return ExitCode::BadFile;
+    }
+    ControllerImage image;
+    image.ResetImage(); // a new configuration, as New makes it
+    if (QFileInfo::exists(*fileName)) {
+        if (const auto bad = readFile(*fileName, image, true))
+            return *bad;
+    }
+    QStringList errors;
+    std::optional<QString> line;
+    try {
+        line = site_->files->importUsers(in, image, errors);
+    } catch (const FileError& e) {
+        say(e.text());
+        return ExitCode::BadFile;
+    }
+    if (!line) {
+        say(text(412, {QString::number(errors.size())}));
+        for (const QString& e : errors)
+            say(e);
+        return ExitCode::BadFile;
+    }
+    say(*line);
+    site_->files->write(*fileName, image);
+    say(site_->files->logLine(112, *fileName));
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::logCommand() {
+    const QString what = options_.words.value(1);
+    if (what == QLatin1String("show")) {
+        if (const auto bad = usage(1, "log show"))
+            return *bad;
+        if (const auto no = require({{26}}))
+            return *no;
+        QStringList lines;
+        site_->log->LoadLog(lines);
+        print(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
+        return ExitCode::Success;
+    }
+    if (what != QLatin1String("export") || options_.words.size() != 3) {
+        say(text(UsageText, {QStringLiteral("vx3-cli log show | log export FILE")}));
+        return ExitCode::BadUse;
+    }
+    if (const auto no = require({{27}}))
+        return *no;
+    const QString fileName = QDir::toNativeSeparators(path(options_.words[2]));
+    QStringList lines;
+    site_->log->LoadLog(lines);
+    const QByteArray bytes = SystemLog::exportText(lines, AnsiCodec::site());
+    QSaveFile file(QDir::fromNativeSeparators(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        say(QStringLiteral("%1 - %2").arg(fileName, file.errorString()));
+        return ExitCode::Failed;
+    }
+    const QString line = text(186).replace(QStringLiteral("%s"), fileName);
+    site_->appendLog(line);
+    say(line);
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::loginsList() {
+    if (const auto bad = usage(1, "logins list"))
+        return *bad;
+    if (options_.words[1] != QLatin1String("list")) {
+        say(text(UsageText, {QStringLiteral("vx3-cli logins list")}));
+        return ExitCode::BadUse;
+    }
+    if (const auto no = require({{22}}))
+        return *no;
+    QJsonArray list;
+    QStringList lines{text(29) + u'\t' + text(PermissionsHeading)};
+    for (const PWORD_ENTRY& record : site_->session->logins().records) {
+        QJsonArray flags;
+        QStringList numbers;
+        for (int flag = 0; flag < PWORD_ENTRY::PermissionCount; ++flag)
+            if (record.has(flag)) {
+                flags.append(flag);
+                numbers << QString::number(flag);
+            }
+        // Names and permissions only: never a password's hash.
+        list.append(
+            QJsonObject{{QStringLiteral("name"), record.nameText()}, {QStringLiteral("permissions"), flags}});
+        lines << record.nameText() + u'\t' + numbers.join(u' ');
+    }
+    print(options_.json ? QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented))
+                        : lines.join(u'\n') + u'\n');
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::ports() {
+    if (const auto bad = usage(0, "ports"))
+        return *bad;
+    LinkSettings link;
+    link.LoadCommsSettings(*site_->linkStore);
+    QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), QString()}.join(u'\t')};
+    QStringList listed;
+    for (int n = 1; n <= PortTable::MaxPort; ++n) {
+        const QString device = site_->ports->devicePath(n);
+        if (device.isEmpty())
+            continue;
+        listed << QFileInfo(device).canonicalFilePath();
+        QString state = QFileInfo::exists(device) ? text(Present) : text(Missing);
+        PortLock::Holder holder;
+        if (QFileInfo::exists(device) && PortLock::heldByOther(device, &holder))
+            state +=
+                QStringLiteral(", ") + text(InUse, {device, holder.program, QString::number(holder.pid)});
+        const QString chosen =
+            link.source != LinkSettings::None && link.portNumber == n ? QStringLiteral(" *") : QString();
+        lines << QStringLiteral("COM%1%2\t%3\t%4").arg(n).arg(chosen, device, state);
+    }
+    QStringList others;
+    for (const QString& device : PortTable::systemPorts())
+        if (!listed.contains(QFileInfo(device).canonicalFilePath()))
+            others << device;
+    if (!others.isEmpty())
+        lines << QString() << text(OtherDevices) << others;
+    print(lines.join(u'\n') + u'\n');
+    return ExitCode::Success;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "exit_code.h"
+
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CliSite;
+class ConsoleControls;
+class ConsolePresenter;
+class ControllerImage;
+class ControllerSession;
+
+// vx3-cli: the program's commands for scripts, without a window. Parses the
+// command line, logs in under the program's rules, checks the permission of
+// the command and runs it; results go to standard output, messages and
+// progress to standard error.
+class CliCommands {
+public:
+    struct Streams {
+        FILE* out = stdout;
+        FILE* err = stderr;
+        FILE* in = stdin;
+        bool terminal = false;         // standard error is a terminal: progress as a bar
+        bool passwordTerminal = false; // standard input is a terminal: the password can be asked
+    };
+
+    CliCommands(const QStringList& arguments, Streams streams);
+    ~CliCommands();
+
+    ExitCode run();
+    // Ctrl+C or a termination signal: a running transfer stops as Stop stops it.
+    void interrupt();
+
+private:
+    struct Options {
+        QString login;
+        bool passwordStdin = false;
+        int port = 0;
+        bool fast = false;
+        bool json = false;
+        QString folder;
+        bool help = false;
+        bool version = false;
+        QStringList words; // the command and its arguments
+    };
+
+    std::optional<ExitCode> parse(Options& o);
+    void help();
+    QString text(int message, const QStringList& args = {}) const;
+    void say(const QString& line);
+    void print(const QString& text);
+    // A file name given on the command line, from the folder the command was started in.
+    QString path(const QString& name) const;
+    std::optional<QString> readPassword(bool prompt);
+    ExitCode login();
+    // Permission check: each group needs one of its flags.
+    std::optional<ExitCode> require(const QList<QList<int>>& groups);
+    std::optional<ExitCode> usage(int args, const char* syntax);
+    // Reads a configuration file into `image`; an exit code when it cannot.
+    std::optional<ExitCode> readFile(const QString& name, ControllerImage& image, bool logged);
+    std::optional<QString> outputName(const QString& name);
+    std::optional<ExitCode> startLink(ControllerSession& session);
+    ExitCode linkFailure(int outcome);
+    void keepBackup(const ControllerImage& read);
+
+    ExitCode upload();
+    ExitCode download();
+    ExitCode reset();
+    ExitCode compare();
+    ExitCode exportCsv();
+    ExitCode importCsv();
+    ExitCode logCommand();
+    ExitCode loginsList();
+    ExitCode ports();
+
+    QStringList arguments_;
+    Streams streams_;
+    Options options_;
+    std::unique_ptr<ConsolePresenter> presenter_;
+    std::unique_ptr<ConsoleControls> controls_;
+    std::unique_ptr<CliSite> site_;
+    ControllerSession* session_ = nullptr;
+    bool interrupted_ = false;
+    QString startFolder_;
+};

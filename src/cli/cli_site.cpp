@@ -1,0 +1,137 @@
+#include "cli_site.h"
+
+#include "ansi_codec.h"
+#include "component_state.h"
+#include "configuration_files.h"
+#include "link_settings.h"
+#include "login_session.h"
+#include "port_table.h"
+#include "site_setup.h"
+#include "site_store.h"
+#include "system_log.h"
+#include "version_info.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString mainForm = QStringLiteral("TMainForm");
+}
+
+CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
+    : folder(QDir::cleanPath(programFolder) + u'/'), dmod(folder), presenter_(presenter), utility_(messages) {
+    // The site store and the markers are looked for in the current folder, as by the window.
+    QDir::setCurrent(folder);
+    AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.RegFile));
+    system = SiteSetup::systemLogin(dmod.RegFile);
+    options = TransferOptions::read(dmod.RegFile);
+
+    // The language in use is the one the window last worked in.
+    const QString captions = dmod.RegFile.readString(mainForm, QStringLiteral("edtINIFile.Text")).trimmed();
+    const QString working = captions.isEmpty() ? QString::fromLatin1(ProgramName) : captions;
+    if (QFileInfo::exists(TextStore::resolve(folder, working)))
+        dmod.IniFile.setFileName(working);
+    else
+        dmod.IniFile.setFileName(QStringLiteral("ENG"));
+    english_ = std::make_unique<TextStore>(folder, QStringLiteral("ENG"));
+    ComponentState(&utility_, dmod.IniFile, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")},
+                   false)
+        .restore();
+
+    log = std::make_unique<SystemLog>(messages, presenter_, AnsiCodec::site());
+    log->setPath(folder + QString::fromLatin1(ProgramName) + QStringLiteral(".LOG"));
+    linkStore.reset(LinkSettings::openUserStore());
+    ports = std::make_unique<PortTable>(*linkStore);
+    ports->initialiseFromSystem();
+
+    const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
+    store = std::make_unique<SiteStore>(QString::fromLatin1(ProgramName),
+                                        SiteStore::Identity{version ? version->companyName : QString(),
+                                                            version ? version->productName : QString(),
+                                                            version ? version->productVersion : QString()},
+                                        system);
+    store->systemPassword = [this, fallback = system.password] {
+        return SiteSetup::takeSystemPassword(dmod.RegFile, fallback, [this] { appendLog(text(338)); });
+    };
+    session = std::make_unique<LoginSession>(store->logins);
+    files = std::make_unique<ConfigurationFiles>(messages, presenter_, session->fileKey,
+                                                 [this](const QString& line) { appendLog(line); });
+    files->programFolder = folder;
+}
+
+CliSite::~CliSite() = default;
+
+void CliSite::appendLog(const QString& line) {
+    log->AppendLog(line);
+}
+
+void CliSite::openStore() {
+    store->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
+}
+
+QString CliSite::caption(const QString& control) const {
+    const QString key = control + QStringLiteral(".Caption");
+    QString value = dmod.IniFile.readString(mainForm, key);
+    if (value.isEmpty())
+        value = english_->readString(mainForm, key, control);
+    return value.remove(u'&');
+}
+
+ImageComparison::Words CliSite::comparisonWords() const {
+    ImageComparison::Words w;
+    w.translate = [this](UsersTableModel::Text kind, int column) {
+        switch (kind) {
+        case UsersTableModel::Text::AccessTag:
+            return text(364);
+        case UsersTableModel::Text::RadioKey:
+            return text(365);
+        case UsersTableModel::Text::Heading:
+            break;
+        }
+        return text(355 + column);
+    };
+    w.ticked = text(384);
+    w.notTicked = text(385);
+    w.hiddenRecordBytes = text(387);
+    w.otherSetting = [this](int offset) { return text(386, {QString::number(offset)}); };
+    w.userModeName = [this](int mode) {
+        const QString section = mainForm + QStringLiteral(".rgUserMode.Items");
+        const QString key = QStringLiteral("Item%1").arg(mode);
+        QString item = dmod.IniFile.readString(section, key);
+        if (item.isEmpty())
+            item = english_->readString(section, key, QString::number(mode));
+        return item;
+    };
+    w.settingLabel = [this](ImageComparison::SettingField field) {
+        using IC = ImageComparison;
+        switch (field) {
+        case IC::DoorOpenTimeRL1:
+            return caption(QStringLiteral("Label8"));
+        case IC::DoorOpenTimeRL2:
+            return caption(QStringLiteral("Label9"));
+        case IC::DoorOpenTooLongIN1:
+            return caption(QStringLiteral("Label10"));
+        case IC::DoorAlarmTimeRL2:
+            return caption(QStringLiteral("Label11"));
+        case IC::Rl1Inverted:
+            return caption(QStringLiteral("cbRL1Inverted"));
+        case IC::Rl2Inverted:
+            return caption(QStringLiteral("cbRL2Inverted"));
+        case IC::UserMode:
+            return caption(QStringLiteral("rgUserMode"));
+        case IC::InstallerCode:
+            return caption(QStringLiteral("Label12"));
+        case IC::MasterCode:
+            return caption(QStringLiteral("Label13"));
+        default: {
+            const bool rl1 = field <= IC::Reader4RL1;
+            const int reader = field - (rl1 ? IC::Reader1RL1 : IC::Reader1RL2) + 1;
+            const int relay = rl1 ? 1 : 2;
+            return caption(QStringLiteral("GroupBox%1").arg(relay)) + QStringLiteral(": ") +
+                   caption(QStringLiteral("cbReader%1%2").arg(reader).arg(relay));
+        }
+        }
+    };
+    return w;
+}

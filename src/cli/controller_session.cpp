@@ -1,0 +1,171 @@
+#include "controller_session.h"
+
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "cli_site.h"
+#include "console_controls.h"
+#include "console_presenter.h"
+#include "link_settings.h"
+#include "port_table.h"
+#include "serial_port_adapter.h"
+#include "transfer_engine.h"
+
+using C = TransferControls;
+
+ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleControls& controls,
+                                     ControllerImage& image)
+    : site_(site), presenter_(presenter), controls_(controls), image_(image) {
+    port_ = std::make_unique<SerialPortAdapter>(*site_.ports);
+    // A log line that cannot be written is said; the transfer goes on.
+    const auto log = [this](const QString& line) {
+        try {
+            site_.appendLog(line);
+        } catch (const AppError& e) {
+            controls_.endLine();
+            presenter_.say(e.text());
+        }
+    };
+    engine_ = std::make_unique<TransferEngine>(image_, controls_, site_.messages, presenter_, log);
+    connect(port_.get(), &LinkPort::triggerTimer, engine_.get(), &TransferEngine::ComPortTriggerTimer);
+    connect(port_.get(), &LinkPort::triggerAvail, engine_.get(), &TransferEngine::ComPortTriggerAvail);
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, engine_.get(), &TransferEngine::Timer1Timer);
+
+    connect(engine_.get(), &TransferEngine::uploadCompleted, this, [this] { finish(Outcome::Done); });
+    connect(engine_.get(), &TransferEngine::resetAcknowledged, this, [this] { finish(Outcome::Done); });
+    connect(engine_.get(), &TransferEngine::downloadCompleted, this, [this] {
+        // With Verify after Writing the read-back has begun already.
+        if (!controls_.isDown(C::Upload))
+            finish(Outcome::Done);
+    });
+    connect(engine_.get(), &TransferEngine::readBackCompleted, this,
+            [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
+                if (purpose == TransferEngine::ReadPurpose::Verify) {
+                    verified = true;
+                    verifyDifferences =
+                        ImageComparison::compare(image_, read, AnsiCodec::site(), site_.comparisonWords());
+                } else if (copy_) {
+                    *copy_ = read;
+                }
+                finish(Outcome::Done);
+            });
+    connect(engine_.get(), &TransferEngine::said, this, [this](int message) {
+        switch (message) {
+        case TransferEngine::MsgNoAnswer:
+            finish(Outcome::NoAnswer);
+            break;
+        case TransferEngine::MsgUploadStopped:
+        case TransferEngine::MsgDownloadStopped:
+        case TransferEngine::MsgCompareStopped:
+        case TransferEngine::MsgVerifyStopped:
+            finish(Outcome::Stopped);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+ControllerSession::~ControllerSession() {
+    if (engine_->running())
+        engine_->btnStopClick();
+    clock_.stop();
+    port_->close();
+}
+
+std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
+    LinkSettings link;
+    link.LoadCommsSettings(*site_.linkStore);
+    if (portNumber == 0) {
+        if (link.source == LinkSettings::None || link.portNumber < 1)
+            return site_.text(423);
+        portNumber = link.portNumber;
+    }
+    LinkPort::Settings s;
+    s.portNumber = portNumber;
+    s.baud = 38400; // the line always runs at 38400
+    port_->setSettings(s);
+    if (!port_->open()) {
+        const LinkPort::InUse inUse = port_->inUse();
+        if (!inUse.device.isEmpty())
+            return site_.text(417, {QStringLiteral("COM%1 (%2)").arg(portNumber).arg(inUse.device),
+                                    inUse.program, QString::number(inUse.pid)});
+        const QString device = site_.ports->devicePath(portNumber);
+        if (device.isEmpty())
+            return site_.text(469, {QString::number(portNumber)});
+        return site_.text(424, {QString::number(portNumber), device, port_->errorText()});
+    }
+    engine_->setPort(port_.get(), port_->addTimerTrigger());
+    engine_->setAnswerGapMs(fast || site_.options.fastTransfers ? site_.options.fastGapMs : -1);
+    engine_->setVerifyAfterWriting(site_.options.verifyAfterWriting);
+    clock_.start();
+    engine_->btnStartClick();
+    if (!engine_->running())
+        return presenter_.shown.value(presenter_.shown.size() - 1, site_.text(348));
+    return std::nullopt;
+}
+
+void ControllerSession::finish(Outcome outcome) {
+    if (!outcome_)
+        outcome_ = outcome;
+    if (loop_)
+        loop_->quit();
+}
+
+ControllerSession::Outcome ControllerSession::run(const std::function<void()>& begin) {
+    outcome_.reset();
+    begin();
+    QEventLoop loop;
+    loop_ = &loop;
+    if (!outcome_)
+        loop.exec();
+    loop_ = nullptr;
+    controls_.endLine();
+    return *outcome_;
+}
+
+ControllerSession::Outcome ControllerSession::upload() {
+    controls_.setLabel(site_.text(428));
+    return run([this] {
+        controls_.setDown(C::Upload, true);
+        engine_->btnUploadClick();
+    });
+}
+
+ControllerSession::Outcome ControllerSession::download() {
+    controls_.setLabel(site_.text(429));
+    engine_->imageReplaced(true);
+    return run([this] {
+        controls_.setDown(C::Download, true);
+        engine_->btnDownloadClick();
+        if (!engine_->state().downloadConfirmed)
+            finish(Outcome::Stopped);
+    });
+}
+
+ControllerSession::Outcome ControllerSession::reset() {
+    controls_.setLabel(site_.text(430));
+    return run([this] {
+        controls_.setDown(C::Default, true);
+        engine_->btnDefaultClick();
+        if (!engine_->state().defaultArmed)
+            finish(Outcome::Stopped);
+    });
+}
+
+ControllerSession::Outcome ControllerSession::readBack(ControllerImage& copy) {
+    controls_.setLabel(site_.text(428));
+    copy_ = &copy;
+    const Outcome outcome = run([this] {
+        if (!engine_->readBack(TransferEngine::ReadPurpose::Compare))
+            finish(Outcome::Stopped);
+    });
+    copy_ = nullptr;
+    return outcome;
+}
+
+void ControllerSession::interrupt() {
+    if (engine_->running())
+        engine_->btnStopClick();
+    finish(Outcome::Stopped);
+}

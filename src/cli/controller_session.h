@@ -1,0 +1,62 @@
+#pragma once
+
+#include "controller_image.h"
+#include "image_comparison.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class CliSite;
+class ConsoleControls;
+class ConsolePresenter;
+class SerialPortAdapter;
+class TransferEngine;
+
+// One controller on one port for the command line: the port opened under the
+// program's rules, the link started, one transfer run to its end with the
+// program's own engine, and the link stopped again.
+class ControllerSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome { Done, NoAnswer, Stopped };
+
+    ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleControls& controls,
+                      ControllerImage& image);
+    ~ControllerSession() override;
+
+    // Opens port `portNumber` (0: the one chosen in the program) and starts the
+    // link. Nothing, or the words of what stands in the way.
+    std::optional<QString> start(int portNumber, bool fast);
+    // The controller into the image.
+    Outcome upload();
+    // The image to the controller; with Verify after Writing, read back and compared.
+    Outcome download();
+    // The controller reset to its defaults.
+    Outcome reset();
+    // The controller into `copy`, the image left as it is.
+    Outcome readBack(ControllerImage& copy);
+    // Ends the transfer that runs (Ctrl+C): it stops as the Stop button stops it.
+    void interrupt();
+
+    // After a verified download: whether it was read back, and what differs.
+    bool verified = false;
+    std::vector<ImageDifference> verifyDifferences;
+
+private:
+    Outcome run(const std::function<void()>& begin);
+    void finish(Outcome outcome);
+
+    CliSite& site_;
+    ConsolePresenter& presenter_;
+    ConsoleControls& controls_;
+    ControllerImage& image_;
+    std::unique_ptr<SerialPortAdapter> port_;
+    std::unique_ptr<TransferEngine> engine_;
+    QTimer clock_; // the window's one-second timer
+    std::optional<Outcome> outcome_;
+    QEventLoop* loop_ = nullptr;
+    ControllerImage* copy_ = nullptr;
+};

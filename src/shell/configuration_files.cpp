@@ -1,0 +1,112 @@
+#include "configuration_files.h"
+
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "config_file.h"
+#include "controller_image.h"
+#include "file_key.h"
+#include "message_presenter.h"
+#include "message_table.h"
+#include "users_csv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+
+ConfigurationFiles::ConfigurationFiles(const MessageTable& messages, MessagePresenter& presenter,
+                                       const FileKey& fileKey, std::function<void(const QString&)> appendLog)
+    : messages_(messages), presenter_(presenter), fileKey_(fileKey), appendLog_(std::move(appendLog)) {}
+
+ConfigurationFiles::ReadResult ConfigurationFiles::read(const QString& fileName,
+                                                        ControllerImage& image) const {
+    QByteArray stream;
+    const uint16_t result =
+        ConfigFile(programFolder).ReadConfigFile(fileName, fileKey_.text, stream, presenter_, messages_);
+    if (result == ConfigFile::Refused)
+        return ReadResult::Refused;
+    if (result == ConfigFile::Undecodable)
+        return ReadResult::Said; // the "Invalid File Format" box has said it; a second box would blame a
+                                 // password
+    if (result != ConfigFile::FormatWord) {
+        presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1),
+                                  MessagePresenter::StyleWarning);
+        return ReadResult::Said;
+    }
+    ConfigFile::ExtractImage(stream, image);
+    return ReadResult::Read;
+}
+
+void ConfigurationFiles::write(const QString& fileName, const ControllerImage& image) const {
+    ConfigFile(programFolder)
+        .WriteConfigFile(fileName, fileKey_.text, image.toByteArray(), ConfigFile::FormatWord);
+}
+
+QString ConfigurationFiles::logLine(int message, const QString& fileName) const {
+    QString line = messages_.MessageText(message).replace(QStringLiteral("%s"), fileName);
+    if (fileKey_.isProtected)
+        line = messages_.MessageText(207) + u' ' + line;
+    appendLog_(line);
+    return line;
+}
+
+std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& read, int keep,
+                                                       const QDateTime& when) const {
+    const QString folder = backupFolder();
+    if (!QDir().mkpath(folder))
+        throw FileError(messages_.MessageText(294) + u' ' + QDir::toNativeSeparators(folder));
+    const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString fileName = folder + stem + QStringLiteral(".CYV");
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = folder + stem + QStringLiteral("_%1.CYV").arg(n);
+    write(fileName, read);
+
+    // Only our own backups are counted and removed; anything else put there stays.
+    static const QRegularExpression ours(QStringLiteral(R"(^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.CYV$)"));
+    QStringList backups;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.CYV")}, QDir::Files, QDir::Name))
+        if (ours.match(name).hasMatch())
+            backups << name;
+    std::sort(backups.begin(), backups.end(), [](const QString& a, const QString& b) {
+        // "_2" after the plain name of the same second, "_10" after "_9".
+        const auto key = [](const QString& n) {
+            const qsizetype u = n.indexOf(u'_', 11);
+            return std::pair(n.left(19), u < 0 ? 1 : n.mid(u + 1).chopped(4).toInt());
+        };
+        return key(a) < key(b);
+    });
+    for (qsizetype i = 0; i + std::max(keep, 1) < backups.size(); ++i)
+        QFile::remove(folder + backups[i]);
+    const QString written = QDir::toNativeSeparators(fileName);
+    return {written, logLine(370, written)};
+}
+
+QString ConfigurationFiles::exportUsers(const QString& fileName, const ControllerImage& image) const {
+    const QByteArray csv = UsersCsv::write(image, AnsiCodec::site());
+    QSaveFile file(QDir::fromNativeSeparators(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
+        throw FileError(messages_.MessageText(414, {fileName + QStringLiteral(" - ") + file.errorString()}));
+    const QString line = messages_.MessageText(410, {fileName, QString::number(csv.count('\n') - 1)});
+    appendLog_(line);
+    return line;
+}
+
+std::optional<QString> ConfigurationFiles::importUsers(const QString& fileName, ControllerImage& image,
+                                                       QStringList& errors) const {
+    QFile file(QDir::fromNativeSeparators(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(messages_.MessageText(415, {fileName + QStringLiteral(" - ") + file.errorString()}));
+    const auto result = UsersCsv::read(file.readAll(), image, AnsiCodec::site(), messages_);
+    errors.clear();
+    for (const auto& e : result.errors)
+        errors << e.text;
+    if (!errors.isEmpty())
+        return std::nullopt;
+    image = result.image;
+    const QString line = messages_.MessageText(411, {fileName, QString::number(result.rows)});
+    appendLog_(line);
+    return line;
+}

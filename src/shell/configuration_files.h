@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class ControllerImage;
+class MessagePresenter;
+class MessageTable;
+class QDateTime;
+struct FileKey;
+
+// Configuration files and users as CSV on disk, without any dialog: reading a
+// file under the site's file key, writing one, the backups of reads from the
+// controller, and the users' CSV files. Each command's log line goes to the
+// system log. The window's file commands and the command line share it.
+class ConfigurationFiles {
+public:
+    ConfigurationFiles(const MessageTable& messages, MessagePresenter& presenter, const FileKey& fileKey,
+                       std::function<void(const QString&)> appendLog);
+
+    // The folder that holds the Config folder, with a trailing '/'.
+    QString programFolder;
+
+    // Refused: the format word or the key does not fit, and nothing has been said.
+    // Said: the file cannot be taken and a box has said why.
+    enum class ReadResult { Read, Refused, Said };
+    // Fills `image` from the file; on anything but Read it is left as it was.
+    // Throws FileError when the file cannot be opened.
+    ReadResult read(const QString& fileName, ControllerImage& image) const;
+    // Writes the whole file or nothing. Throws FileError when it cannot be written.
+    void write(const QString& fileName, const ControllerImage& image) const;
+
+    // The log line of a Load (111) or Save (112) of `fileName`, written to the log.
+    QString logLine(int message, const QString& fileName) const;
+
+    // What was read from the controller, saved as an ordinary configuration
+    // file under Config/Backups and named by `when`; only the newest `keep`
+    // backups stay. Returns the file written and its log line. Throws FileError
+    // when the backup cannot be written.
+    std::pair<QString, QString> backup(const ControllerImage& read, int keep, const QDateTime& when) const;
+    QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
+
+    // The used slots to a CSV file; returns the log line. Throws FileError when
+    // it cannot be written.
+    QString exportUsers(const QString& fileName, const ControllerImage& image) const;
+    // The users of a CSV file into `image`, all or none: a file with errors
+    // leaves `image` as it was and gives every error. Returns the log line, or
+    // nothing with `errors` filled. Throws FileError when it cannot be read.
+    std::optional<QString> importUsers(const QString& fileName, ControllerImage& image,
+                                       QStringList& errors) const;
+
+private:
+    const MessageTable& messages_;
+    MessagePresenter& presenter_;
+    const FileKey& fileKey_;
+    std::function<void(const QString&)> appendLog_;
+};
