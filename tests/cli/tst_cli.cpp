@@ -1,0 +1,353 @@
+// vx3-cli run as a script runs it: a separate process, a program folder of its
+// own, the per-user settings in a scratch folder and the simulated controller
+// on a pseudo-terminal.
+#include "../link/fake_link.h"
+#include "../support/event_wait.h"
+#include "../support/recording_presenter.h"
+#include "config_file.h"
+#include "controller_image.h"
+#include "file_key.h"
+#include "link_settings.h"
+#include "login_record.h"
+#include "message_table.h"
+#include "port_lock.h"
+#include "port_table.h"
+#include "pty_server.h"
+#include "site_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString site_;
+    ControllerSimulator sim_;
+    std::unique_ptr<PtyServer> server_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // Runs vx3-cli in the scratch folder with `input` on its standard input; the
+    // simulator keeps answering meanwhile.
+    Run cli(const QStringList& args, const QByteArray& input = "wombat\n") {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral(VX3_CLI), QStringList{QStringLiteral("--folder"), site_} + args);
+        if (!p.waitForStarted())
+            return {};
+        p.write(input);
+        p.closeWriteChannel();
+        waitUntil([&p] { return p.state() == QProcess::NotRunning; }, 120000);
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    Run asSystem(const QStringList& args) {
+        return cli(QStringList{QStringLiteral("--login"), QStringLiteral("dodivev"),
+                               QStringLiteral("--password-stdin")} +
+                   args);
+    }
+
+    QString log() {
+        const Run r = asSystem({QStringLiteral("log"), QStringLiteral("show")});
+        return r.out;
+    }
+
+    ControllerImage readFile(const QString& name) {
+        ControllerImage image;
+        QByteArray stream;
+        RecordingPresenter presenter;
+        MessageTable messages;
+        if (ConfigFile(site_).ReadConfigFile(path(name), QString(), stream, presenter, messages) ==
+            ConfigFile::FormatWord)
+            ConfigFile::ExtractImage(stream, image);
+        return image;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        site_ = path(QStringLiteral("site"));
+        QVERIFY(QDir().mkpath(site_));
+        for (const QString& f : QDir(QStringLiteral(VX3_LANG_DIR)).entryList({QStringLiteral("ENG*.INI")}))
+            QVERIFY(QFile::copy(QStringLiteral(VX3_LANG_DIR "/") + f, site_ + u'/' + f));
+        // Fast transfers with no gap: the tests wait for the line, not for pacing.
+        QFile reg(site_ + QStringLiteral("/REGFILE.INI"));
+        QVERIFY(reg.open(QIODevice::WriteOnly));
+        reg.write("[Settings]\r\nFastTransferGap=0\r\n");
+        reg.close();
+
+        sim_.loadDemoUsers();
+        server_ = std::make_unique<PtyServer>(sim_);
+        QVERIFY(server_->start());
+        QSettings store(path(QStringLiteral("config/Security/Port.ini")), QSettings::IniFormat);
+        PortTable(store).setDevicePath(1, server_->devicePath());
+        PortTable(store).setDevicePath(2, path(QStringLiteral("no-such-device")));
+        LinkSettings link;
+        link.source = LinkSettings::Direct;
+        link.portNumber = 1;
+        link.portName = QStringLiteral("COM1");
+        link.SaveCommsSettings(store);
+        store.sync();
+
+        // The site store with the system login, and CLERK (password "clerk") who may only load.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(site_);
+        {
+            SiteStore siteStore(QStringLiteral("VX3"), {}, SystemLoginSettings{});
+            FileKey key;
+            siteStore.OpenSiteStore({}, key);
+            PWORD_ENTRY clerk;
+            clerk.setName(QStringLiteral("CLERK"));
+            clerk.passwordHash = PasswordHash(QStringLiteral("clerk"));
+            clerk.set(17, true);
+            siteStore.logins.records.push_back(clerk);
+            siteStore.WriteLogins();
+        }
+        QDir::setCurrent(before);
+    }
+
+    // Upload, then the file holds exactly what the controller holds.
+    void uploadReadsTheControllerIntoAFile() {
+        const Run r =
+            asSystem({QStringLiteral("--fast"), QStringLiteral("upload"), QStringLiteral("demo.CYV")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("Link started on COM1")), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Reading the controller 50%")));
+        QVERIFY(r.err.contains(QStringLiteral("Upload complete: 500 users and settings read")));
+        QVERIFY(imageMatchesMemory(readFile(QStringLiteral("demo.CYV")), sim_));
+        const QString lines = log();
+        QVERIFY(lines.contains(QStringLiteral("[SYSTEM] Logged In")));
+        QVERIFY(lines.contains(
+            QStringLiteral("Configuration File (%1) Saved").arg(path(QStringLiteral("demo.CYV")))));
+        QVERIFY(lines.contains(QStringLiteral("Backup of the controller saved")));
+        QCOMPARE(QDir(site_ + QStringLiteral("/Config/Backups")).entryList({QStringLiteral("*.CYV")}).size(),
+                 1);
+    }
+
+    // Download writes the file; default resets; compare with the controller says which.
+    void downloadDefaultAndCompareWithTheController() {
+        const ControllerSimulator fresh = [] {
+            ControllerSimulator s;
+            s.resetToDefaults();
+            return s;
+        }();
+        Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("default")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains(QStringLiteral("The controller has been reset to its defaults.")));
+        QVERIFY(sim_.memory == fresh.memory);
+
+        r = asSystem({QStringLiteral("--fast"), QStringLiteral("compare"), QStringLiteral("demo.CYV"),
+                      QStringLiteral("controller")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("Slot 1\tUser Code\t1234\t")), qPrintable(r.out));
+
+        r = asSystem({QStringLiteral("--fast"), QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains(QStringLiteral("Download complete: 500 users and settings written")));
+        QVERIFY(imageMatchesMemory(readFile(QStringLiteral("demo.CYV")), sim_));
+
+        r = asSystem({QStringLiteral("--fast"), QStringLiteral("--json"), QStringLiteral("compare"),
+                      QStringLiteral("controller"), QStringLiteral("demo.CYV")});
+        QCOMPARE(r.code, 0);
+        const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("a")).toString(), QStringLiteral("Controller"));
+        QVERIFY(json.value(QStringLiteral("differences")).toArray().isEmpty());
+        QVERIFY(log().contains(QStringLiteral("Compare with Controller / demo.CYV: No differences")));
+    }
+
+    // Users out to CSV and back in: the one changed code is the one difference.
+    void csvRoundTrip() {
+        Run r =
+            asSystem({QStringLiteral("export-csv"), QStringLiteral("demo.CYV"), QStringLiteral("users.csv")});
+        QCOMPARE(r.code, 0);
+        QByteArray csv = fileBytes(path(QStringLiteral("users.csv")));
+        QVERIFY(csv.contains("\n1,1,1,1,1234,"));
+        QVERIFY(QFile::copy(path(QStringLiteral("demo.CYV")), path(QStringLiteral("edited.CYV"))));
+        csv.replace("\n1,1,1,1,1234,", "\n1,1,1,1,5678,");
+        QFile out(path(QStringLiteral("users.csv")));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(csv);
+        out.close();
+
+        r = asSystem(
+            {QStringLiteral("import-csv"), QStringLiteral("users.csv"), QStringLiteral("edited.CYV")});
+        QCOMPARE(r.code, 0);
+        r = asSystem({QStringLiteral("--json"), QStringLiteral("compare"), QStringLiteral("demo.CYV"),
+                      QStringLiteral("edited.CYV")});
+        QCOMPARE(r.code, 1);
+        const QJsonArray differences =
+            QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("differences")).toArray();
+        QCOMPARE(differences.size(), 1);
+        const QJsonObject d = differences.first().toObject();
+        QCOMPARE(d.value(QStringLiteral("slot")).toInt(), 1);
+        QCOMPARE(d.value(QStringLiteral("field")).toString(), QStringLiteral("User Code"));
+        QCOMPARE(d.value(QStringLiteral("a")).toString(), QStringLiteral("1234"));
+        QCOMPARE(d.value(QStringLiteral("b")).toString(), QStringLiteral("5678"));
+
+        // A file with an error changes nothing and names the error.
+        const QByteArray edited = fileBytes(path(QStringLiteral("edited.CYV")));
+        QFile bad(path(QStringLiteral("bad.csv")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(csv.left(csv.indexOf('\n') + 1) + "7,1,1,1,1,0,0,,\n");
+        bad.close();
+        r = asSystem({QStringLiteral("import-csv"), QStringLiteral("bad.csv"), QStringLiteral("edited.CYV")});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(r.err.contains(QStringLiteral("has one digit")), qPrintable(r.err));
+        QCOMPARE(fileBytes(path(QStringLiteral("edited.CYV"))), edited);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const QStringList system{QStringLiteral("--login"), QStringLiteral("dodivev"),
+                                 QStringLiteral("--password-stdin")};
+        const QStringList upload{QStringLiteral("upload"), QStringLiteral("x.CYV")};
+        QTest::newRow("wrong password") << system + upload << QByteArray("wombats\n") << 3
+                                        << QStringLiteral("Login or Password Incorrect");
+        QTest::newRow("no password on a pipe")
+            << QStringList{QStringLiteral("--login"), QStringLiteral("dodivev")} + upload << QByteArray() << 2
+            << QStringLiteral("--password-stdin");
+        QTest::newRow("no login") << upload << QByteArray() << 2 << QStringLiteral("--login NAME");
+        QTest::newRow("permission missing")
+            << QStringList{QStringLiteral("--login"), QStringLiteral("clerk"),
+                           QStringLiteral("--password-stdin")} +
+                   upload
+            << QByteArray("clerk\n") << 4
+            << QStringLiteral("Permission missing: login CLERK does not have permission 1.");
+        QTest::newRow("unknown command")
+            << system + QStringList{QStringLiteral("fly")} << QByteArray("wombat\n") << 2
+            << QStringLiteral("Unknown command or option: fly");
+        QTest::newRow("damaged file")
+            << system + QStringList{QStringLiteral("download"), QStringLiteral("cut.CYV")}
+            << QByteArray("wombat\n") << 6 << QStringLiteral("Invalid File Format");
+        QTest::newRow("another site's file")
+            << system + QStringList{QStringLiteral("download"), QStringLiteral("other.CYV")}
+            << QByteArray("wombat\n") << 6 << QStringLiteral("is not a configuration file of this site");
+        QTest::newRow("missing file")
+            << system + QStringList{QStringLiteral("download"), QStringLiteral("none.CYV")}
+            << QByteArray("wombat\n") << 6 << QStringLiteral("Could not locate the file");
+        QTest::newRow("no device") << system + QStringList{QStringLiteral("--port"), QStringLiteral("2")} +
+                                          upload
+                                   << QByteArray("wombat\n") << 7 << QStringLiteral("COM2 (");
+        QTest::newRow("port not in the table")
+            << system + QStringList{QStringLiteral("--port"), QStringLiteral("9")} + upload
+            << QByteArray("wombat\n") << 7 << QStringLiteral("COM9 has no device in the port table.");
+    }
+
+    // Nothing reaches the controller, and the operator reads why.
+    void refusals() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        const QByteArray demo = fileBytes(path(QStringLiteral("demo.CYV")));
+        QFile cut(path(QStringLiteral("cut.CYV")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(demo.right(demo.size() / 2));
+        cut.close();
+        ConfigFile(site_).WriteConfigFile(path(QStringLiteral("other.CYV")), QStringLiteral("ABCD"),
+                                          ControllerImage().toByteArray(), ConfigFile::FormatWord);
+        const int frames = sim_.counters.frames;
+        const Run r = cli(args, input);
+        QTEST(r.code, "code");
+        QFETCH(QString, said);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QCOMPARE(sim_.counters.frames, frames);
+        QVERIFY(!QFile::exists(path(QStringLiteral("x.CYV"))));
+    }
+
+    // The password never reaches the log; the name tried does.
+    void failedLoginIsLogged() {
+        cli({QStringLiteral("--login"), QStringLiteral("dodivev"), QStringLiteral("--password-stdin"),
+             QStringLiteral("default")},
+            "secret-guess\n");
+        const QString lines = log();
+        QVERIFY(lines.contains(QStringLiteral("Login Failed (DODIVEV)")));
+        QVERIFY(!lines.contains(QStringLiteral("secret-guess")));
+    }
+
+    // A device another VX3 program has open is refused with who has it.
+    void portInUse() {
+        PortLock lock;
+        QVERIFY(lock.lock(server_->devicePath()));
+        const Run r = asSystem({QStringLiteral("upload"), QStringLiteral("x.CYV")});
+        QCOMPARE(r.code, 7);
+        QVERIFY2(
+            r.err.contains(
+                QStringLiteral("is in use by tst_cli (process %1)").arg(QCoreApplication::applicationPid())),
+            qPrintable(r.err));
+    }
+
+    // A device with nothing answering behind it ends in the no-answer words.
+    void silentController() {
+        server_->setSilent(true);
+        const Run r = asSystem({QStringLiteral("upload"), QStringLiteral("x.CYV")});
+        server_->setSilent(false);
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains(QStringLiteral("No answer from the controller on COM1")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(path(QStringLiteral("x.CYV"))));
+    }
+
+    void loginsAndLog() {
+        Run r = asSystem({QStringLiteral("--json"), QStringLiteral("logins"), QStringLiteral("list")});
+        QCOMPARE(r.code, 0);
+        QJsonObject clerk;
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.out.toUtf8()).array())
+            if (v.toObject().value(QStringLiteral("name")).toString() == QLatin1String("CLERK"))
+                clerk = v.toObject();
+        QCOMPARE(clerk.value(QStringLiteral("permissions")).toArray(), QJsonArray{17});
+        QVERIFY(!r.out.contains(QStringLiteral("hash"), Qt::CaseInsensitive));
+
+        r = cli({QStringLiteral("--login"), QStringLiteral("clerk"), QStringLiteral("--password-stdin"),
+                 QStringLiteral("log"), QStringLiteral("show")},
+                "clerk\n");
+        QCOMPARE(r.code, 4);
+        r = asSystem({QStringLiteral("log"), QStringLiteral("export"), QStringLiteral("site.LYV")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(fileBytes(path(QStringLiteral("site.LYV"))).contains("[SYSTEM] Logged In\r\n"));
+    }
+
+    void helpListsTheExitCodes() {
+        const Run r = cli({QStringLiteral("--help")});
+        QCOMPARE(r.code, 0);
+        for (const char* line :
+             {"  upload FILE.CYV", "  --password-stdin", "  5 ", "no answer from the controller"})
+            QVERIFY2(r.out.contains(QLatin1String(line)), line);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
