@@ -3,6 +3,10 @@
 #include "controller_image.h"
 #include "link_commands.h"
 #include "message_table.h"
+#include "port_lock.h"
+#include "port_table.h"
+#include "pty_server.h"
+#include "serial_port_adapter.h"
 #include "transfer_engine.h"
 
 #include <QSettings>
@@ -63,6 +67,32 @@ private slots:
                  QStringList{messages_.MessageText(1) + QStringLiteral(": ") + messages_.MessageText(287)});
         engine_->btnStartClick();
         QVERIFY(!engine_->running());
+    }
+
+    // A device another VX3 program (the command line) has open is named with who has it.
+    void aDeviceInUseIsSaidWithItsHolder() {
+        ControllerSimulator sim;
+        PtyServer server(sim);
+        QVERIFY(server.start());
+        PortTable table(*store_);
+        table.setDevicePath(4, server.devicePath());
+        SerialPortAdapter serial(table);
+        LinkCommands link(serial, *engine_, *store_, messages_, boxes_);
+        store_->setValue(QStringLiteral("PortID"), 4);
+        link.load();
+        PortLock other;
+        QVERIFY(other.lock(server.devicePath()));
+        QVERIFY(!link.open(false));
+        const QString holder = QCoreApplication::applicationName();
+        QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(1) + QStringLiteral(": ") +
+                                           messages_.MessageText(
+                                               417, {server.devicePath(), holder,
+                                                     QString::number(QCoreApplication::applicationPid())})});
+        other.unlock();
+        QVERIFY(link.open(false)); // free again: opened, and now held by this program
+        QVERIFY(PortLock::heldByOther(server.devicePath(), nullptr));
+        link.close();
+        QVERIFY(!PortLock::heldByOther(server.devicePath(), nullptr));
     }
 
     // The dialog's choice is stored for the next start and taken by the next open.
