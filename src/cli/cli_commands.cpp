@@ -172,36 +172,26 @@ ExitCode CliCommands::run() {
     try {
         if (const auto bad = parse(options_))
             return *bad;
-        if (options_.help) {
-            help();
-            return ExitCode::Success;
-        }
         if (options_.version) {
             const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
             print(QStringLiteral("vx3-cli %1\n").arg(version ? version->fileVersion : QString()));
             return ExitCode::Success;
-        }
-        if (options_.words.isEmpty()) {
-            help();
-            return ExitCode::BadUse;
         }
         // File names are the caller's; the site works in the program folder.
         startFolder_ = QDir::currentPath();
         const QString folder =
             options_.folder.isEmpty() ? QCoreApplication::applicationDirPath() : options_.folder;
         site_ = std::make_unique<CliSite>(QFileInfo(folder).absoluteFilePath(), *presenter_);
+        if (options_.help || options_.words.isEmpty()) {
+            help(); // in the language in use
+            return options_.help ? ExitCode::Success : ExitCode::BadUse;
+        }
 
+        if (const auto bad = usage())
+            return *bad;
         const QString command = options_.words.first();
         if (command == QLatin1String("ports"))
             return ports();
-        static const QStringList known = {QStringLiteral("upload"),     QStringLiteral("download"),
-                                          QStringLiteral("default"),    QStringLiteral("compare"),
-                                          QStringLiteral("export-csv"), QStringLiteral("import-csv"),
-                                          QStringLiteral("log"),        QStringLiteral("logins")};
-        if (!known.contains(command)) {
-            say(text(UnknownWord, {command}));
-            return ExitCode::BadUse;
-        }
         const ExitCode loggedIn = login();
         if (loggedIn != ExitCode::Success)
             return loggedIn;
@@ -327,9 +317,36 @@ std::optional<ExitCode> CliCommands::require(const QList<QList<int>>& groups) {
     return std::nullopt;
 }
 
-std::optional<ExitCode> CliCommands::usage(int args, const char* syntax) {
-    if (options_.words.size() == args + 1)
-        return std::nullopt;
+std::optional<ExitCode> CliCommands::usage() {
+    // Each command's words, checked before any password is asked for.
+    static const struct {
+        const char* words; // the command and, where fixed, its next word
+        int count;         // words in all
+        const char* syntax;
+    } forms[] = {{"upload", 2, "upload FILE.CYV"},
+                 {"download", 2, "download FILE.CYV"},
+                 {"default", 1, "default"},
+                 {"compare", 3, "compare A B"},
+                 {"export-csv", 3, "export-csv FILE.CYV OUT.csv"},
+                 {"import-csv", 3, "import-csv IN.csv FILE.CYV"},
+                 {"log show", 2, "log show | log export FILE"},
+                 {"log export", 3, "log show | log export FILE"},
+                 {"logins list", 2, "logins list"},
+                 {"ports", 1, "ports"}};
+    const QStringList& w = options_.words;
+    const char* syntax = nullptr;
+    for (const auto& form : forms) {
+        const QStringList words = QString::fromLatin1(form.words).split(u' ');
+        if (w.first() != words.first())
+            continue;
+        syntax = form.syntax;
+        if (w.mid(0, words.size()) == words && w.size() == form.count)
+            return std::nullopt;
+    }
+    if (!syntax) {
+        say(text(UnknownWord, {w.first()}));
+        return ExitCode::BadUse;
+    }
     say(text(UsageText, {QStringLiteral("vx3-cli ") + QString::fromLatin1(syntax)}));
     return ExitCode::BadUse;
 }
@@ -399,8 +416,6 @@ void CliCommands::keepBackup(const ControllerImage& read) {
 }
 
 ExitCode CliCommands::upload() {
-    if (const auto bad = usage(1, "upload FILE.CYV"))
-        return *bad;
     if (const auto no = require({{1}, {18}}))
         return *no;
     const auto fileName = outputName(options_.words[1]);
@@ -422,8 +437,6 @@ ExitCode CliCommands::upload() {
 }
 
 ExitCode CliCommands::download() {
-    if (const auto bad = usage(1, "download FILE.CYV"))
-        return *bad;
     if (const auto no = require({{1}, {17, 18}}))
         return *no;
     ControllerImage image;
@@ -455,8 +468,6 @@ ExitCode CliCommands::download() {
 }
 
 ExitCode CliCommands::reset() {
-    if (const auto bad = usage(0, "default"))
-        return *bad;
     if (const auto no = require({{1}, {18}}))
         return *no;
     ControllerImage image;
@@ -473,8 +484,6 @@ ExitCode CliCommands::reset() {
 }
 
 ExitCode CliCommands::compare() {
-    if (const auto bad = usage(2, "compare A B"))
-        return *bad;
     const QString a = options_.words[1], b = options_.words[2];
     if (isController(a) && isController(b)) {
         say(text(CompareNeedsFile));
@@ -540,8 +549,6 @@ ExitCode CliCommands::compare() {
 }
 
 ExitCode CliCommands::exportCsv() {
-    if (const auto bad = usage(2, "export-csv FILE.CYV OUT.csv"))
-        return *bad;
     if (const auto no = require({{18}}))
         return *no;
     ControllerImage image;
@@ -553,8 +560,6 @@ ExitCode CliCommands::exportCsv() {
 }
 
 ExitCode CliCommands::importCsv() {
-    if (const auto bad = usage(2, "import-csv IN.csv FILE.CYV"))
-        return *bad;
     if (const auto no = require({{18}}))
         return *no;
     const QString in = QDir::toNativeSeparators(path(options_.words[1]));
@@ -594,18 +599,12 @@ ExitCode CliCommands::importCsv() {
 ExitCode CliCommands::logCommand() {
     const QString what = options_.words.value(1);
     if (what == QLatin1String("show")) {
-        if (const auto bad = usage(1, "log show"))
-            return *bad;
         if (const auto no = require({{26}}))
             return *no;
         QStringList lines;
         site_->log->LoadLog(lines);
         print(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
         return ExitCode::Success;
-    }
-    if (what != QLatin1String("export") || options_.words.size() != 3) {
-        say(text(UsageText, {QStringLiteral("vx3-cli log show | log export FILE")}));
-        return ExitCode::BadUse;
     }
     if (const auto no = require({{27}}))
         return *no;
@@ -625,12 +624,6 @@ ExitCode CliCommands::logCommand() {
 }
 
 ExitCode CliCommands::loginsList() {
-    if (const auto bad = usage(1, "logins list"))
-        return *bad;
-    if (options_.words[1] != QLatin1String("list")) {
-        say(text(UsageText, {QStringLiteral("vx3-cli logins list")}));
-        return ExitCode::BadUse;
-    }
     if (const auto no = require({{22}}))
         return *no;
     QJsonArray list;
@@ -654,8 +647,6 @@ ExitCode CliCommands::loginsList() {
 }
 
 ExitCode CliCommands::ports() {
-    if (const auto bad = usage(0, "ports"))
-        return *bad;
     LinkSettings link;
     link.LoadCommsSettings(*site_->linkStore);
     QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), QString()}.join(u'\t')};

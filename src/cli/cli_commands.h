@@ -59,7 +59,8 @@ private:
     ExitCode login();
     // Permission check: each group needs one of its flags.
     std::optional<ExitCode> require(const QList<QList<int>>& groups);
-    std::optional<ExitCode> usage(int args, const char* syntax);
+    // The command's words against its form; an exit code when they do not fit.
+    std::optional<ExitCode> usage();
     // Reads a configuration file into `image`; an exit code when it cannot.
     std::optional<ExitCode> readFile(const QString& name, ControllerImage& image, bool logged);
     std::optional<QString> outputName(const QString& name);

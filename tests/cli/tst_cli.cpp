@@ -249,6 +249,8 @@ private slots:
                    upload
             << QByteArray("clerk\n") << 4
             << QStringLiteral("Permission missing: login CLERK does not have permission 1.");
+        QTest::newRow("missing argument") << system + QStringList{QStringLiteral("upload")} << QByteArray()
+                                          << 2 << QStringLiteral("Usage: vx3-cli upload FILE.CYV");
         QTest::newRow("unknown command")
             << system + QStringList{QStringLiteral("fly")} << QByteArray("wombat\n") << 2
             << QStringLiteral("Unknown command or option: fly");
