@@ -34,9 +34,12 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
     connect(engine_.get(), &TransferEngine::uploadCompleted, this, [this] { finish(Outcome::Done); });
     connect(engine_.get(), &TransferEngine::resetAcknowledged, this, [this] { finish(Outcome::Done); });
     connect(engine_.get(), &TransferEngine::downloadCompleted, this, [this] {
-        // With Verify after Writing the read-back has begun already.
-        if (!controls_.isDown(C::Upload))
-            finish(Outcome::Done);
+        // With Verify after Writing a read-back follows at once; the download is
+        // done only when it has not begun.
+        QTimer::singleShot(0, this, [this] {
+            if (!controls_.isDown(C::Upload))
+                finish(Outcome::Done);
+        });
     });
     connect(engine_.get(), &TransferEngine::readBackCompleted, this,
             [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {

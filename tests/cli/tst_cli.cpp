@@ -323,6 +323,29 @@ private slots:
         QVERIFY(!QFile::exists(path(QStringLiteral("x.CYV"))));
     }
 
+    // With the program's Verify after Writing, writes the controller did not keep are found.
+    void verifyAfterWritingFindsLostWrites() {
+        const QString reg = site_ + QStringLiteral("/REGFILE.INI");
+        const QByteArray settings = fileBytes(reg);
+        QFile f(reg);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("VerifyAfterWriting=1\r\n");
+        f.close();
+        sim_.resetToDefaults();
+        sim_.faults.loseWrite = 1.0;
+        Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        sim_.faults.loseWrite = 0;
+        QCOMPARE(r.code, 9);
+        QVERIFY2(r.err.contains(QStringLiteral("Verify failed")), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Slot 1\tUser Code\t1234\t")));
+
+        r = asSystem({QStringLiteral("--fast"), QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains(QStringLiteral("Verified: controller matches")));
+        QVERIFY(QFile::remove(reg) && f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+
     void loginsAndLog() {
         Run r = asSystem({QStringLiteral("--json"), QStringLiteral("logins"), QStringLiteral("list")});
         QCOMPARE(r.code, 0);
