@@ -225,14 +225,7 @@ void CliCommands::interrupt() {
 }
 
 std::optional<QString> CliCommands::readPassword(bool prompt) {
-    if (prompt) {
-        controls_->endLine();
-        std::fputs((text(PasswordPrompt, {options_.login.toUpper()}) + QStringLiteral(": "))
-                       .toLocal8Bit()
-                       .constData(),
-                   streams_.err);
-        std::fflush(streams_.err);
-    }
+    // The echo goes off before the prompt shows, so nothing typed after it is lost.
     const int fd = fileno(streams_.in);
     termios saved{};
     const bool hide = prompt && tcgetattr(fd, &saved) == 0;
@@ -241,12 +234,20 @@ std::optional<QString> CliCommands::readPassword(bool prompt) {
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(fd, TCSAFLUSH, &quiet);
     }
+    if (prompt) {
+        controls_->endLine();
+        std::fputs((text(PasswordPrompt, {options_.login.toUpper()}) + QStringLiteral(": "))
+                       .toLocal8Bit()
+                       .constData(),
+                   streams_.err);
+        std::fflush(streams_.err);
+    }
     QByteArray line;
     int c = 0;
     while ((c = std::fgetc(streams_.in)) != EOF && c != '\n')
         line += char(c);
     if (hide) {
-        tcsetattr(fd, TCSAFLUSH, &saved);
+        tcsetattr(fd, TCSANOW, &saved);
         std::fputc('\n', streams_.err);
     }
     if (c == EOF && line.isEmpty())

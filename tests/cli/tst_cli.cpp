@@ -301,6 +301,39 @@ private slots:
         QVERIFY(!lines.contains(QStringLiteral("secret-guess")));
     }
 
+    // On a terminal the password is asked without echo, three times at most; the
+    // third failure ends the command with its log line. (script(1) gives it a terminal.)
+    void threeWrongPasswordsOnATerminal() {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        const QString command =
+            QStringLiteral("%1 --folder %2 --login dodivev logins list").arg(QStringLiteral(VX3_CLI), site_);
+        p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        if (!p.waitForStarted())
+            QSKIP("script(1) is not there to give the command a terminal");
+        QString seen;
+        for (const char* typed : {"first-try\n", "second-try\n", "third-try\n"}) {
+            const qsizetype prompts = seen.count(QStringLiteral("Password for DODIVEV:"));
+            // Typed once the prompt is there: hiding the echo drops what was typed before.
+            QVERIFY(waitUntil(
+                [&] {
+                    seen += QString::fromLocal8Bit(p.readAllStandardOutput());
+                    return seen.count(QStringLiteral("Password for DODIVEV:")) > prompts;
+                },
+                10000));
+            p.write(typed);
+        }
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 3);
+        seen += QString::fromLocal8Bit(p.readAllStandardOutput());
+        QCOMPARE(seen.count(QStringLiteral("Password for DODIVEV:")), 3);
+        QVERIFY(!seen.contains(QStringLiteral("first-try")));
+        QVERIFY(seen.contains(QStringLiteral("Three failed logins")));
+        QVERIFY(log().contains(QStringLiteral("Three failed logins")));
+    }
+
     // A device another VX3 program has open is refused with who has it.
     void portInUse() {
         PortLock lock;
