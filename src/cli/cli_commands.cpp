@@ -9,11 +9,13 @@
 #include "controller_image.h"
 #include "controller_session.h"
 #include "image_comparison.h"
+#include "link_port.h"
 #include "link_settings.h"
 #include "login_record.h"
 #include "login_session.h"
 #include "port_lock.h"
 #include "port_table.h"
+#include "program_paths.h"
 #include "system_log.h"
 #include "version_info.h"
 
@@ -32,7 +34,6 @@ namespace {
 
 // Message rows of the command line.
 enum Row {
-    InUse = 417,
     PasswordPrompt = 418,
     NoPassword = 419,
     PermissionMissing = 420,
@@ -179,8 +180,11 @@ ExitCode CliCommands::run() {
         }
         // File names are the caller's; the site works in the program folder.
         startFolder_ = QDir::currentPath();
-        const QString folder =
-            options_.folder.isEmpty() ? QCoreApplication::applicationDirPath() : options_.folder;
+        // The program's own folder rules, so both work with the same files.
+        const ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
+        if (options_.folder.isEmpty())
+            paths.prepare();
+        const QString folder = options_.folder.isEmpty() ? paths.ProgramFolder : options_.folder;
         site_ = std::make_unique<CliSite>(QFileInfo(folder).absoluteFilePath(), *presenter_);
         if (options_.help || options_.words.isEmpty()) {
             help(); // in the language in use
@@ -661,7 +665,9 @@ ExitCode CliCommands::ports() {
         PortLock::Holder holder;
         if (QFileInfo::exists(device) && PortLock::heldByOther(device, &holder))
             state +=
-                QStringLiteral(", ") + text(InUse, {device, holder.program, QString::number(holder.pid)});
+                QStringLiteral(", ") +
+                LinkPort::OpenFailure{LinkPort::OpenFailure::InUse, device, holder.pid, holder.program}.text(
+                    site_->messages);
         const QString chosen =
             link.source != LinkSettings::None && link.portNumber == n ? QStringLiteral(" *") : QString();
         lines << QStringLiteral("COM%1%2\t%3\t%4").arg(n).arg(chosen, device, state);

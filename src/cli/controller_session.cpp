@@ -89,10 +89,10 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
     s.baud = 38400; // the line always runs at 38400
     port_->setSettings(s);
     if (!port_->open()) {
-        const LinkPort::InUse inUse = port_->inUse();
-        if (!inUse.device.isEmpty())
-            return site_.text(417, {QStringLiteral("COM%1 (%2)").arg(portNumber).arg(inUse.device),
-                                    inUse.program, QString::number(inUse.pid)});
+        LinkPort::OpenFailure failure = port_->openFailure();
+        failure.device = QStringLiteral("COM%1 (%2)").arg(portNumber).arg(failure.device);
+        if (failure.kind != LinkPort::OpenFailure::None)
+            return failure.text(site_.messages);
         const QString device = site_.ports->devicePath(portNumber);
         if (device.isEmpty())
             return site_.text(469, {QString::number(portNumber)});

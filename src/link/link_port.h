@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_table.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <cstdint>
@@ -35,14 +37,25 @@ public:
     virtual bool isPortAvailable(int n) const = 0;
     virtual QString deviceName() const = 0;
 
-    // Why the last open() or isPortAvailable() failed, when it was another VX3
-    // program holding the device.
-    struct InUse {
-        QString device; // empty when the device was not in use
-        qint64 pid = 0;
+    // Why the last open() or isPortAvailable() failed, when it is known: another
+    // VX3 program holds the device, or the user may not open it.
+    struct OpenFailure {
+        enum Kind { None, InUse, Denied };
+        Kind kind = None;
+        QString device;
+        qint64 pid = 0; // the holder, for InUse
         QString program;
+
+        // In the operator's words; empty for None.
+        QString text(const MessageTable& messages) const {
+            if (kind == InUse)
+                return messages.MessageText(417, {device, program, QString::number(pid)});
+            if (kind == Denied)
+                return messages.MessageText(470, {device});
+            return {};
+        }
     };
-    virtual InUse inUse() const { return {}; }
+    virtual OpenFailure openFailure() const { return {}; }
 
     virtual int addTimerTrigger() = 0;
     virtual void removeTimerTrigger(int handle) = 0;

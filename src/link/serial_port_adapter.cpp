@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject* parent)
     : LinkPort(parent), ports_(ports), tickMs_(tickMs) {
@@ -29,16 +31,18 @@ bool SerialPortAdapter::open() {
     close();
     const QString path = ports_.devicePath(settings().portNumber);
     path_ = path;
-    inUse_ = {};
+    failure_ = {};
     if (path.isEmpty())
         return false;
     if (!lock_.lock(path)) {
-        inUse_ = {path, lock_.holder().pid, lock_.holder().program};
+        failure_ = {OpenFailure::InUse, path, lock_.holder().pid, lock_.holder().program};
         return false;
     }
     serial_.setPortName(path);
     if (!openDevice()) {
         lock_.unlock();
+        if (permissionDenied(path))
+            failure_ = {OpenFailure::Denied, path, 0, {}};
         return false;
     }
     open_ = true;
@@ -79,14 +83,23 @@ bool SerialPortAdapter::isPortAvailable(int n) const {
         return true;
     PortLock::Holder holder;
     if (PortLock::heldByOther(path, &holder)) {
-        inUse_ = {path, holder.pid, holder.program};
+        failure_ = {OpenFailure::InUse, path, holder.pid, holder.program};
         return false;
     }
     QSerialPort probe(path);
-    if (!probe.open(QIODevice::ReadWrite))
+    if (!probe.open(QIODevice::ReadWrite)) {
+        if (permissionDenied(path))
+            failure_ = {OpenFailure::Denied, path, 0, {}};
         return false;
+    }
     probe.close();
     return true;
+}
+
+bool SerialPortAdapter::permissionDenied(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    return ::access(native.constData(), F_OK) == 0 && ::access(native.constData(), R_OK | W_OK) != 0 &&
+           errno == EACCES;
 }
 
 int SerialPortAdapter::addTimerTrigger() {

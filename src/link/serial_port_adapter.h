@@ -27,7 +27,7 @@ public:
     bool isPortAvailable(int n) const override;
     // The device path of the port in use, as the port table names it.
     QString deviceName() const override { return path_; }
-    InUse inUse() const override { return inUse_; }
+    OpenFailure openFailure() const override { return failure_; }
 
     int addTimerTrigger() override;
     void removeTimerTrigger(int handle) override;
@@ -55,7 +55,9 @@ private:
     QSerialPort serial_;
     QString path_; // the device opened, or asked for at the last open
     PortLock lock_;
-    mutable InUse inUse_;
+    mutable OpenFailure failure_;
+    // Denied when the device exists and this user may not open it.
+    static bool permissionDenied(const QString& path);
     QMap<int, QTimer*> triggers_;
     int nextHandle_ = 1;
     bool open_ = false; // for the link; the device itself is closed while it is gone

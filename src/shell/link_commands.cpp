@@ -49,11 +49,9 @@ bool LinkCommands::open(bool tracing) {
         return true;
     }
     engine_.setPort(&port_, -1);
-    if (const LinkPort::InUse inUse = port_.inUse(); !inUse.device.isEmpty()) {
-        // Another VX3 program (the command line) has the device: say who, not "not found".
-        presenter_.ShowMessageBox(
-            messages_.MessageText(417, {inUse.device, inUse.program, QString::number(inUse.pid)}),
-            messages_.MessageText(1), MessagePresenter::StyleOk);
+    if (const QString failure = port_.openFailure().text(messages_); !failure.isEmpty()) {
+        // Another VX3 program has the device, or this user may not open it: say that, not "not found".
+        presenter_.ShowMessageBox(failure, messages_.MessageText(1), MessagePresenter::StyleOk);
         return false;
     }
     if (tracing)

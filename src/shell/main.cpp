@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString executable = QCoreApplication::applicationFilePath();
     const ProgramPaths paths = ProgramPaths::fromExecutable(executable);
+    paths.prepare(); // an installed program's working folder, filled at first start
     // The title is the file's own name, as it is spelt.
     const QString title = QFileInfo(executable).fileName();
 

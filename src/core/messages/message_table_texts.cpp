@@ -477,7 +477,7 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("the port to use (1 to 16) instead of the one chosen in the program"),          // 453
         QStringLiteral("fast transfers, as Setup, Fast Transfers in the program"),                     // 454
         QStringLiteral("compare and logins list print JSON"),                                          // 455
-        QStringLiteral("the program folder; by default the folder vx3-cli is in"),                     // 456
+        QStringLiteral("the program folder; by default the one the window uses"),                      // 456
         QStringLiteral("shows this help"),                                                             // 457
         QStringLiteral("shows the version"),                                                           // 458
         QStringLiteral("success"),                                                                     // 459
@@ -491,6 +491,8 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("any other error, or a stopped transfer"),                                      // 467
         QStringLiteral("after writing, the controller holds other values (Verify after Writing)"),     // 468
         QStringLiteral("COM%s has no device in the port table."),                                      // 469
+        QStringLiteral(
+            "Permission denied on %s: add your account to the dialout group, then log in again"), // 470
     };
     return texts;
 }
