@@ -27,6 +27,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -58,6 +60,15 @@ enum Row {
     FirstCommandHelp = 442,
     FirstOptionHelp = 451,
     FirstExitCodeHelp = 459,
+    CannotWrite = 471,
+    NeedsValue = 472,
+    BadPortNumber = 473,
+    IsAFolder = 474,
+    NoProgramFolder = 475,
+    LogNotExported = 476,
+    StateHeading = 477,
+    HeldBy = 478,
+    ChosenMark = 479,
 };
 
 const char* const commandSyntax[] = {
@@ -108,36 +119,48 @@ void CliCommands::print(const QString& text) {
 std::optional<ExitCode> CliCommands::parse(Options& o) {
     const QStringList& a = arguments_;
     for (qsizetype i = 1; i < a.size(); ++i) {
-        const QString& w = a[i];
+        QString w = a[i];
+        std::optional<QString> inlineValue; // "--port=3"
+        if (w.startsWith(QLatin1String("--")) && w.contains(u'=')) {
+            inlineValue = w.mid(w.indexOf(u'=') + 1);
+            w.truncate(w.indexOf(u'='));
+        }
         const auto value = [&]() -> std::optional<QString> {
+            if (inlineValue)
+                return inlineValue;
             if (i + 1 >= a.size())
                 return std::nullopt;
             return a[++i];
         };
-        if (w == QLatin1String("--login")) {
+        const bool takesValue =
+            w == QLatin1String("--login") || w == QLatin1String("--port") || w == QLatin1String("--folder");
+        if (takesValue) {
             const auto v = value();
-            if (!v || v->trimmed().isEmpty())
-                return ExitCode::BadUse;
-            o.login = v->trimmed();
-        } else if (w == QLatin1String("--password-stdin")) {
-            o.passwordStdin = true;
-        } else if (w == QLatin1String("--port")) {
-            const auto v = value();
-            bool ok = false;
-            o.port = v ? v->toInt(&ok) : 0;
-            if (!ok || o.port < 1 || o.port > PortTable::MaxPort) {
-                say(text(UnknownWord, {QStringLiteral("--port ") + v.value_or(QString())}));
+            if (!v || v->trimmed().isEmpty()) {
+                say(text(NeedsValue, {w}));
                 return ExitCode::BadUse;
             }
+            if (w == QLatin1String("--login")) {
+                o.login = v->trimmed();
+            } else if (w == QLatin1String("--folder")) {
+                o.folder = *v;
+            } else {
+                bool ok = false;
+                o.port = v->toInt(&ok);
+                if (!ok || o.port < 1 || o.port > PortTable::MaxPort) {
+                    say(text(BadPortNumber, {*v}));
+                    return ExitCode::BadUse;
+                }
+            }
+        } else if (inlineValue) {
+            say(text(UnknownWord, {a[i]}));
+            return ExitCode::BadUse;
+        } else if (w == QLatin1String("--password-stdin")) {
+            o.passwordStdin = true;
         } else if (w == QLatin1String("--fast")) {
             o.fast = true;
         } else if (w == QLatin1String("--json")) {
             o.json = true;
-        } else if (w == QLatin1String("--folder")) {
-            const auto v = value();
-            if (!v)
-                return ExitCode::BadUse;
-            o.folder = *v;
         } else if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
             o.help = true;
         } else if (w == QLatin1String("--version")) {
@@ -184,7 +207,11 @@ ExitCode CliCommands::run() {
         const ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
         if (options_.folder.isEmpty())
             paths.prepare();
-        const QString folder = options_.folder.isEmpty() ? paths.ProgramFolder : options_.folder;
+        const QString folder = options_.folder.isEmpty() ? paths.ProgramFolder : path(options_.folder);
+        if (!QFileInfo(folder).isDir()) {
+            say(text(NoProgramFolder, {QDir::toNativeSeparators(folder)}));
+            return ExitCode::BadUse;
+        }
         site_ = std::make_unique<CliSite>(QFileInfo(folder).absoluteFilePath(), *presenter_);
         if (options_.help || options_.words.isEmpty()) {
             help(); // in the language in use
@@ -248,8 +275,11 @@ std::optional<QString> CliCommands::readPassword(bool prompt) {
     }
     QByteArray line;
     int c = 0;
+    errno = 0;
     while ((c = std::fgetc(streams_.in)) != EOF && c != '\n')
         line += char(c);
+    if (c == EOF && errno == EINTR)
+        interrupted_ = true; // Ctrl+C at the prompt
     if (hide) {
         tcsetattr(fd, TCSANOW, &saved);
         std::fputc('\n', streams_.err);
@@ -283,9 +313,15 @@ ExitCode CliCommands::login() {
     const int tries = prompt ? 3 : 1;
     for (int attempt = 1; attempt <= tries; ++attempt) {
         const auto password = readPassword(prompt);
-        const int match = password && !password->isEmpty()
-                              ? logins.CheckLogin(options_.login, PasswordHash(*password), session.fileKey)
-                              : -1;
+        if (!password) {
+            // Nothing given at all (end of input, Ctrl+D or Ctrl+C): no attempt was made.
+            if (!interrupted_)
+                say(text(NoPassword));
+            return interrupted_ ? ExitCode::Failed : ExitCode::BadUse;
+        }
+        const int match = password->isEmpty()
+                              ? -1
+                              : logins.CheckLogin(options_.login, PasswordHash(*password), session.fileKey);
         if (match >= 0) {
             session.setCurrent(match);
             const QString tag =
@@ -296,8 +332,6 @@ ExitCode CliCommands::login() {
         // The name tried, never the password.
         site_->appendLog(text(336, {name}));
         say(text(2));
-        if (!password)
-            break; // nothing more to read
     }
     if (prompt) {
         site_->appendLog(text(337));
@@ -358,10 +392,8 @@ std::optional<ExitCode> CliCommands::usage() {
 
 std::optional<ExitCode> CliCommands::readFile(const QString& name, ControllerImage& image, bool logged) {
     const QString fileName = QDir::toNativeSeparators(path(name));
-    if (!QFileInfo(fileName).isFile()) {
-        say(text(39) + u' ' + fileName);
-        return ExitCode::BadFile;
-    }
+    if (const auto missing = checkInput(fileName))
+        return missing;
     try {
         switch (site_->files->read(fileName, image)) {
         case ConfigurationFiles::ReadResult::Read:
@@ -378,6 +410,34 @@ std::optional<ExitCode> CliCommands::readFile(const QString& name, ControllerIma
     }
     if (logged)
         site_->files->logLine(111, fileName);
+    return std::nullopt;
+}
+
+std::optional<ExitCode> CliCommands::checkOutput(const QString& fileName) {
+    // Said before the controller is read for minutes, not after.
+    const QFileInfo target(fileName), folder(target.absolutePath());
+    QString why;
+    if (target.isDir())
+        why = text(IsAFolder, {fileName});
+    else if (!folder.isDir())
+        why = text(39) + u' ' + QDir::toNativeSeparators(folder.filePath());
+    else if (!folder.isWritable() || (target.exists() && !target.isWritable()))
+        why = QString::fromLocal8Bit(std::strerror(EACCES));
+    if (why.isEmpty())
+        return std::nullopt;
+    say(text(CannotWrite, {fileName, why}));
+    return ExitCode::Failed;
+}
+
+std::optional<ExitCode> CliCommands::checkInput(const QString& fileName) {
+    if (QFileInfo(fileName).isDir()) {
+        say(text(IsAFolder, {fileName}));
+        return ExitCode::BadFile;
+    }
+    if (!QFileInfo(fileName).isFile()) {
+        say(text(39) + u' ' + fileName);
+        return ExitCode::BadFile;
+    }
     return std::nullopt;
 }
 
@@ -426,6 +486,8 @@ ExitCode CliCommands::upload() {
     const auto fileName = outputName(options_.words[1]);
     if (!fileName)
         return ExitCode::BadUse;
+    if (const auto cannot = checkOutput(*fileName))
+        return *cannot;
     ControllerImage image;
     ControllerSession session(*site_, *presenter_, *controls_, image);
     session_ = &session;
@@ -571,10 +633,10 @@ ExitCode CliCommands::importCsv() {
     const auto fileName = outputName(options_.words[2]);
     if (!fileName)
         return ExitCode::BadUse;
-    if (!QFileInfo(in).isFile()) {
-        say(text(39) + u' ' + in);
-        return ExitCode::BadFile;
-    }
+    if (const auto cannot = checkOutput(*fileName))
+        return *cannot;
+    if (const auto missing = checkInput(in))
+        return *missing;
     ControllerImage image;
     image.ResetImage(); // a new configuration, as New makes it
     if (QFileInfo::exists(*fileName)) {
@@ -619,7 +681,7 @@ ExitCode CliCommands::logCommand() {
     const QByteArray bytes = SystemLog::exportText(lines, AnsiCodec::site());
     QSaveFile file(QDir::fromNativeSeparators(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        say(QStringLiteral("%1 - %2").arg(fileName, file.errorString()));
+        say(text(LogNotExported, {fileName + QStringLiteral(" - ") + file.errorString()}));
         return ExitCode::Failed;
     }
     const QString line = text(186).replace(QStringLiteral("%s"), fileName);
@@ -654,7 +716,7 @@ ExitCode CliCommands::loginsList() {
 ExitCode CliCommands::ports() {
     LinkSettings link;
     link.LoadCommsSettings(*site_->linkStore);
-    QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), QString()}.join(u'\t')};
+    QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), text(StateHeading)}.join(u'\t')};
     QStringList listed;
     for (int n = 1; n <= PortTable::MaxPort; ++n) {
         const QString device = site_->ports->devicePath(n);
@@ -664,14 +726,13 @@ ExitCode CliCommands::ports() {
         QString state = QFileInfo::exists(device) ? text(Present) : text(Missing);
         PortLock::Holder holder;
         if (QFileInfo::exists(device) && PortLock::heldByOther(device, &holder))
-            state +=
-                QStringLiteral(", ") +
-                LinkPort::OpenFailure{LinkPort::OpenFailure::InUse, device, holder.pid, holder.program}.text(
-                    site_->messages);
-        const QString chosen =
-            link.source != LinkSettings::None && link.portNumber == n ? QStringLiteral(" *") : QString();
-        lines << QStringLiteral("COM%1%2\t%3\t%4").arg(n).arg(chosen, device, state);
+            state = text(HeldBy, {holder.program, QString::number(holder.pid)});
+        const bool chosen = link.source != LinkSettings::None && link.portNumber == n;
+        lines << QStringLiteral("COM%1%2\t%3\t%4")
+                     .arg(n)
+                     .arg(chosen ? QStringLiteral(" *") : QString(), device, state);
     }
+    lines << text(ChosenMark);
     QStringList others;
     for (const QString& device : PortTable::systemPorts())
         if (!listed.contains(QFileInfo(device).canonicalFilePath()))

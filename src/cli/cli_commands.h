@@ -63,7 +63,12 @@ private:
     std::optional<ExitCode> usage();
     // Reads a configuration file into `image`; an exit code when it cannot.
     std::optional<ExitCode> readFile(const QString& name, ControllerImage& image, bool logged);
+    // A configuration file to write: its name with .CYV; nothing for another extension.
     std::optional<QString> outputName(const QString& name);
+    // Whether a file can be written there, before any work is done.
+    std::optional<ExitCode> checkOutput(const QString& fileName);
+    // A file to read: there, and not a folder.
+    std::optional<ExitCode> checkInput(const QString& fileName);
     std::optional<ExitCode> startLink(ControllerSession& session);
     ExitCode linkFailure(int outcome);
     void keepBackup(const ControllerImage& read);

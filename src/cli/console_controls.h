@@ -17,6 +17,8 @@ public:
     void setLabel(const QString& label);
     // Ends a bar line that is still open.
     void endLine();
+    // The transfer is complete: 100%.
+    void complete();
 
     bool isEnabled(Control control) const override { return enabled_[size_t(control)]; }
     void setEnabled(Control control, bool enabled) override { enabled_[size_t(control)] = enabled; }
@@ -42,7 +44,11 @@ private:
     FILE* out_;
     bool terminal_;
     QString label_;
-    int percent_ = -1;
+    void show(int overall);
+
+    int percent_ = -1; // as the engine gave it last, in the phase it is in
+    int phase_ = 0;    // 0 the users, 1 the settings
+    int shown_ = -1;   // the overall percentage shown last
     bool lineOpen_ = false;
     std::array<bool, 7> enabled_{};
     std::array<bool, 7> down_{};

@@ -50,10 +50,18 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
                 } else if (copy_) {
                     *copy_ = read;
                 }
+                controls_.complete();
                 finish(Outcome::Done);
             });
     connect(engine_.get(), &TransferEngine::said, this, [this](int message) {
         switch (message) {
+        case TransferEngine::MsgUploadComplete:
+        case TransferEngine::MsgDownloadComplete:
+            controls_.complete();
+            break;
+        case TransferEngine::MsgVerifying:
+            controls_.setLabel(site_.text(428));
+            break;
         case TransferEngine::MsgNoAnswer:
             finish(Outcome::NoAnswer);
             break;

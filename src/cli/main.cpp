@@ -35,8 +35,12 @@ int main(int argc, char* argv[]) {
             [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
             cli.interrupt();
         });
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
+        // Without SA_RESTART, so a password prompt waiting for a line gives way.
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
     }
     return int(cli.run());
 }

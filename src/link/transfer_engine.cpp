@@ -62,8 +62,8 @@ void TransferEngine::armAfterAnswer(bool transfer) {
 }
 
 void TransferEngine::say(int message, const QStringList& args) {
+    emit said(message); // before the text, so a listener's own output can come first
     controls_.setStatusText(messages_.MessageText(message, args));
-    emit said(message);
 }
 
 void TransferEngine::log(int message, const QStringList& args) {

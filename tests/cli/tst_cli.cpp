@@ -242,6 +242,16 @@ private slots:
         QTest::newRow("no password on a pipe")
             << QStringList{QStringLiteral("--login"), QStringLiteral("dodivev")} + upload << QByteArray() << 2
             << QStringLiteral("--password-stdin");
+        QTest::newRow("nothing on standard input")
+            << system + upload << QByteArray() << 2 << QStringLiteral("No password");
+        QTest::newRow("option without its value") << QStringList{QStringLiteral("--login")} << QByteArray()
+                                                  << 2 << QStringLiteral("--login needs a value");
+        QTest::newRow("port out of range")
+            << QStringList{QStringLiteral("--port=17"), QStringLiteral("ports")} << QByteArray() << 2
+            << QStringLiteral("--port needs a number from 1 to 16, not \"17\"");
+        QTest::newRow("output is a folder")
+            << system + QStringList{QStringLiteral("upload"), QStringLiteral("folder.CYV")}
+            << QByteArray("wombat\n") << 8 << QStringLiteral("folder.CYV is a folder, not a file");
         QTest::newRow("no login") << upload << QByteArray() << 2 << QStringLiteral("--login NAME");
         QTest::newRow("permission missing")
             << QStringList{QStringLiteral("--login"), QStringLiteral("clerk"),
@@ -282,6 +292,7 @@ private slots:
         cut.close();
         ConfigFile(site_).WriteConfigFile(path(QStringLiteral("other.CYV")), QStringLiteral("ABCD"),
                                           ControllerImage().toByteArray(), ConfigFile::FormatWord);
+        QDir().mkpath(path(QStringLiteral("folder.CYV")));
         const int frames = sim_.counters.frames;
         const Run r = cli(args, input);
         QTEST(r.code, "code");

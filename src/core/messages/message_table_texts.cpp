@@ -482,17 +482,27 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("shows the version"),                                                           // 458
         QStringLiteral("success"),                                                                     // 459
         QStringLiteral("compare found differences"),                                                   // 460
-        QStringLiteral("bad use: an unknown command or option, or a missing argument"),                // 461
-        QStringLiteral("login refused"),                                                               // 462
-        QStringLiteral("permission missing"),                                                          // 463
-        QStringLiteral("no answer from the controller"),                                               // 464
-        QStringLiteral("bad file: missing, damaged, or not of this site"),                             // 465
-        QStringLiteral("the port cannot be used: none chosen, no device, or in use"),                  // 466
-        QStringLiteral("any other error, or a stopped transfer"),                                      // 467
-        QStringLiteral("after writing, the controller holds other values (Verify after Writing)"),     // 468
-        QStringLiteral("COM%s has no device in the port table."),                                      // 469
+        QStringLiteral(
+            "bad use: an unknown command or option, a missing argument, no login or no password"), // 461
+        QStringLiteral("login refused"),                                                           // 462
+        QStringLiteral("permission missing"),                                                      // 463
+        QStringLiteral("no answer from the controller"),                                           // 464
+        QStringLiteral("bad file: missing, damaged, or not of this site"),                         // 465
+        QStringLiteral("the port cannot be used: none chosen, no device, or in use"),              // 466
+        QStringLiteral("any other error, or a stopped transfer"),                                  // 467
+        QStringLiteral("after writing, the controller holds other values (Verify after Writing)"), // 468
+        QStringLiteral("COM%s has no device in the port table."),                                  // 469
         QStringLiteral(
             "Permission denied on %s: add your account to the dialout group, then log in again"), // 470
+        QStringLiteral("The file %s cannot be written: %s"),                                      // 471
+        QStringLiteral("%s needs a value"),                                                       // 472
+        QStringLiteral("--port needs a number from 1 to 16, not \"%s\""),                         // 473
+        QStringLiteral("%s is a folder, not a file"),                                             // 474
+        QStringLiteral("The program folder %s does not exist"),                                   // 475
+        QStringLiteral("The system log could not be exported: %s"),                               // 476
+        QStringLiteral("State"),                                                                  // 477
+        QStringLiteral("in use by %s (process %s)"),                                              // 478
+        QStringLiteral("*: the port chosen in the program"),                                      // 479
     };
     return texts;
 }
