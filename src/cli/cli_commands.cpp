@@ -198,7 +198,9 @@ ExitCode CliCommands::run() {
             return *bad;
         if (options_.version) {
             const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
-            print(QStringLiteral("vx3-cli %1\n").arg(version ? version->fileVersion : QString()));
+            print((version ? version->versionLine(QString::fromLatin1(CliSite::ProgramName), text(10))
+                           : text(11)) +
+                  u'\n');
             return ExitCode::Success;
         }
         // File names are the caller's; the site works in the program folder.

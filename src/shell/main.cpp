@@ -1,17 +1,33 @@
 #include "app_error.h"
+#include "message_table.h"
 #include "program_paths.h"
 #include "single_instance.h"
+#include "version_info.h"
 #include "vx3_program.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
+    // Answered without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const auto version = VersionInfo::read(QStringLiteral("/proc/self/exe"));
+        const QString name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toUpper();
+        std::puts(version ? qPrintable(version->versionLine(name, MessageTable().MessageText(10)))
+                          : qPrintable(MessageTable().MessageText(11)));
+        return version ? 0 : 1;
+    }
     QApplication app(argc, argv);
     const QString executable = QCoreApplication::applicationFilePath();
     const ProgramPaths paths = ProgramPaths::fromExecutable(executable);
-    paths.prepare(); // an installed program's working folder, filled at first start
+    // An installed program works in its user folder, filled at first start: the
+    // site store, the language files and Config are found in the current folder.
+    if (paths.installed() && paths.prepare())
+        QDir::setCurrent(paths.ProgramFolder);
     // The title is the file's own name, as it is spelt.
     const QString title = QFileInfo(executable).fileName();
 
