@@ -22,9 +22,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -355,6 +357,44 @@ private slots:
             r.err.contains(
                 QStringLiteral("is in use by tst_cli (process %1)").arg(QCoreApplication::applicationPid())),
             qPrintable(r.err));
+    }
+
+    // A device this user may not open is said with the fix. Run as an unprivileged
+    // user (root opens anything), in a folder of its own that user can write.
+    void permissionDeniedNamesTheFix() {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+            QSKIP("needs root and runuser to run the command as another user");
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                          QFile::WriteOther | QFile::ExeOther;
+        QDir().mkpath(shared.filePath(QStringLiteral("site")));
+        QDir().mkpath(shared.filePath(QStringLiteral("config/Security")));
+        QVERIFY(QFile::copy(path(QStringLiteral("config/Security/Port.ini")),
+                            shared.filePath(QStringLiteral("config/Security/Port.ini"))));
+        for (const QString& f :
+             {shared.path(), shared.filePath(QStringLiteral("site")),
+              shared.filePath(QStringLiteral("config")), shared.filePath(QStringLiteral("config/Security")),
+              shared.filePath(QStringLiteral("config/Security/Port.ini"))})
+            QVERIFY(QFile::setPermissions(f, open));
+        QProcess p;
+        p.start(QStringLiteral("runuser"),
+                {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), QStringLiteral("env"),
+                 QStringLiteral("XDG_CONFIG_HOME=") + shared.filePath(QStringLiteral("config")),
+                 QStringLiteral("HOME=") + shared.path(), QStringLiteral(VX3_CLI), QStringLiteral("--folder"),
+                 shared.filePath(QStringLiteral("site")), QStringLiteral("--login"),
+                 QStringLiteral("dodivev"), QStringLiteral("--password-stdin"), QStringLiteral("default")});
+        QVERIFY(p.waitForStarted());
+        p.write("wombat\n");
+        p.closeWriteChannel();
+        QVERIFY(waitUntil([&p] { return p.state() == QProcess::NotRunning; }, 60000));
+        const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 7);
+        QVERIFY2(
+            said.contains(QStringLiteral("Permission denied on COM1 (%1): add your account to the dialout "
+                                         "group, then log in again")
+                              .arg(server_->devicePath())),
+            qPrintable(said));
     }
 
     // A device with nothing answering behind it ends in the no-answer words.
