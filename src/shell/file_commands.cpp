@@ -27,16 +27,12 @@ void FileCommands::prepareInitialFolder(QFileDialog* dialog) const {
         dialog->setDirectory(lastFolder);
         return;
     }
+    // Until a file has been loaded or saved, the Config folder, wherever another
+    // file dialog (an export, a cancelled Load) was last.
     const QString configFolder = programFolder + QStringLiteral("Config");
-    QString initial = dialog->directory().absolutePath();
-    if (!QDir(configFolder).exists()) {
-        if (!QDir().mkpath(configFolder))
-            throw AppError(QStringLiteral("Cannot Create Directory Config"));
-        initial = configFolder;
-    }
-    if (QDir(initial) == QDir(programFolder) || initial.isEmpty() || initial == QLatin1String("."))
-        initial = configFolder;
-    dialog->setDirectory(initial);
+    if (!QDir(configFolder).exists() && !QDir().mkpath(configFolder))
+        throw AppError(QStringLiteral("Cannot Create Directory Config"));
+    dialog->setDirectory(configFolder);
 }
 
 QFileDialog* FileCommands::openDialog(QWidget* parent, const QString& folder) {

@@ -9,6 +9,7 @@
 #include "edit_history.h"
 #include "error_list_dialog.h"
 #include "file_commands.h"
+#include "leave_check.h"
 #include "link_commands.h"
 #include "link_port.h"
 #include "login_dialog.h"
@@ -293,7 +294,7 @@ void MainWindow::buildButtonColumn(QWidget* parent) {
     column->addStretch(1);
 
     connect(btnExit, &QPushButton::clicked, this, [this] { guarded([this] { btnExitClick(); }); });
-    connect(btnNew, &QPushButton::clicked, this, [this] { guarded([this] { btnNewClick(); }); });
+    connect(btnNew, &QPushButton::clicked, this, [this] { guarded([this] { NewClick(); }); });
     connect(btnStart, &QPushButton::clicked, this, &MainWindow::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &MainWindow::btnStopClick);
     connect(btnUpload, &QToolButton::clicked, this, &MainWindow::btnUploadClick);
@@ -697,6 +698,17 @@ void MainWindow::refreshTitle() {
     if (unsavedChanges)
         title += QStringLiteral(" *");
     setWindowTitle(title);
+}
+
+void MainWindow::NewClick() {
+    // Unsaved edits are not dropped without the question Exit asks.
+    finishCellEdit();
+    const auto save = [this] {
+        btnSaveClick();
+        return !unsavedChanges;
+    };
+    if (mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save))
+        btnNewClick();
 }
 
 void MainWindow::btnNewClick() {

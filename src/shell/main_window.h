@@ -101,6 +101,8 @@ public:
     void applyUsersFilter();
 
     // Commands.
+    // The New button: asks as Exit does when edits are unsaved, then btnNewClick.
+    void NewClick();
     void btnNewClick();
     void btnDefaultClick();
     void btnStartClick();

@@ -75,6 +75,27 @@ private slots:
         QVERIFY(boxes_.shown.isEmpty());
     }
 
+    // Until a file is loaded or saved, Load starts in the Config folder, wherever
+    // another file dialog of the program was last.
+    void firstLoadStartsInConfigAfterAnotherDialog() {
+        QDir().mkpath(folder() + QStringLiteral("Config"));
+        QDir().mkpath(folder() + QStringLiteral("elsewhere"));
+        QFile csv(folder() + QStringLiteral("elsewhere/users.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("slot\n");
+        csv.close();
+        answerFileDialog(csv.fileName());
+        QVERIFY(!files_->importUsers(&parent_, [](const QStringList&) {}));
+
+        const QString site = folder() + QStringLiteral("Config/site.CYV");
+        ConfigFile(folder()).WriteConfigFile(site, QString(), patterned(2).toByteArray(),
+                                             ConfigFile::FormatWord);
+        QString seen;
+        answerFileDialog(site, &seen);
+        QVERIFY(files_->load(&parent_, {}));
+        QCOMPARE(seen, QDir::cleanPath(folder() + QStringLiteral("Config")));
+    }
+
     // Refusals: a name that is not a configuration file, a page that says no,
     // a file under another key. Nothing is written or replaced, nothing logged.
     void refusals() {

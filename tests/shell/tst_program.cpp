@@ -284,6 +284,32 @@ private slots:
             readAll(path(QStringLiteral("POSFILE.INI"))).contains("[TMainForm]\r\nFlags=0\r\nShowCmd=1\r\n"));
     }
 
+    // New asks the Exit question before unsaved edits go: Cancel keeps them, No drops them.
+    void newAsksBeforeLosingEdits() {
+        QVERIFY(startLoggedIn());
+        MainWindow* m = program_->mainForm.get();
+        const bool fresh = m->cbRL1Inverted->isChecked();
+        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QVERIFY(m->unsavedChanges);
+
+        boxes_.answer = MessagePresenter::ResultCancel;
+        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QCOMPARE(boxes_.shown,
+                 QStringList{QStringLiteral("Warning!!: Do you want to SAVE the existing data first?")});
+        QCOMPARE(m->cbRL1Inverted->isChecked(), !fresh);
+        QVERIFY(m->unsavedChanges);
+
+        boxes_.answer = MessagePresenter::ResultNo;
+        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QCOMPARE(boxes_.shown.size(), 2);
+        QCOMPARE(m->cbRL1Inverted->isChecked(), fresh);
+        QVERIFY(!m->unsavedChanges);
+
+        // Nothing unsaved: nothing asked.
+        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QCOMPARE(boxes_.shown.size(), 2);
+    }
+
     // Yes, save first; then the Save dialog is cancelled, or the file cannot
     // be written: the program stays, with the edits and their mark.
     void exitStaysWhenTheSaveDoesNotHappen_data() {
