@@ -39,8 +39,8 @@ QFileDialog* FileCommands::openDialog(QWidget* parent, const QString& folder) {
     QFileDialog* dialog =
         freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
     dialog->setDefaultSuffix(QStringLiteral("CYV"));
-    dialog->setNameFilters(
-        {messages_.MessageText(206) + QStringLiteral("(*.CYV) (*.CYV)"), QStringLiteral("All Files (*)")});
+    dialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)"),
+                            QStringLiteral("All Files (*)")}); // as Save's
     if (folder.isEmpty())
         prepareInitialFolder(dialog);
     else

@@ -260,6 +260,9 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     steps.LoadLog(lines);
     LogMemo->setLines(lines);
     qCInfo(lcStartup, "FormShow: login");
+    // The start-up window stays on top: it gives way while the login is asked.
+    if (splash_)
+        splash_->hide();
     const auto tag = operators_->startupLogin();
     if (!tag) {
         qCInfo(lcStartup, "FormShow: login not made, ending");

@@ -255,6 +255,19 @@ private slots:
         QCOMPARE(LanguageSwitcher::charsetOf(m), 1);
     }
 
+    // The start-up window, which stays on top, never covers the login dialog.
+    void splashGivesWayToTheLogin() {
+        make();
+        bool splashSeen = true;
+        whenVisible(program_->frmLogin, [this, &splashSeen] {
+            const QWidget* splash = program_->mainForm->splashScreen();
+            splashSeen = splash && splash->isVisible();
+        });
+        logInWhenAsked();
+        QVERIFY(program_->start());
+        QVERIFY(!splashSeen);
+    }
+
     void exitAsksBeforeLosingEdits() {
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
