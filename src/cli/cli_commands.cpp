@@ -9,7 +9,6 @@
 #include "controller_image.h"
 #include "controller_session.h"
 #include "image_comparison.h"
-#include "link_port.h"
 #include "link_settings.h"
 #include "login_record.h"
 #include "login_session.h"

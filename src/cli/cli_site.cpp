@@ -80,17 +80,7 @@ QString CliSite::caption(const QString& control) const {
 
 ImageComparison::Words CliSite::comparisonWords() const {
     ImageComparison::Words w;
-    w.translate = [this](UsersTableModel::Text kind, int column) {
-        switch (kind) {
-        case UsersTableModel::Text::AccessTag:
-            return text(364);
-        case UsersTableModel::Text::RadioKey:
-            return text(365);
-        case UsersTableModel::Text::Heading:
-            break;
-        }
-        return text(355 + column);
-    };
+    w.translate = UsersTableModel::messageTexts(messages);
     w.ticked = text(384);
     w.notTicked = text(385);
     w.hiddenRecordBytes = text(387);

@@ -1,5 +1,7 @@
 #include "users_table_model.h"
 
+#include "message_table.h"
+
 #include "ansi_codec.h"
 
 #include <algorithm>
@@ -178,4 +180,19 @@ void UsersTableModel::refreshRow(int row) {
 void UsersTableModel::refresh() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1); // the language may have changed
+}
+
+std::function<QString(UsersTableModel::Text, int)>
+UsersTableModel::messageTexts(const MessageTable& messages) {
+    return [&messages](Text text, int column) {
+        switch (text) {
+        case Text::AccessTag:
+            return messages.MessageText(364);
+        case Text::RadioKey:
+            return messages.MessageText(365);
+        case Text::Heading:
+            break;
+        }
+        return messages.MessageText(355 + column); // the headings, in column order
+    };
 }

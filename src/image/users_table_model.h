@@ -9,6 +9,8 @@ class AnsiCodec;
 
 // The users grid over the controller image: one row per slot, nothing cached.
 // Reads are the grid's display requests, setData is its save request.
+class MessageTable;
+
 class UsersTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -51,6 +53,9 @@ public:
     // ones when not set.
     enum class Text { Heading, AccessTag, RadioKey };
     std::function<QString(Text text, int column)> translate;
+    // The headings and device types from the message table, as the window and
+    // the command line show them.
+    static std::function<QString(Text text, int column)> messageTexts(const MessageTable& messages);
 
 signals:
     // An edit stored a cell (not a refresh); `before` is the row as it was.

@@ -74,8 +74,9 @@ std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std:
 
 std::optional<FileCommands::Done> FileCommands::restoreBackup(QWidget* parent,
                                                               const std::function<void()>& chosen) {
-    QDir().mkpath(backupFolder());
-    const auto fileName = chooseAndRead(parent, backupFolder(), image_, chosen);
+    const QString folder = disk().backupFolder();
+    QDir().mkpath(folder);
+    const auto fileName = chooseAndRead(parent, folder, image_, chosen);
     if (!fileName)
         return std::nullopt;
     return Done{*fileName, disk().logLine(111, *fileName)};

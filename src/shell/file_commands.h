@@ -56,7 +56,6 @@ public:
     // file under Config/Backups and named by `when`; only the newest `keep`
     // backups stay. Throws FileError when the backup cannot be written.
     Done backup(const ControllerImage& read, int keep, const QDateTime& when);
-    QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
 
 private:
     void prepareInitialFolder(QFileDialog* dialog) const;

@@ -438,17 +438,7 @@ void MainWindow::buildUsersPage() {
         StatusBar->setPanelText(2, messages_.MessageText(message, args));
     };
     usersModel_->descriptionHint = [this] { return messages_.MessageText(350); };
-    usersModel_->translate = [this](UsersTableModel::Text text, int column) {
-        switch (text) {
-        case UsersTableModel::Text::AccessTag:
-            return messages_.MessageText(364);
-        case UsersTableModel::Text::RadioKey:
-            return messages_.MessageText(365);
-        case UsersTableModel::Text::Heading:
-            break;
-        }
-        return messages_.MessageText(355 + column); // the headings, in column order
-    };
+    usersModel_->translate = UsersTableModel::messageTexts(messages_);
     DeviceTable->setItemDelegate(deviceDelegate_);
     DeviceTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
