@@ -1,11 +1,17 @@
 #include "../support/event_wait.h"
+#include "single_instance.h"
 
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <vector>
 
 // The real program, copied into a folder of its own, started twice.
 class TestSingleInstance : public QObject {
@@ -39,6 +45,60 @@ class TestSingleInstance : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(QFile::copy(QStringLiteral(VX3_PROGRAM), dir_.filePath(QStringLiteral("vx3"))));
+        qputenv("TMPDIR", dir_.path().toLocal8Bit()); // meet the copies where they meet
+    }
+
+    void copiesStartedTogetherLeaveExactlyOneRunning() {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::unique_ptr<QProcess>> copies;
+            for (int i = 0; i < 3; ++i)
+                copies.push_back(launch());
+            const auto ended = [&] {
+                return std::count_if(copies.begin(), copies.end(),
+                                     [](const auto& c) { return c->state() == QProcess::NotRunning; });
+            };
+            QVERIFY(waitUntil([&] { return ended() >= 2; }, 20000));
+            QTest::qWait(500); // a third that also ends would show here
+            QCOMPARE(ended(), 2);
+            for (auto& copy : copies) {
+                if (copy->state() == QProcess::NotRunning) {
+                    QCOMPARE(copy->exitCode(), 255);
+                    continue;
+                }
+                QByteArray out;
+                QVERIFY2(waitForOutput(*copy, "FormShow: login", out), out.constData());
+            }
+            for (auto& copy : copies) {
+                copy->kill();
+                copy->waitForFinished(5000);
+            }
+        }
+    }
+
+    void aCopyStillStartingIsWaitedForNotReplaced() {
+        // The lock is taken but the meeting point is not there yet.
+        const SingleInstance names(QStringLiteral("vx3"));
+        QLockFile lock(names.lockFilePath());
+        QVERIFY(lock.tryLock(0));
+        auto late = launch();
+        QTest::qWait(1500);
+        QCOMPARE(late->state(), QProcess::Running);
+        QByteArray said;
+        QLocalServer server;
+        QLocalServer::removeServer(names.serverName()); // left by an earlier copy that was killed
+        QVERIFY(server.listen(names.serverName()));
+        QVERIFY(waitUntil(
+            [&] {
+                if (QLocalSocket* peer = server.nextPendingConnection()) {
+                    peer->waitForReadyRead(1000);
+                    said += peer->readAll();
+                }
+                return said.contains("raise");
+            },
+            10000));
+        QVERIFY(late->waitForFinished(10000));
+        QCOMPARE(late->exitCode(), 255);
+        QVERIFY(!late->readAll().contains("FormCreate"));
     }
 
     void secondCopyRaisesTheFirstAndEnds() {
