@@ -66,8 +66,8 @@ private:
     QDateTime writtenChange_;
     bool unchangedSinceOurWrite() const;
     qsizetype logLength_ = 0;
-    qsizetype softLimit_ = 0;
-    qsizetype hardLimit_ = 0;
+    qsizetype softLimit_ = LimitChars;
+    qsizetype hardLimit_ = LimitChars;
     bool approaching_ = false;
     bool warned_ = false;
 };

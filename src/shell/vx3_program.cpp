@@ -117,7 +117,6 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmNewText = new ChangeTextDialog(*frmLanguage, dmod, mainForm.get());
     frmRadioGroup = new RadioGroupTextEditor(mainForm.get());
     frmLog = new LogWindow(*systemLog, messages, *presenter, mainForm.get());
-    frmLog->ProgramFolder = options.paths.ProgramFolder;
     frmLog->systemLoginName = system.name;
     frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
     mainForm->loginName = [this] { return frmLogin->edtLogin->text(); };

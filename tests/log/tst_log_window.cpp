@@ -9,10 +9,15 @@
 #include "tmemo.h"
 #include "tstatusbar.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +46,27 @@ void answerSaveDialog(QWidget* owner, const QString& name, DialogAnswer* seen = 
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         edit->setText(name);
         QTest::keyClick(edit, Qt::Key_Return);
+    });
+    poll->start(5);
+}
+
+// Answers the print dialog as a person does: "Print to File", a typed name, Print.
+void printToFileWhenAsked(const QString& name) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        const int toFile = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+        printers->setCurrentIndex(toFile);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        buttons->button(QDialogButtonBox::Ok)->click();
     });
     poll->start(5);
 }
@@ -76,7 +102,6 @@ private slots:
                                  "Panel EEPROM Retrieved {ok}"})
             log_->AppendLog(QString::fromUtf8(line));
         window_ = std::make_unique<LogWindow>(*log_, messages_, boxes_);
-        window_->ProgramFolder = dir_->path() + u'/';
         window_->systemLoginName = QStringLiteral("DODIVEV");
         window_->computerName = [] { return QStringLiteral("SITE-PC"); };
         window_->loginName = [this] { return typedLogin_; };
@@ -160,26 +185,44 @@ private slots:
         QCOMPARE(log_->lines().size(), 1);
     }
 
-    void printToFileSavesRichText() {
-        if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
-            QSKIP("unrtf is not installed (scripts/install-deps installs it)");
-        window_->Memo->setLines(log_->lines());
-        window_->runPrintDialog = [this](QPrinter& printer) {
-            printer.setOutputFileName(path(QStringLiteral("print.pdf"))); // "print to file" ticked
-            return true;
-        };
-        DialogAnswer seen;
-        answerSaveDialog(window_.get(), path(QStringLiteral("report")), &seen);
-        window_->btnPrintClick();
+    void printToFileTakesTheTypedNameOnce_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QStringList>("args");
+        const QStringList rtf{QStringLiteral("--text"), QStringLiteral("FILE")};
+        const QStringList pdf{QStringLiteral("FILE"), QStringLiteral("-")};
+        QTest::newRow("report") << "log.RPT"
+                                << "unrtf" << rtf;
+        QTest::newRow("log, lower case") << "log.log"
+                                         << "unrtf" << rtf;
+        QTest::newRow("anything else, printed") << "log.pdf"
+                                                << "pdftotext" << pdf;
+    }
+    void printToFileTakesTheTypedNameOnce() {
+        QFETCH(QString, name);
+        QFETCH(QString, reader);
+        QFETCH(QStringList, args);
+        if (QStandardPaths::findExecutable(reader).isEmpty())
+            QSKIP("the reader is not installed (scripts/install-deps installs it)");
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        printToFileWhenAsked(path(name));
+        bool asked = false; // no second dialog for the same name
+        auto* watch = new QTimer(window_.get());
+        connect(watch, &QTimer::timeout, [&] { asked |= window_->findChild<QFileDialog*>() != nullptr; });
+        watch->start(5);
+        QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+        watch->stop();
+        QVERIFY(!asked);
         QCOMPARE(window_->result(), int(QDialog::Accepted));
-        QCOMPARE(QDir(seen.directory), QDir(dir_->path()));
-        QCOMPARE(seen.defaultSuffix, QStringLiteral("RPT"));
-        QCOMPARE(seen.selectedFilter, QStringLiteral("Report Files(*.RPT)"));
-        QCOMPARE(seen.filters.first(), QStringLiteral("Log Files (*.LOG)"));
-        QVERIFY(!QFileInfo::exists(path(QStringLiteral("print.pdf"))));
-        // The reader writes the document's 8-bit characters as Latin-1.
-        const QString text = QString::fromLatin1(
-            run(QStringLiteral("unrtf"), {QStringLiteral("--text"), path(QStringLiteral("report.RPT"))}));
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(boxes_.shown, QStringList());
+        args.replace(args.indexOf(QStringLiteral("FILE")), path(name));
+        const QByteArray out = run(reader, args);
+        // The RTF reader writes 8-bit characters as Latin-1; compatibility forms undo ligatures.
+        const QString text =
+            (reader == QStringLiteral("unrtf") ? QString::fromLatin1(out) : QString::fromUtf8(out))
+                .normalized(QString::NormalizationForm_KC);
         QVERIFY2(text.contains(QStringLiteral("104 [SITE-PC]")), qPrintable(text));
         for (const QString& line : log_->lines())
             QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral("\n---\n") + text));

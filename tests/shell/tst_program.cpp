@@ -26,6 +26,7 @@
 #include "text_store.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
+#include "tovcnumericfield.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
@@ -321,6 +322,25 @@ private slots:
         // Nothing unsaved: nothing asked.
         QTest::mouseClick(m->btnNew, Qt::LeftButton);
         QCOMPARE(boxes_.shown.size(), 2);
+    }
+
+    // The log window as the menu opens it: the limits in force in its hidden
+    // fields, and the heading the shipped English file gives the printout.
+    void systemLogShowsItsLimitsAndHeading() {
+        shipLanguages(QStringLiteral("ENG"));
+        QVERIFY(startLoggedIn());
+        MainWindow* m = program_->mainForm.get();
+        LogWindow* log = program_->frmLog;
+        log->computerName = [] { return QStringLiteral("SITE-PC"); };
+        QStringList seen;
+        whenVisible(log, [&] {
+            seen << log->edtLogSoftLimit->text() << log->edtLogHardLimit->text() << log->heading();
+            log->btnClose->click();
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+        QVERIFY(QTest::qWaitFor([&] { return !seen.isEmpty() && !log->isVisible(); }, 5000));
+        QCOMPARE(seen, (QStringList{QStringLiteral("2024000"), QStringLiteral("2024000"),
+                                    QStringLiteral("System Log [SITE-PC]")}));
     }
 
     // Yes, save first; then the Save dialog is cancelled, or the file cannot

@@ -64,6 +64,8 @@ int main(int argc, char* argv[]) {
             const AnsiCodec codec(1252);
             FormTexts::SaveFormCaptions(program.frmPassword, captions, codec);
             FormTexts::SaveFormHints(program.frmPassword, hints, codec);
+            // The built-in row is its bare number; the shipped files give the printed log a heading.
+            captions.writeValue("TUtility.MsgList.Items", "Item104", "System Log");
             captions.save();
             hints.save();
         }

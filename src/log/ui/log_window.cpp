@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -50,8 +51,6 @@ LogWindow::LogWindow(SystemLog& log, const MessageTable& messages, MessagePresen
     Label2 = new TLabel(QStringLiteral("Label2"), Panel1, QStringLiteral("Hard Log Limit"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{edtLogSoftLimit, edtLogHardLimit, Label1, Label2})
         hidden->hide();
-    edtLogSoftLimit->setText(QString::number(log.logSoftLimit()));
-    edtLogHardLimit->setText(QString::number(log.logHardLimit()));
     auto* buttons = new QHBoxLayout(Panel1);
     buttons->addStretch();
     buttons->addWidget(btnPrint);
@@ -90,6 +89,8 @@ void LogWindow::showEvent(QShowEvent* event) {
     log_.LoadLog(lines);
     Memo->setLines(lines);
     StatusBar->setPanelText(0, QString::number(log_.LogLength()));
+    edtLogSoftLimit->setText(QString::number(log_.logSoftLimit()));
+    edtLogHardLimit->setText(QString::number(log_.logHardLimit()));
     QDialog::showEvent(event);
 }
 
@@ -113,31 +114,36 @@ void LogWindow::printTo(QPrinter& printer) {
     RichEdit->print(&printer);
 }
 
+bool LogWindow::isRichTextName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.compare(QStringLiteral("RPT"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QStringLiteral("LOG"), Qt::CaseInsensitive) == 0;
+}
+
 void LogWindow::btnPrintClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     composePrintout();
+    QApplication::restoreOverrideCursor(); // not over the dialog the operator works in
     QPrinter printer;
-    if (!runPrintDialog(printer)) {
-        QApplication::restoreOverrideCursor();
+    printer.setDocName(heading());
+    if (!runPrintDialog(printer))
         return;
-    }
-    if (!printer.outputFileName().isEmpty()) {
-        // Printing to a file keeps the text: it is saved as rich text.
-        QFileDialog* dialog =
-            freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
-        dialog->setDirectory(ProgramFolder);
-        dialog->setNameFilters({QStringLiteral("Log Files (*.LOG)"), QStringLiteral("Report Files(*.RPT)")});
-        dialog->selectNameFilter(QStringLiteral("Report Files(*.RPT)"));
-        dialog->setDefaultSuffix(QStringLiteral("RPT"));
-        if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-            QSaveFile file(dialog->selectedFiles().first());
-            QStringList lines = Memo->lines();
-            const QByteArray rtf = RtfWriter::document(heading(), lines, AnsiCodec::site().codePage());
-            if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
-                sayFileError(file.fileName(), file.errorString());
-        }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Print to file: the name typed in the print dialog is the file. A report or
+    // log name keeps the text as rich text; any other name gets the printout.
+    const QString fileName = printer.outputFileName();
+    if (!fileName.isEmpty() && isRichTextName(fileName)) {
+        QSaveFile file(fileName);
+        const QByteArray rtf = RtfWriter::document(heading(), Memo->lines(), AnsiCodec::site().codePage());
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit())
+            sayFileError(file.fileName(), file.errorString());
     } else {
         printTo(printer);
+        if (!fileName.isEmpty() && printer.printerState() == QPrinter::Error) {
+            QFile probe(fileName);
+            probe.open(QIODevice::Append); // only for the system's reason
+            sayFileError(fileName, probe.errorString());
+        }
     }
     QApplication::restoreOverrideCursor();
     accept();

@@ -38,6 +38,8 @@ public:
     void composePrintout();
     // Prints the composed text with the heading as the job's title.
     void printTo(QPrinter& printer);
+    // Printing to a file with one of these extensions saves rich text.
+    static bool isRichTextName(const QString& fileName);
 
     TMemo* Memo;
     TPanel* Panel1;
@@ -51,7 +53,6 @@ public:
     QTextDocument* RichEdit;
     QFileDialog* SaveDialog = nullptr;
 
-    QString ProgramFolder;
     QString systemLoginName;
     std::function<QString()> computerName;
     std::function<QString()> loginName;                // as typed in the login dialog
