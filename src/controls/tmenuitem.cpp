@@ -26,9 +26,17 @@ TMenuItem* TMenuItem::addItem(const QString& name, const QString& caption, int t
 }
 
 void TMenuItem::addSeparator(const QString& name) {
-    auto* separator = new TMenuItem(name, QStringLiteral("-"), this);
+    auto* separator = new TMenuItem(name, QString(), this);
     separator->setSeparator(true);
+    separator->separatorCaption_ = QStringLiteral("-");
     subMenu()->addAction(separator);
+}
+
+void TMenuItem::setCaption(const QString& caption) {
+    if (isSeparator())
+        separatorCaption_ = caption;
+    else
+        setText(caption);
 }
 
 void TMenuItem::SetEnabled(bool enabled) {

@@ -8,7 +8,7 @@ class QMenu;
 // same GroupIndex under one parent untick each other.
 class TMenuItem : public QAction {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ text WRITE setText)
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(QString Hint READ statusTip WRITE setStatusTip)
     Q_PROPERTY(int Tag MEMBER Tag)
     Q_PROPERTY(bool Checked READ isChecked WRITE Check)
@@ -19,6 +19,10 @@ public:
     QMenu* subMenu();
     TMenuItem* addItem(const QString& name, const QString& caption, int tag = 0);
     void addSeparator(const QString& name);
+
+    // A separator keeps its stored caption ("-") for the text files but shows no text.
+    QString caption() const { return isSeparator() ? separatorCaption_ : text(); }
+    void setCaption(const QString& caption);
 
     // Whether the item may be used; kept apart from visibility, since Qt
     // reports hidden actions as disabled.
@@ -35,4 +39,5 @@ public:
 private:
     QMenu* menu_ = nullptr;
     bool enabled_ = true;
+    QString separatorCaption_;
 };

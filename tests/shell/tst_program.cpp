@@ -324,6 +324,33 @@ private slots:
         QCOMPARE(boxes_.shown.size(), 2);
     }
 
+    // The File menu's separators are plain lines: their stored caption "-" is
+    // kept for the language files but not drawn.
+    void menuSeparatorsAreDrawnWithoutText() {
+        QVERIFY(startLoggedIn());
+        MainWindow* m = program_->mainForm.get();
+        QMenuBar* bar = m->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->File1).center());
+        QMenu* menu = m->File1->menu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const QImage drawn = menu->grab().toImage();
+        const QColor text = menu->palette().color(QPalette::Text);
+        int separators = 0;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator())
+                continue;
+            ++separators;
+            QCOMPARE(a->property("Caption").toString(), QStringLiteral("-"));
+            const QRect row = menu->actionGeometry(a);
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x < row.left() + 20; ++x)
+                    QVERIFY2(qAbs(drawn.pixelColor(x, y).lightness() - text.lightness()) > 60,
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(a->objectName()).arg(x).arg(y)));
+        }
+        QCOMPARE(separators, 4);
+        menu->close();
+    }
+
     // The log window as the menu opens it: the limits in force in its hidden
     // fields, and the heading the shipped English file gives the printout.
     void systemLogShowsItsLimitsAndHeading() {
