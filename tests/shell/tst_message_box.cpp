@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -95,6 +96,16 @@ private slots:
         whenShown([&](ProgramMessageBox* b) {
             mirrored = visibleCaptions(b);
             QVERIFY(b->memMessage->isEnabled()); // a disabled memo greys its text
+            // Drawn in the palette's text colour: the darkest pixel of the words is it.
+            const QImage drawn =
+                b->grab(QRect(b->memMessage->mapTo(b, QPoint(0, 0)), b->memMessage->size())).toImage();
+            int darkest = 255;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    darkest = std::min(darkest, drawn.pixelColor(x, y).lightness());
+            const int text = b->palette().color(QPalette::Active, QPalette::Text).lightness();
+            QVERIFY2(qAbs(darkest - text) < 40,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(darkest).arg(text)));
             b->btnYes->click();
         });
         box.ShowMessageBox(QStringLiteral("one"), QStringLiteral("Warning!!"), 3);
