@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -181,6 +182,47 @@ private slots:
         QVERIFY(!form_->PWCreateNew->Enabled() && !form_->PWEditExisting->Enabled() &&
                 !form_->DeleteLogin->Enabled());
         QCOMPARE(form_->DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
+    }
+
+    // Halfway through a read (blue) and a write (red), the percentage reads on
+    // the filled part: its strongest pixel there stands out from the fill.
+    void progressTextReadsOnTheFill() {
+        const auto luminance = [](const QColor& c) {
+            const auto ch = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+        };
+        const auto textContrastOnFill = [&](TOvcMeter* meter) {
+            const QImage drawn = meter->grab().toImage();
+            const double fill = luminance(meter->usedColor());
+            double best = 1;
+            const QRect filled = meter->filledRect();
+            for (int y = filled.top(); y <= filled.bottom(); ++y)
+                for (int x = filled.left(); x <= filled.right(); ++x) {
+                    const double l = luminance(drawn.pixelColor(x, y));
+                    best = std::max(best, (std::max(l, fill) + 0.05) / (std::min(l, fill) + 0.05));
+                }
+            return best;
+        };
+        make({1, 3, 18});
+        startSystemSession();
+        form_->resize(900, 620);
+        start();
+        TOvcMeter* meter = form_->ProgressBar;
+        QTest::mouseClick(form_->btnUpload, Qt::LeftButton);
+        QVERIFY(driver_->runUntil([&] { return meter->value() >= 50; }));
+        QCOMPARE(meter->usedColor(), QColor(Qt::blue));
+        const double onBlue = textContrastOnFill(meter);
+        QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
+
+        answers_.answer = MessagePresenter::ResultYes;
+        QTest::mouseClick(form_->btnDownload, Qt::LeftButton);
+        QVERIFY(driver_->runUntil([&] { return meter->value() >= 50; }));
+        QCOMPARE(meter->usedColor(), QColor(Qt::red));
+        const double onRed = textContrastOnFill(meter);
+        QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
+        QVERIFY2(onBlue >= 4.5 && onRed >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(onBlue).arg(onRed)));
     }
 
     void transferRows() {
