@@ -151,11 +151,29 @@ void TransferEngine::imageReplaced(bool valid) {
     state_.rowsRead = 0;
 }
 
+int TransferEngine::whyIdle(TransferControls::Control control) const {
+    if (running_)
+        return 0;
+    switch (control) {
+    case C::Upload:
+        return MsgReadNeedsStart;
+    case C::Download:
+        return MsgWriteNeedsStart;
+    case C::Default:
+        return MsgResetNeedsStart;
+    case C::Stop:
+        return MsgNothingToStop;
+    default:
+        return 0;
+    }
+}
+
 void TransferEngine::btnUploadClick() {
     controls_.clearStatusText();
     if (!running_) {
         // Nothing can be read while the link is stopped.
         controls_.setDown(C::Upload, false);
+        say(whyIdle(C::Upload));
         return;
     }
     if (!controls_.isDown(C::Upload)) {
@@ -258,7 +276,8 @@ void TransferEngine::btnDownloadClick() {
     s.downloadConfirmed = false;
     if (!running_) {
         controls_.setDown(C::Download, false);
-        return; // the link is not started
+        say(whyIdle(C::Download));
+        return;
     }
     if (!controls_.isDown(C::Download)) {
         // Clicked up: the download ends where it stands.
@@ -321,6 +340,7 @@ void TransferEngine::btnDefaultClick() {
     armDefault(false);
     if (!running_) {
         controls_.setDown(C::Default, false);
+        say(whyIdle(C::Default));
         return;
     }
     if (!controls_.isDown(C::Default))

@@ -2,6 +2,7 @@
 
 #include "controller_image.h"
 #include "frame_receiver.h"
+#include "transfer_controls.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -11,7 +12,6 @@
 class LinkPort;
 class MessagePresenter;
 class MessageTable;
-class TransferControls;
 
 // Runs uploads, downloads and resets over the serial link, strictly stop and
 // wait: one frame per timer expiry, the next a few ticks after each answer, the
@@ -68,6 +68,10 @@ public:
         MsgCompareStopped = 367,
         MsgVerifyStopped = 368,
         MsgVerifying = 369,
+        MsgReadNeedsStart = 383,
+        MsgWriteNeedsStart = 480,
+        MsgResetNeedsStart = 481,
+        MsgNothingToStop = 482,
     };
 
     // What a full read of the controller is for: the image itself, or a
@@ -115,6 +119,8 @@ public:
     std::function<bool()> contentsKept;
 
     bool running() const { return running_; }
+    // Why a command of the link can do nothing now (a message row), or 0 when it can act.
+    int whyIdle(TransferControls::Control control) const;
     // "COM3 (/dev/ttyUSB0)", for what the link says.
     QString portDescription() const;
 

@@ -902,7 +902,10 @@ void MainWindow::btnStartClick() {
 }
 
 void MainWindow::btnStopClick() {
+    const int why = engine_->whyIdle(TransferControls::Stop);
     guarded([this] { engine_->btnStopClick(); });
+    if (why)
+        setStatusText(messages_.MessageText(why));
 }
 
 void MainWindow::btnUploadClick() {
@@ -925,12 +928,32 @@ void MainWindow::DefaultClick(TMenuItem* item) {
     hintHidePause_ = edtHintHidePause->text().toInt();
 }
 
+QString MainWindow::idleHint(const QWidget* widget) const {
+    if (!widget->isEnabled())
+        return {};
+    const std::pair<const QWidget*, TransferControls::Control> commands[] = {
+        {btnStop, TransferControls::Stop},
+        {btnUpload, TransferControls::Upload},
+        {btnDownload, TransferControls::Download},
+        {btnDefault, TransferControls::Default}};
+    for (const auto& [button, control] : commands)
+        if (button == widget)
+            if (const int why = engine_->whyIdle(control))
+                return messages_.MessageText(why);
+    return {};
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && hintHidePause_ > 0) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && !widget->toolTip().isEmpty()) {
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget,
-                               QRect(), hintHidePause_);
+        // A link command that can do nothing now says why beneath its own hint.
+        QString text = widget ? widget->toolTip() : QString();
+        const QString idle = widget ? idleHint(widget) : QString();
+        if (!idle.isEmpty())
+            text = text.isEmpty() ? idle : text + u'\n' + idle;
+        if (!text.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, widget, QRect(),
+                               hintHidePause_);
             return true;
         }
     }

@@ -53,7 +53,7 @@ private slots:
                         " differs from the program's texts; run scripts/build-languages after building")));
         }
         const IniFile captions(shipped(QStringLiteral("ENG.INI")));
-        QCOMPARE(captions.readInteger("TUtility.MsgList.Items", "Count", 0), 480); // every message row
+        QCOMPARE(captions.readInteger("TUtility.MsgList.Items", "Count", 0), 483); // every message row
     }
 
     void translationsAreCompleteAndInTheirCodePage_data() {

@@ -30,10 +30,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -164,6 +166,39 @@ private slots:
         QCOMPARE(form_->btnLoad->isEnabled(), f.count(17) == 1 || f.count(18) == 1);
         QCOMPARE(form_->StatusBar->panelText(2), messages_.MessageText(45));
         QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("2500"));
+    }
+
+    // Before Start, Stop, "VX3 >> PC" and Default are enabled as the login
+    // leaves them, yet can do nothing: their hint and a click say why.
+    void linkCommandsBeforeStartSayWhy() {
+        make({1, 18, 24});
+        startSystemSession();
+        QCOMPARE(states(*form_), QStringLiteral("111 101 1"));
+        const auto hover = [](QWidget* w) {
+            QHelpEvent help(QEvent::ToolTip, w->rect().center(), w->mapToGlobal(w->rect().center()));
+            QApplication::sendEvent(w, &help);
+            return QToolTip::text();
+        };
+        const struct {
+            QWidget* button;
+            int why;
+        } rows[] = {{form_->btnUpload, 383},
+                    {form_->btnDefault, 481},
+                    {form_->btnStop, 482}}; // Stop turns Default off
+        for (const auto& row : rows) {
+            const QString hint = row.button->toolTip();
+            const QString why = messages_.MessageText(row.why);
+            QCOMPARE(hover(row.button), hint.isEmpty() ? why : hint + u'\n' + why);
+            QToolTip::hideText();
+            QTest::mouseClick(row.button, Qt::LeftButton);
+            QCOMPARE(form_->StatusBar->panelText(2), why);
+        }
+        QVERIFY(port_.written.isEmpty());
+        QVERIFY(answers_.shown.isEmpty());
+
+        start();
+        QCOMPARE(hover(form_->btnUpload), form_->btnUpload->toolTip()); // it can act now
+        QToolTip::hideText();
     }
 
     void menusFollowPermissions() {

@@ -493,16 +493,19 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("after writing, the controller holds other values (Verify after Writing)"), // 468
         QStringLiteral("COM%s has no device in the port table."),                                  // 469
         QStringLiteral(
-            "Permission denied on %s: add your account to the dialout group, then log in again"), // 470
-        QStringLiteral("The file %s cannot be written: %s"),                                      // 471
-        QStringLiteral("%s needs a value"),                                                       // 472
-        QStringLiteral("--port needs a number from 1 to 16, not \"%s\""),                         // 473
-        QStringLiteral("%s is a folder, not a file"),                                             // 474
-        QStringLiteral("The program folder %s does not exist"),                                   // 475
-        QStringLiteral("The system log could not be exported: %s"),                               // 476
-        QStringLiteral("State"),                                                                  // 477
-        QStringLiteral("in use by %s (process %s)"),                                              // 478
-        QStringLiteral("*: the port chosen in the program"),                                      // 479
+            "Permission denied on %s: add your account to the dialout group, then log in again"),     // 470
+        QStringLiteral("The file %s cannot be written: %s"),                                          // 471
+        QStringLiteral("%s needs a value"),                                                           // 472
+        QStringLiteral("--port needs a number from 1 to 16, not \"%s\""),                             // 473
+        QStringLiteral("%s is a folder, not a file"),                                                 // 474
+        QStringLiteral("The program folder %s does not exist"),                                       // 475
+        QStringLiteral("The system log could not be exported: %s"),                                   // 476
+        QStringLiteral("State"),                                                                      // 477
+        QStringLiteral("in use by %s (process %s)"),                                                  // 478
+        QStringLiteral("*: the port chosen in the program"),                                          // 479
+        QStringLiteral("The controller can be written only while the link runs: press Start first."), // 480
+        QStringLiteral("The controller can be reset only while the link runs: press Start first."),   // 481
+        QStringLiteral("The link is not running: there is nothing to stop."),                         // 482
     };
     return texts;
 }
