@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -329,6 +330,48 @@ private slots:
         // New empties the image: with "Used slots only" nothing is left to show.
         QTest::mouseClick(form_->btnNew, Qt::LeftButton);
         QVERIFY(shown().isEmpty());
+    }
+
+    // The Slot column stays at the left when the table scrolls sideways or down,
+    // and follows the rows the filter shows.
+    void slotColumnStaysInView() {
+        form_->resize(520, 480);
+        QApplication::processEvents();
+        QTableView* locked = table()->lockedView();
+        const auto slotAt = [&](int row) {
+            // What is drawn at the left end of that row, as the person sees it.
+            const QPoint left(4, table()->visualRect(cell(row, M::UserValid)).center().y());
+            const QPoint global = table()->viewport()->mapToGlobal(left);
+            if (form_->childAt(form_->mapFromGlobal(global)) != locked->viewport())
+                return QString();
+            return locked->indexAt(locked->viewport()->mapFromGlobal(global)).data().toString();
+        };
+        clickCell(3, M::UserValid);
+        QTest::keyClick(table(), Qt::Key_End);
+        QCOMPARE(table()->currentIndex().column(), M::ColumnCount - 1);
+        QVERIFY(table()->horizontalScrollBar()->value() > 0);
+        QCOMPARE(slotAt(3), QStringLiteral("4"));
+        QTest::keyClick(table(), Qt::Key_Home);
+        QCOMPARE(table()->currentIndex(), cell(3, M::UserValid));
+        QCOMPARE(table()->horizontalScrollBar()->value(), 0); // the first cell is not hidden under it
+
+        QTest::keyClick(table(), Qt::Key_PageDown);
+        const int top = table()->rowAt(0);
+        QVERIFY(top > 0);
+        QCOMPARE(locked->rowAt(0), top);
+        QCOMPARE(slotAt(top), QString::number(top + 1));
+
+        // A click on a slot number picks that row's first cell.
+        const QRect slot = locked->visualRect(locked->model()->index(top + 2, 0));
+        QTest::mouseClick(locked->viewport(), Qt::LeftButton, {}, slot.center());
+        QCOMPARE(table()->currentIndex(), cell(top + 2, M::UserValid));
+
+        form_->image().row(40)[CI::UserValid] = CI::ValidMarker;
+        form_->redrawUsers();
+        QTest::mouseClick(form_->cbUsedOnly, Qt::LeftButton, {}, QPoint(5, form_->cbUsedOnly->height() / 2));
+        QApplication::processEvents(); // the view lays out the rows left
+        QCOMPARE(slotAt(40), QStringLiteral("41"));
+        QCOMPARE(locked->rowAt(0), table()->rowAt(0)); // slot 4 was ticked by the first click
     }
 
     // Undo and redo: a stored cell, typing into a settings field (one step),
