@@ -90,9 +90,20 @@ void TOvcTable::Beep() {
 }
 
 void TOvcTable::placeLocked() {
-    locked_->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
-                         viewport()->height() + horizontalHeader()->height());
-    locked_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    // Over the first column, which stands at the right in a right-to-left language.
+    const QRect view = viewport()->geometry();
+    const int width = columnWidth(0);
+    const int left = isRightToLeft() ? view.right() + 1 - width : view.left();
+    const int header = horizontalHeader()->height();
+    locked_->setGeometry(left, view.top() - header, width, view.height() + header);
+    locked_->horizontalHeader()->setFixedHeight(header);
+}
+
+bool TOvcTable::event(QEvent* event) {
+    const bool done = QTableView::event(event);
+    if (event->type() == QEvent::LayoutDirectionChange && locked_)
+        placeLocked();
+    return done;
 }
 
 void TOvcTable::resizeEvent(QResizeEvent* event) {
@@ -141,9 +152,9 @@ void TOvcTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
     QTableView::scrollTo(index, hint);
     // A cell that would end up under the locked column is scrolled out from beneath it.
     if (index.isValid() && index.column() > 0) {
-        const int under = locked_->width() - visualRect(index).left();
-        if (under > 0)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - under);
+        const int furthest = horizontalHeader()->sectionPosition(index.column()) - columnWidth(0);
+        if (horizontalScrollBar()->value() > furthest)
+            horizontalScrollBar()->setValue(furthest);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -334,14 +335,23 @@ private slots:
 
     // The Slot column stays at the left when the table scrolls sideways or down,
     // and follows the rows the filter shows.
+    void slotColumnStaysInView_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
     void slotColumnStaysInView() {
+        QFETCH(Qt::LayoutDirection, direction);
+        QApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
         form_->resize(520, 480);
         QApplication::processEvents();
         QTableView* locked = table()->lockedView();
         const auto slotAt = [&](int row) {
             // What is drawn at the left end of that row, as the person sees it.
-            const QPoint left(4, table()->visualRect(cell(row, M::UserValid)).center().y());
-            const QPoint global = table()->viewport()->mapToGlobal(left);
+            const int edge = direction == Qt::LeftToRight ? 4 : table()->viewport()->width() - 4;
+            const QPoint start(edge, table()->visualRect(cell(row, M::UserValid)).center().y());
+            const QPoint global = table()->viewport()->mapToGlobal(start);
             if (form_->childAt(form_->mapFromGlobal(global)) != locked->viewport())
                 return QString();
             return locked->indexAt(locked->viewport()->mapFromGlobal(global)).data().toString();
