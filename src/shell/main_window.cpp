@@ -760,51 +760,40 @@ bool MainWindow::tracing() const {
 
 // --- controls the engine reads and sets ---
 
-bool MainWindow::isEnabled(Control control) const {
+QWidget* MainWindow::buttonFor(Control control) const {
     switch (control) {
     case TransferControls::Start:
-        return btnStart->isEnabled();
+        return btnStart;
     case TransferControls::Stop:
-        return btnStop->isEnabled();
-    case TransferControls::Setup:
-        return Setup1->Enabled();
+        return btnStop;
     case TransferControls::Upload:
-        return btnUpload->isEnabled();
+        return btnUpload;
     case TransferControls::Download:
-        return btnDownload->isEnabled();
+        return btnDownload;
     case TransferControls::Default:
-        return btnDefault->isEnabled();
+        return btnDefault;
     case TransferControls::New:
-        return btnNew->isEnabled();
+        return btnNew;
+    case TransferControls::Setup:
+        break; // a menu item
     }
-    return false;
+    return nullptr;
+}
+
+bool MainWindow::isEnabled(Control control) const {
+    if (control == TransferControls::Setup)
+        return Setup1->Enabled();
+    return buttonFor(control)->isEnabled();
 }
 
 void MainWindow::setEnabled(Control control, bool enabled) {
-    switch (control) {
-    case TransferControls::Start:
-        btnStart->setEnabled(enabled);
-        break;
-    case TransferControls::Stop:
-        btnStop->setEnabled(enabled);
-        break;
-    case TransferControls::Setup:
+    if (control == TransferControls::Setup)
         Setup1->SetEnabled(enabled);
-        break;
-    case TransferControls::Upload:
-        btnUpload->setEnabled(enabled);
-        break;
-    case TransferControls::Download:
-        btnDownload->setEnabled(enabled);
-        break;
-    case TransferControls::Default:
+    else if (control == TransferControls::Default)
         // Resetting the controller changes its configuration: only for those who may.
         btnDefault->setEnabled(enabled && permissions_.has(18));
-        break;
-    case TransferControls::New:
-        btnNew->setEnabled(enabled);
-        break;
-    }
+    else
+        buttonFor(control)->setEnabled(enabled);
 }
 
 bool MainWindow::isDown(Control control) const {
@@ -931,13 +920,9 @@ void MainWindow::DefaultClick(TMenuItem* item) {
 QString MainWindow::idleHint(const QWidget* widget) const {
     if (!widget->isEnabled())
         return {};
-    const std::pair<const QWidget*, TransferControls::Control> commands[] = {
-        {btnStop, TransferControls::Stop},
-        {btnUpload, TransferControls::Upload},
-        {btnDownload, TransferControls::Download},
-        {btnDefault, TransferControls::Default}};
-    for (const auto& [button, control] : commands)
-        if (button == widget)
+    for (const Control control : {TransferControls::Stop, TransferControls::Upload,
+                                  TransferControls::Download, TransferControls::Default})
+        if (buttonFor(control) == widget)
             if (const int why = engine_->whyIdle(control))
                 return messages_.MessageText(why);
     return {};

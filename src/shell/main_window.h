@@ -214,6 +214,8 @@ public:
     int hintHidePause() const { return hintHidePause_; }
 
 protected:
+    // The button behind a control of the link; none for the Setup menu.
+    QWidget* buttonFor(Control control) const;
     // Why the link command behind this button can do nothing now, or empty.
     QString idleHint(const QWidget* widget) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
