@@ -33,6 +33,12 @@
 
 namespace {
 
+// Clears a pointer to a local when the local's scope ends, however it ends.
+struct ClearOnExit {
+    ControllerSession*& pointer;
+    ~ClearOnExit() { pointer = nullptr; }
+};
+
 // Message rows of the command line.
 enum Row {
     PasswordPrompt = 418,
@@ -492,10 +498,10 @@ ExitCode CliCommands::upload() {
     ControllerImage image;
     ControllerSession session(*site_, *presenter_, *controls_, image);
     session_ = &session;
+    const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(session))
         return *failed;
     const auto outcome = session.upload();
-    session_ = nullptr;
     if (outcome != ControllerSession::Outcome::Done)
         return linkFailure(int(outcome));
     keepBackup(image);
@@ -512,10 +518,10 @@ ExitCode CliCommands::download() {
         return *bad;
     ControllerSession session(*site_, *presenter_, *controls_, image);
     session_ = &session;
+    const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(session))
         return *failed;
     const auto outcome = session.download();
-    session_ = nullptr;
     if (outcome != ControllerSession::Outcome::Done)
         return linkFailure(int(outcome));
     if (!session.verified)
@@ -541,10 +547,10 @@ ExitCode CliCommands::reset() {
     ControllerImage image;
     ControllerSession session(*site_, *presenter_, *controls_, image);
     session_ = &session;
+    const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(session))
         return *failed;
     const auto outcome = session.reset();
-    session_ = nullptr;
     if (outcome != ControllerSession::Outcome::Done)
         return linkFailure(int(outcome));
     say(text(ResetDone));
@@ -574,10 +580,10 @@ ExitCode CliCommands::compare() {
         ControllerImage& read = isController(a) ? first : second;
         ControllerSession session(*site_, *presenter_, *controls_, file);
         session_ = &session;
+        const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
         if (const auto failed = startLink(session))
             return *failed;
         const auto outcome = session.readBack(read);
-        session_ = nullptr;
         if (outcome != ControllerSession::Outcome::Done)
             return linkFailure(int(outcome));
         keepBackup(read);

@@ -21,6 +21,7 @@ class ControllerSession;
 class CliCommands {
 public:
     struct Streams {
+        // The process's standard streams unless the caller gives others; open while it runs.
         FILE* out = stdout;
         FILE* err = stderr;
         FILE* in = stdin;

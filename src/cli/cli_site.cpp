@@ -52,7 +52,7 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
                                                             version ? version->productVersion : QString()},
                                         system);
     store->systemPassword = [this, fallback = system.password] {
-        return SiteSetup::takeSystemPassword(dmod.RegFile, fallback, [this] { appendLog(text(338)); });
+        return SiteSetup::systemPassword(dmod.RegFile, fallback);
     };
     session = std::make_unique<LoginSession>(store->logins);
     files = std::make_unique<ConfigurationFiles>(messages, presenter_, session->fileKey,
@@ -68,6 +68,8 @@ void CliSite::appendLog(const QString& line) {
 
 void CliSite::openStore() {
     store->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
+    SiteSetup::dropSystemPassword(dmod.RegFile, store->madeDefaults(),
+                                  [this](bool used) { appendLog(text(used ? 338 : 483)); });
 }
 
 QString CliSite::caption(const QString& control) const {

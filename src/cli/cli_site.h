@@ -55,7 +55,7 @@ public:
     ImageComparison::Words comparisonWords() const;
 
 private:
-    MessagePresenter& presenter_;
+    MessagePresenter& presenter_; // the command line's, made before this site and destroyed after it
     MessageListHolder utility_;
     std::unique_ptr<TextStore> english_; // the shipped English texts, when the captions lack one
 };

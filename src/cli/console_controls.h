@@ -41,7 +41,7 @@ public:
 private:
     void write(const QString& text);
 
-    FILE* out_;
+    FILE* out_; // the command line's error stream, open while the process runs
     bool terminal_;
     QString label_;
     void show(int overall);

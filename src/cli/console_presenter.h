@@ -19,5 +19,5 @@ public:
     QStringList shown;
 
 private:
-    FILE* out_;
+    FILE* out_; // standard error unless the caller gives another; open while the process runs
 };

@@ -49,14 +49,14 @@ private:
     Outcome run(const std::function<void()>& begin);
     void finish(Outcome outcome);
 
-    CliSite& site_;
-    ConsolePresenter& presenter_;
-    ConsoleControls& controls_;
-    ControllerImage& image_;
+    CliSite& site_;               // the command line's site, which outlives its sessions
+    ConsolePresenter& presenter_; // the command line's, made before its site and sessions
+    ConsoleControls& controls_;   // the command line's, made before its site and sessions
+    ControllerImage& image_;      // the command's image, declared before the session
     std::unique_ptr<SerialPortAdapter> port_;
     std::unique_ptr<TransferEngine> engine_;
     QTimer clock_; // the window's one-second timer
     std::optional<Outcome> outcome_;
-    QEventLoop* loop_ = nullptr;
-    ControllerImage* copy_ = nullptr;
+    QEventLoop* loop_ = nullptr;      // run()'s own loop, set only while run() waits in it
+    ControllerImage* copy_ = nullptr; // readBack()'s argument, set only while readBack() runs
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 class TButton : public QPushButton {
@@ -14,4 +15,15 @@ public:
         setAutoDefault(false);
     }
     int Tag = 0;
+
+protected:
+    // Enter on a focused button presses it, as Space does.
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
 };

@@ -13,4 +13,13 @@ public:
         setObjectName(name);
     }
     int Tag = 0;
+
+    // A form's translatable title: the hidden label "Form", whose caption the
+    // language files hold as "Form.Caption". The form shows it as its title.
+    static TLabel* formTitle(QWidget* form, const QString& title) {
+        auto* label = new TLabel(QStringLiteral("Form"), form, title);
+        label->hide();
+        form->setWindowTitle(title);
+        return label;
+    }
 };

@@ -19,6 +19,6 @@ public:
     int Tag = 0;
 
 private:
-    TPageControl* pages_;
+    TPageControl* pages_; // the page control that holds this page and deletes it with itself
     QString caption_;
 };

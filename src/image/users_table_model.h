@@ -66,5 +66,5 @@ private:
     bool checkState(int row, int column) const;
 
     ControllerImage& image_;
-    const AnsiCodec& codec_;
+    const AnsiCodec& codec_; // the site code page, a function-static kept until the program ends
 };

@@ -50,14 +50,14 @@ private:
     QObject* control(const QString& name) const;
     // The control, property name and current value an entry stands for.
     struct Bound {
-        QObject* target;
+        QObject* target; // a control of the form, looked up anew for each restore or save
         QByteArray property;
         QVariant value; // invalid when the control or the property is missing
     };
     Bound bound(const QString& entry) const;
 
     QPointer<QObject> form_;
-    TextStore& store_;
+    TextStore& store_; // one of the site's text stores, made before every form and destroyed after
     QString section_;
     QStringList properties_;
     bool saved_ = false;

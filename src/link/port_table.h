@@ -27,5 +27,5 @@ public:
                               const QString& byIdFolder = QStringLiteral("/dev/serial/by-id"));
 
 private:
-    QSettings& settings_;
+    QSettings& settings_; // the per-user link settings, made before the table and destroyed after it
 };

@@ -50,7 +50,7 @@ private:
     bool openDevice();
     void trace(const char* direction, const QByteArray& bytes);
 
-    const PortTable& ports_;
+    const PortTable& ports_; // the site's port table, made before the adapter and destroyed after it
     int tickMs_;
     QSerialPort serial_;
     QString path_; // the device opened, or asked for at the last open

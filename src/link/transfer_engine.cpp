@@ -89,8 +89,10 @@ void TransferEngine::armDefault(bool armed) {
 
 void TransferEngine::btnStartClick() {
     if (!port_ || pollTimer_ < 0 || !port_->isOpen()) {
-        presenter_.ShowMessageBox(messages_.MessageText(MsgCannotStart), messages_.MessageText(1),
-                                  MessagePresenter::StyleOk);
+        // A port that could not be opened says why (in use, or no right to it), not "none open".
+        const QString failure = port_ ? port_->openFailure().text(messages_) : QString();
+        presenter_.ShowMessageBox(failure.isEmpty() ? messages_.MessageText(MsgCannotStart) : failure,
+                                  messages_.MessageText(1), MessagePresenter::StyleOk);
         return;
     }
     state_.stopRequested = false;

@@ -187,11 +187,11 @@ private:
     QStringList elapsed() const;
 
     ControllerImage& image_;
-    TransferControls& controls_;
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
+    TransferControls& controls_;   // the parent window, or the console's controls, made before the engine
+    const MessageTable& messages_; // the program's or site's, destroyed after the engine's owner
+    MessagePresenter& presenter_;  // the program's message box or the console, destroyed after the owner
     LogFunction appendLog_;
-    LinkPort* port_ = nullptr;
+    LinkPort* port_ = nullptr; // the program's or the session's port, destroyed after the engine
     int pollTimer_ = -1;
     FrameReceiver receiver_;
     Outgoing outgoing_;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -84,6 +85,12 @@ bool SystemLog::unchangedSinceOurWrite() const {
 void SystemLog::AppendLog(const QString& text) {
     softLimit_ = LimitChars;
     hardLimit_ = LimitChars;
+    // The window and the command line may append at the same moment: one at a
+    // time, each on top of what the other wrote. A lock left by a process that
+    // died is taken over.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs))
+        throw FileError(path_ + QStringLiteral(": ") + messages_.MessageText(485));
     if (!unchangedSinceOurWrite()) {
         LoadLog(lines_);
         text_ = codec_.encode(joinLines(lines_));

@@ -35,6 +35,6 @@ public:
     FileKey fileKey;
 
 private:
-    LoginList& logins_;
+    LoginList& logins_; // the site store's, made before the session and destroyed after it
     int current_ = -1;
 };

@@ -52,7 +52,7 @@ private:
     // Copies, then logs the copy as done or as failed; true when done.
     bool copyLogged(const std::string& from, const std::string& to);
 
-    SetupPlatform& platform_;
+    SetupPlatform& platform_; // a function-static, made before the aid's own and so destroyed after it
     std::string setupFolder_;
     std::string appFolder_;
     std::string productCode_;

@@ -28,8 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    const MessageTable& messages_;
+    const MessageTable& messages_; // the program's table, made before every window
     QString executable_;
     QString programName_;
-    QWidget* colourSource_ = nullptr;
+    QWidget* colourSource_ = nullptr; // the parent main window
 };

@@ -49,8 +49,8 @@ private:
     void btnSaveClick();
     void btnPrintClick();
 
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
+    const MessageTable& messages_; // the program's table, made before every window
+    MessagePresenter& presenter_;  // the program's message box, made before every window
     QString otherName_;
     std::vector<ImageDifference> differences_;
     QFileDialog* saveDialog_ = nullptr;

@@ -52,8 +52,8 @@ public:
                                        QStringList& errors) const;
 
 private:
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
-    const FileKey& fileKey_;
+    const MessageTable& messages_; // the program's or site's, made before this object's owner
+    MessagePresenter& presenter_;  // the program's or console's, made before this object's owner
+    const FileKey& fileKey_;       // the login session's key or the window's own, both destroyed after
     std::function<void(const QString&)> appendLog_;
 };

@@ -47,8 +47,8 @@ private:
     void endEditAndMoveDown(BufferedCellEditor* editor);
     void startCheckEdit(const QModelIndex& index);
 
-    TOvcTable* table_;
-    QWidget* viewport_; // kept so events during the table's destruction never call into it
+    TOvcTable* table_;  // the parent table
+    QWidget* viewport_; // the table's; kept so events during the table's destruction never call into it
     mutable UserEditBuffers buffers_;
     mutable QPointer<QCheckBox> checkEditor_;
     mutable QPointer<BufferedCellEditor> lineEditor_;

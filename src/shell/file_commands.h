@@ -64,10 +64,10 @@ private:
                                          const std::function<void()>& chosen);
     ConfigurationFiles& disk();
 
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
+    const MessageTable& messages_; // the program's table, made before the window that owns this
+    MessagePresenter& presenter_;  // the program's message box, made before the window
     ControllerImage& image_;
     ConfigurationFiles disk_;
-    QFileDialog* openDialog_ = nullptr;
-    QFileDialog* saveDialog_ = nullptr;
+    QFileDialog* openDialog_ = nullptr; // made here as a child of the window, which owns this
+    QFileDialog* saveDialog_ = nullptr; // made here as a child of the window, which owns this
 };

@@ -5,9 +5,10 @@
 #include "transfer_engine.h"
 
 LinkCommands::LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store,
-                           const MessageTable& messages, MessagePresenter& presenter, QObject* parent)
+                           const MessageTable& messages, MessagePresenter& presenter,
+                           std::function<void(const QString&)> appendLog, QObject* parent)
     : QObject(parent), port_(port), engine_(engine), store_(store), messages_(messages),
-      presenter_(presenter) {
+      presenter_(presenter), appendLog_(std::move(appendLog)) {
     connect(&port_, &LinkPort::sent, this, [this] {
         if (monitoring_)
             emit sent();
@@ -51,6 +52,8 @@ bool LinkCommands::open(bool tracing) {
     engine_.setPort(&port_, -1);
     if (const QString failure = port_.openFailure().text(messages_); !failure.isEmpty()) {
         // Another VX3 program has the device, or this user may not open it: say that, not "not found".
+        if (appendLog_)
+            appendLog_(failure);
         presenter_.ShowMessageBox(failure, messages_.MessageText(1), MessagePresenter::StyleOk);
         return false;
     }

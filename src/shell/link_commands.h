@@ -4,6 +4,7 @@
 #include "link_settings.h"
 
 #include <QObject>
+#include <functional>
 
 class MessagePresenter;
 class MessageTable;
@@ -16,8 +17,10 @@ class TransferEngine;
 class LinkCommands : public QObject {
     Q_OBJECT
 public:
+    // `appendLog` records a port this user may not open or another program holds.
     LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store, const MessageTable& messages,
-                 MessagePresenter& presenter, QObject* parent = nullptr);
+                 MessagePresenter& presenter, std::function<void(const QString&)> appendLog,
+                 QObject* parent = nullptr);
 
     LinkSettings settings;
 
@@ -47,6 +50,7 @@ private:
     QSettings& store_;
     const MessageTable& messages_;
     MessagePresenter& presenter_;
+    std::function<void(const QString&)> appendLog_;
     int pollTimer_ = -1;
     bool monitoring_ = false;
 };

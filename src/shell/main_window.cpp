@@ -147,7 +147,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     frmAbout->setProgram(services.paths.Executable, services.paths.ProgramName);
 
     engine_ = new TransferEngine(image_, *this, messages_, presenter_, appendLog_, this);
-    links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, this);
+    links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, appendLog_, this);
     wireLink();
     frmCompare = new CompareWindow(messages_, presenter_, this);
     frmErrorList = new ErrorListDialog(this);
@@ -187,6 +187,14 @@ MainWindow::~MainWindow() {
     deviceDelegate_->Say = nullptr;
     disconnect(Page, nullptr, this, nullptr); // removing its pages changes the current one
     qApp->removeEventFilter(this);
+    // What refers to the image and the other members goes while they are whole:
+    // an open cell editor commits into the image as the table goes.
+    delete centralWidget();
+    delete links_;
+    delete engine_;
+    delete history_;
+    delete usersModel_;
+    files_.reset();
 }
 
 void MainWindow::buildTitleStrip(QWidget* parent) {
@@ -214,7 +222,12 @@ void MainWindow::buildTitleStrip(QWidget* parent) {
     tracing.setPixelSize(21);
     tracing.setItalic(true);
     lblTracing->setFont(tracing);
-    setTextColour(lblTracing, QColor(0x00, 0xFF, 0xFF)); // shows until the first login settles tracing
+    setTextColour(lblTracing, QColor(0x00, 0xFF, 0xFF));
+    // Shown only while a trace is asked for (the "trace" marker, looked for after each login).
+    QSizePolicy keepPlace = lblTracing->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    lblTracing->setSizePolicy(keepPlace);
+    lblTracing->hide();
 
     layout->addWidget(lblFaxDefeat);
     layout->addWidget(Label3, 1);
@@ -690,14 +703,18 @@ void MainWindow::refreshTitle() {
     setWindowTitle(title);
 }
 
-void MainWindow::NewClick() {
+bool MainWindow::mayReplaceImage() {
     // Unsaved edits are not dropped without the question Exit asks.
     finishCellEdit();
     const auto save = [this] {
         btnSaveClick();
         return !unsavedChanges;
     };
-    if (mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save))
+    return mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save);
+}
+
+void MainWindow::NewClick() {
+    if (mayReplaceImage())
         btnNewClick();
 }
 
@@ -755,7 +772,9 @@ void MainWindow::wireLink() {
 }
 
 bool MainWindow::tracing() const {
-    return !lblTracing->isHidden();
+    // The marker itself: at start-up the port opens before the label follows it.
+    const QFileInfo trace(QStringLiteral("trace"));
+    return trace.exists() && trace.isFile();
 }
 
 // --- controls the engine reads and sets ---
@@ -786,14 +805,30 @@ bool MainWindow::isEnabled(Control control) const {
     return buttonFor(control)->isEnabled();
 }
 
+bool MainWindow::allowed(Control control) const {
+    switch (control) {
+    case TransferControls::Start:
+    case TransferControls::Upload:
+    case TransferControls::Download:
+        return permissions_.has(1); // the link and its transfers
+    case TransferControls::Default:
+        return permissions_.has(18); // resetting changes the controller's configuration
+    case TransferControls::New:
+        return WindowRights::of(permissions_).newImage || permissions_.has(24);
+    case TransferControls::Stop: // whoever is logged in can stop the link
+    case TransferControls::Setup:
+        return true;
+    }
+    return true;
+}
+
 void MainWindow::setEnabled(Control control, bool enabled) {
+    // What the link asks for, shown as far as the login in force may use it.
+    linkWants_[size_t(control)] = enabled;
     if (control == TransferControls::Setup)
         Setup1->SetEnabled(enabled);
-    else if (control == TransferControls::Default)
-        // Resetting the controller changes its configuration: only for those who may.
-        btnDefault->setEnabled(enabled && permissions_.has(18));
     else
-        buttonFor(control)->setEnabled(enabled);
+        buttonFor(control)->setEnabled(enabled && allowed(control));
 }
 
 bool MainWindow::isDown(Control control) const {
@@ -898,6 +933,11 @@ void MainWindow::btnStopClick() {
 }
 
 void MainWindow::btnUploadClick() {
+    // Pressed down to read while the link runs: the read will replace the image.
+    if (btnUpload->isDown() && engine_->whyIdle(TransferControls::Upload) == 0 && !mayReplaceImage()) {
+        btnUpload->setDown(false);
+        return;
+    }
     guarded([this] { engine_->btnUploadClick(); });
     if (btnUpload->isDown()) // the image is to be the controller's, no longer the file's
         setCurrentFile(QString());
@@ -1010,7 +1050,12 @@ void MainWindow::applyRights() {
     btnDefault->setEnabled(r.resetController);
     btnPrint->setEnabled(r.print);
     btnWaitForCall->setEnabled(r.link);
-    if (linkSettings().source != LinkSettings::None) {
+    if (engine_->running()) {
+        // A login changed while the link runs: the link's controls follow the new rights.
+        for (const Control control : {TransferControls::Start, TransferControls::Stop, TransferControls::Upload,
+                                      TransferControls::Download, TransferControls::Default, TransferControls::New})
+            setEnabled(control, linkWants_[size_t(control)]);
+    } else if (linkSettings().source != LinkSettings::None) {
         btnStart->setEnabled(r.link);
         btnStop->setEnabled(r.link);
     }
@@ -1034,7 +1079,8 @@ void MainWindow::applyMarkers() {
     if (debug.exists() && debug.isFile())
         ForcedComms->setVisible(true);
     writeDebugLine(QStringLiteral("<----------- Session Start ----------->"));
-    if (permissions_.has(24)) {
+    // While the link runs its controls follow the link and the rights (applyRights).
+    if (permissions_.has(24) && !engine_->running()) {
         btnDownload->setEnabled(true);
         btnUpload->setEnabled(true);
         btnCallback->setEnabled(true);
@@ -1087,7 +1133,8 @@ FileCommands& MainWindow::files() {
 
 void MainWindow::btnLoadClick() {
     guarded([this] {
-        finishCellEdit();
+        if (!mayReplaceImage())
+            return;
         const auto loaded = files().load(this, [this] {
             DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
             DeviceTable->viewport()->update();
@@ -1112,7 +1159,8 @@ void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
 }
 
 void MainWindow::RestoreBackup1Click() {
-    finishCellEdit();
+    if (!mayReplaceImage())
+        return;
     const auto loaded = files().restoreBackup(this, [this] {
         DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
         DeviceTable->viewport()->update();
@@ -1355,11 +1403,16 @@ void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords,
 }
 
 void MainWindow::ChangeLogin1Click() {
-    if (unsavedChanges)
+    finishCellEdit();
+    if (unsavedChanges) {
+        // The login that made the edits is the one that saves them.
+        setStatusText(messages_.MessageText(484));
         return;
+    }
     const auto caption = operators_->changeLogin();
     if (!caption)
         return;
+    appendLog_(u'[' + *caption + QStringLiteral("] ") + messages_.MessageText(98));
     applyMarkers();
     pnlLoggedIn->setCaption(*caption);
 }

@@ -101,6 +101,8 @@ public:
     void applyUsersFilter();
 
     // Commands.
+    // Asks as Exit does when edits are unsaved; true when the image may be replaced.
+    bool mayReplaceImage();
     // The New button: asks as Exit does when edits are unsaved, then btnNewClick.
     void NewClick();
     void btnNewClick();
@@ -372,6 +374,10 @@ private:
     // The settings page's editable controls, for undo and redo.
     QVariantList pageState() const;
     void setPageState(const QVariantList& state);
+    // Whether the login in force may use a control of the link.
+    bool allowed(Control control) const;
+    // The enabled state the link last asked for, by control.
+    std::array<bool, 7> linkWants_{};
     EditHistory* history_ = nullptr;
     // Ports whose controller's contents were kept in a backup since the program started.
     QSet<QString> keptPorts_;

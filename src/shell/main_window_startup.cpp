@@ -175,7 +175,9 @@ void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher& language) {
 
     Comps = new ComponentState(this, dmod.IniFile, QStringLiteral("TMainForm"), captionProperties(), false);
     Hints = new ComponentState(this, dmod.IniFile1, QStringLiteral("TMainForm"), hintProperties(), false);
-    Comps->setRunTime({QStringLiteral("pnlLoggedIn.Caption")});
+    // Start and Stop read "Dial" and "Hangup" for a modem: the program's words, not a translation.
+    Comps->setRunTime({QStringLiteral("pnlLoggedIn.Caption"), QStringLiteral("btnStart.Caption"),
+                       QStringLiteral("btnStop.Caption")});
     Hints->setRunTime({QStringLiteral("pnlLoggedIn.Hint")});
     RegComps = new ComponentState(this, dmod.RegFile, QStringLiteral("TMainForm"),
                                   {QStringLiteral("edtINIFile.Text"), QStringLiteral("edtHINTFile.Text"),

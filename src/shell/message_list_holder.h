@@ -15,7 +15,7 @@ public:
     void setItems(const QStringList& items);
 
 private:
-    MessageTable& messages_;
+    MessageTable& messages_; // the holder's table, made before the holder and destroyed after it
 };
 
 // The holder of the message table: its "MsgList.Items" are stored in section "MessageListHolder".

@@ -24,7 +24,7 @@ private:
     QString typedName() const;
     bool isSystem(const QString& name) const;
 
-    LoginDialog& login_;
-    PasswordManager& passwords_;
+    LoginDialog& login_;         // a child of the main window, which owns these commands
+    PasswordManager& passwords_; // a child of the main window, which owns these commands
     QString systemLoginName_;
 };

@@ -37,7 +37,7 @@ public slots:
 private:
     TButton* buttonFor(int which) const;
 
-    const MessageTable& messages_;
+    const MessageTable& messages_; // the program's table, made before this box and destroyed after it
     QPointer<QWidget> colourSource_;
     TPanel* panel1_;
     TStatusBar* statusBar1_;

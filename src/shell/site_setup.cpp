@@ -20,20 +20,26 @@ int SiteSetup::codePage(TextStore& regFile) {
     return ok && AnsiCodec::isSiteCodePage(set) ? set : fromLocale;
 }
 
-QString SiteSetup::takeSystemPassword(TextStore& regFile, const QString& fallback,
-                                      const std::function<void()>& taken) {
-    const QString key = QStringLiteral("SystemLoginPassword");
+namespace {
+const QString passwordKey = QStringLiteral("SystemLoginPassword");
+}
+
+QString SiteSetup::systemPassword(TextStore& regFile, const QString& fallback) {
     regFile.reload();
-    if (!regFile.hasKey(section, key))
-        return fallback;
-    const QString password = regFile.readString(section, key).trimmed();
-    regFile.eraseKey(section, key);
+    const QString password = regFile.readString(section, passwordKey).trimmed();
+    return password.isEmpty() ? fallback : password;
+}
+
+void SiteSetup::dropSystemPassword(TextStore& regFile, bool used, const std::function<void(bool used)>& dropped) {
+    regFile.reload();
+    if (!regFile.hasKey(section, passwordKey))
+        return;
+    regFile.eraseKey(section, passwordKey);
     try {
         regFile.save();
-        if (taken)
-            taken();
+        if (dropped)
+            dropped(used);
     } catch (const std::exception&) {
         // Read-only here: it goes with the next write of REGFILE.INI, at exit.
     }
-    return password.isEmpty() ? fallback : password;
 }

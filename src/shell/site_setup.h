@@ -17,9 +17,11 @@ public:
     // [Settings] CodePage, else the one the user's locale implies. A value that is
     // no single-byte code page is ignored.
     static int codePage(TextStore& regFile);
-    // The system password for a new site store: [Settings] SystemLoginPassword when
-    // it is there, else `fallback`. The key is removed from the file at once, so it
-    // is not left in a text file; `taken` is told when that happened.
-    static QString takeSystemPassword(TextStore& regFile, const QString& fallback,
-                                      const std::function<void()>& taken);
+    // The system password for new default logins: [Settings] SystemLoginPassword
+    // when it is there, else `fallback`. Read only; see dropSystemPassword.
+    static QString systemPassword(TextStore& regFile, const QString& fallback);
+    // Removes [Settings] SystemLoginPassword once the site store holds its logins,
+    // so the password is not left in a text file; `dropped` is told whether it
+    // was used. A file that cannot be written keeps it until the next write.
+    static void dropSystemPassword(TextStore& regFile, bool used, const std::function<void(bool used)>& dropped);
 };

@@ -8,6 +8,7 @@
 #include "language_switcher.h"
 #include "link_settings.h"
 #include "log_window.h"
+#include "code_page_validator.h"
 #include "login_dialog.h"
 #include "login_session.h"
 #include "menu_text_editor.h"
@@ -73,11 +74,10 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
                                                         version ? version->productName : QString(),
                                                         version ? version->productVersion : QString()},
                                     system);
-    // A password set by the installer is taken once, when the store's default
-    // logins are made, then removed: it is not left in a text file.
+    // A password set by the installer is used once, when the store's default
+    // logins are made; it is removed from the file once they are stored.
     siteStore->systemPassword = [this, fallback = system.password] {
-        return SiteSetup::takeSystemPassword(dmod.RegFile, fallback,
-                                             [this] { this->appendLog(messages.MessageText(338)); });
+        return SiteSetup::systemPassword(dmod.RegFile, fallback);
     };
     session = std::make_unique<LoginSession>(siteStore->logins);
 
@@ -104,7 +104,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
 
     APrint = new PrintTextEditor(mainForm.get());
     Utility = std::make_unique<MessageListHolder>(messages);
-    frmPassword = new PasswordManager(*session, messages, *presenter, system, mainForm.get());
+    frmPassword = new PasswordManager(*session, messages, *presenter, system.name, mainForm.get());
     frmPassword->WriteLogins = [this] { siteStore->WriteLogins(); };
     frmPassword->AppendLog = appendLog;
     frmLogin = new LoginDialog(*session, messages, mainForm.get());
@@ -118,8 +118,13 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmRadioGroup = new RadioGroupTextEditor(mainForm.get());
     frmLog = new LogWindow(*systemLog, messages, *presenter, mainForm.get());
     frmLog->systemLoginName = system.name;
-    frmLog->loginName = [this] { return frmLogin->edtLogin->text(); };
-    mainForm->loginName = [this] { return frmLogin->edtLogin->text(); };
+    // The login in force, not what the login dialog last held (a cancelled change clears it).
+    const auto loginName = [this] {
+        const PWORD_ENTRY* current = session->CurrentLogin();
+        return current ? current->nameText() : QString();
+    };
+    frmLog->loginName = loginName;
+    mainForm->loginName = loginName;
     mainForm->printTexts = [this] { return APrint->PList->Items(); };
     frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
     const auto command = [this](TMenuItem* item, void (LogWindow::*handler)()) {
@@ -176,7 +181,8 @@ void Vx3Program::bindTexts() {
     };
     const QStringList captionClasses = {QStringLiteral("TLabel"),       QStringLiteral("TButton"),
                                         QStringLiteral("TBitBtn"),      QStringLiteral("TCheckBox"),
-                                        QStringLiteral("TSpeedButton"), QStringLiteral("TGroupBox")};
+                                        QStringLiteral("TSpeedButton"), QStringLiteral("TGroupBox"),
+                                        QStringLiteral("TTabSheet")};
     const Binding bindings[] = {
         {Utility.get(), dmod.IniFile, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")}},
         {main->frmAbout,
@@ -308,6 +314,9 @@ bool Vx3Program::start() {
     MainWindow::StartupSteps steps;
     steps.OpenSiteStore = [this] {
         siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
+        SiteSetup::dropSystemPassword(dmod.RegFile, siteStore->madeDefaults(), [this](bool used) {
+            appendLog(messages.MessageText(used ? 338 : 483));
+        });
     };
     steps.ReadLogins = [this] { siteStore->ReadLogins(session->fileKey); };
     steps.LoadLog = [this](QStringList& lines) { systemLog->LoadLog(lines); };
@@ -322,6 +331,16 @@ void Vx3Program::bindTranslationTools() {
         printComps->restore();
     };
     APrint->saveTexts = [printComps] { printComps->save(); };
+    // Each edit box takes only what the file its text goes to can hold.
+    const auto keptIn = [](QLineEdit* edit, TextStore& store) {
+        edit->setValidator(new CodePageValidator(edit, [&store]() -> const AnsiCodec& { return store.codec(); }));
+    };
+    keptIn(frmIList->edtDescription, dmod.IniFile);
+    keptIn(frmMenuText->edtDescription, dmod.IniFile);
+    keptIn(frmRadioGroup->edtCaption, dmod.IniFile);
+    keptIn(frmRadioGroup->edtHint, dmod.IniFile1);
+    keptIn(frmRadioGroup->edtDescription, dmod.IniFile);
+    keptIn(APrint->edtNewString, dmod.IniFile2);
     frmIList->colourSource = main;
     frmMenuText->colourSource = main;
     frmRadioGroup->colourSource = main;

@@ -35,6 +35,7 @@ class PasswordManager;
 class Vx3Program {
 public:
     struct Options {
+        // Objects given by pointer are the caller's and must outlive the program.
         ProgramPaths paths;                    // where the program is and what it is called
         LinkPort* port = nullptr;              // the serial adapter when none is given
         QSettings* linkStore = nullptr;        // the per-user settings when none are given
@@ -61,8 +62,9 @@ public:
     std::unique_ptr<LoginSession> session;
     std::unique_ptr<MainWindow> mainForm;
     LanguageSwitcher* frmLanguage = nullptr; // owned by the main window
-    PrintTextEditor* APrint = nullptr;
+    PrintTextEditor* APrint = nullptr;       // owned by the main window
     std::unique_ptr<MessageListHolder> Utility;
+    // Owned by the main window, which is destroyed after these members.
     PasswordManager* frmPassword = nullptr;
     LoginDialog* frmLogin = nullptr;
     LogWindow* frmLog = nullptr;
@@ -70,7 +72,7 @@ public:
     MenuTextEditor* frmMenuText = nullptr;
     ChangeTextDialog* frmNewText = nullptr;
     RadioGroupTextEditor* frmRadioGroup = nullptr;
-    MessagePresenter* presenter = nullptr;
+    MessagePresenter* presenter = nullptr; // the caller's (see Options) or messageBox
 
 private:
     QSet<QString> reportedSaveErrors_;

@@ -1,6 +1,10 @@
 #include "compound_file.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -70,40 +74,102 @@ void CompoundFile::exec(const char* sql) const {
     }
 }
 
-CompoundFile CompoundFile::Create(const QString& fileName, const QString& volumeLabel, int blockSize) {
-    if (QFileInfo::exists(fileName))
-        throw StoreError(QStringLiteral("%1: the file exists already").arg(fileName));
+namespace {
+
+sqlite3* openDatabase(const QString& fileName, int flags) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         throw StoreError(QStringLiteral("%1: %2").arg(fileName, text));
     }
-    CompoundFile store(db, fileName);
-    store.transaction([&] {
-        store.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
-                   "CREATE TABLE directories(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT NOT NULL,"
-                   " UNIQUE(parent, name));"
-                   "CREATE TABLE files(directory INTEGER NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
-                   " PRIMARY KEY(directory, name));");
-        Statement meta(db, "INSERT INTO meta(key, value) VALUES ('format', ?1), ('blockSize', ?2)");
-        meta.bind(1, QString::fromLatin1(kMagic));
-        meta.bind(2, qint64(blockSize));
-        if (meta.step() != SQLITE_DONE)
-            store.fail(QString::fromUtf8(sqlite3_errmsg(db)));
-        Statement root(db, "INSERT INTO directories(id, parent, name) VALUES (1, 0, ?1)");
-        root.bind(1, volumeLabel);
-        if (root.step() != SQLITE_DONE)
-            store.fail(QString::fromUtf8(sqlite3_errmsg(db)));
-    });
-    return store;
+    return db;
+}
+
+} // namespace
+
+CompoundFile CompoundFile::Create(const QString& fileName, const QString& volumeLabel, int blockSize,
+                                  const std::function<void(CompoundFile&)>& fill) {
+    if (QFileInfo::exists(fileName))
+        throw StoreError(QStringLiteral("%1: the file exists already").arg(fileName));
+    // Built beside its final place, so the rename below cannot cross file systems.
+    const QFileInfo target(fileName);
+    const QString pattern = QStringLiteral(".") + target.fileName() + QStringLiteral(".new-");
+    // What a creation cut short left; one still running was touched a moment ago.
+    const QDir folder = target.absoluteDir();
+    for (const QFileInfo& left : folder.entryInfoList({pattern + u'*'}, QDir::Files | QDir::Hidden))
+        if (left.lastModified().secsTo(QDateTime::currentDateTime()) > 60)
+            QFile::remove(left.absoluteFilePath());
+    QString building;
+    {
+        QTemporaryFile reserve(folder.filePath(pattern + QStringLiteral("XXXXXX")));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            throw StoreError(QStringLiteral("%1: %2").arg(fileName, reserve.errorString()));
+        building = reserve.fileName();
+    }
+    const auto discard = [&building] {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    };
+    try {
+        {
+            CompoundFile store(openDatabase(building, SQLITE_OPEN_READWRITE), building);
+            store.transaction([&] {
+                store.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+                           "CREATE TABLE directories(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT NOT NULL,"
+                           " UNIQUE(parent, name));"
+                           "CREATE TABLE files(directory INTEGER NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
+                           " PRIMARY KEY(directory, name));");
+                Statement meta(store.db_, "INSERT INTO meta(key, value) VALUES ('format', ?1), ('blockSize', ?2)");
+                meta.bind(1, QString::fromLatin1(kMagic));
+                meta.bind(2, qint64(blockSize));
+                if (meta.step() != SQLITE_DONE)
+                    store.fail(QString::fromUtf8(sqlite3_errmsg(store.db_)));
+                Statement root(store.db_, "INSERT INTO directories(id, parent, name) VALUES (1, 0, ?1)");
+                root.bind(1, volumeLabel);
+                if (root.step() != SQLITE_DONE)
+                    store.fail(QString::fromUtf8(sqlite3_errmsg(store.db_)));
+            });
+            if (fill)
+                fill(store);
+        } // closed: no journal is left beside it
+        // rename() refuses to replace a store another program made meanwhile.
+        if (!QFile::rename(building, fileName))
+            throw StoreError(QStringLiteral("%1: the new site store could not be put in place").arg(fileName));
+    } catch (...) {
+        discard();
+        throw;
+    }
+    return Open(fileName);
+}
+
+bool CompoundFile::holdsNothing(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        return false;
+    if (info.size() == 0)
+        return true;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    // Opening rolls back a transaction that was cut short; then count what is left.
+    bool empty = false;
+    {
+        Statement q(db, "SELECT count(*) FROM sqlite_master");
+        empty = q && q.step() == SQLITE_ROW && sqlite3_column_int64(q.get(), 0) == 0;
+    }
+    sqlite3_close(db);
+    return empty;
 }
 
 CompoundFile CompoundFile::Open(const QString& fileName) {
     sqlite3* db = nullptr;
     if (!QFileInfo(fileName).isFile() ||
-        sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw StoreError(QStringLiteral("%1: cannot open the site store").arg(fileName));
     }

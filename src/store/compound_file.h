@@ -20,8 +20,14 @@ public:
 // store as it was before or after it, never half.
 class CompoundFile {
 public:
-    // Creates a new, empty store whose root directory is named after the volume label.
-    static CompoundFile Create(const QString& fileName, const QString& volumeLabel, int blockSize);
+    // Creates a new store whose root directory is named after the volume label,
+    // lets `fill` add its first contents, and only then puts it in place under
+    // `fileName`: a creation cut short leaves no file there, never a half-made one.
+    static CompoundFile Create(const QString& fileName, const QString& volumeLabel, int blockSize,
+                               const std::function<void(CompoundFile&)>& fill = {});
+    // True for a file that holds nothing of a store yet: empty, or a database
+    // without tables (what a creation cut short by an older build left).
+    static bool holdsNothing(const QString& fileName);
     // Opens an existing store; throws StoreError when the file is not one.
     static CompoundFile Open(const QString& fileName);
 

@@ -2,6 +2,7 @@
 
 #include "file_key.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 SiteStore::SiteStore(QString programName, Identity identity, SystemLoginSettings system)
@@ -9,14 +10,34 @@ SiteStore::SiteStore(QString programName, Identity identity, SystemLoginSettings
 
 void SiteStore::OpenSiteStore(const std::function<void(const QString&)>& appendLog, FileKey& key) {
     store_.reset();
+    madeDefaults_ = false;
+    // A store an older build began but never finished holds nothing to keep.
+    if (CompoundFile::holdsNothing(fileName()))
+        QFile::remove(fileName());
     if (QFileInfo::exists(fileName())) {
         store_.emplace(CompoundFile::Open(fileName()));
-    } else {
-        store_.emplace(CompoundFile::Create(fileName(), programName_, 512));
-        if (appendLog)
-            appendLog(QStringLiteral("------------- New CF File Created ---------------"));
+        ReadLogins(key);
+        return;
     }
-    ReadLogins(key);
+    // The default logins go in before the store is put in place, so no start
+    // ever finds a store without them.
+    makeDefaultLogins(key);
+    try {
+        store_.emplace(CompoundFile::Create(fileName(), programName_, 512, [this](CompoundFile& made) {
+            writeLogins(made);
+        }));
+    } catch (const StoreError&) {
+        if (!QFileInfo::exists(fileName()))
+            throw;
+        // Another VX3 program made it first: its logins are the site's.
+        logins = LoginList();
+        madeDefaults_ = false;
+        store_.emplace(CompoundFile::Open(fileName()));
+        ReadLogins(key);
+        return;
+    }
+    if (appendLog)
+        appendLog(QStringLiteral("------------- New CF File Created ---------------"));
 }
 
 void SiteStore::ReadLogins(FileKey& key) {
@@ -33,19 +54,26 @@ void SiteStore::ReadLogins(FileKey& key) {
         logins = std::move(*read);
         return;
     }
-    SystemLoginSettings system = system_;
-    if (systemPassword)
-        system.password = systemPassword();
-    logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system, key);
+    makeDefaultLogins(key);
     WriteLogins();
 }
 
-void SiteStore::WriteLogins() {
-    store_->SetCurrentDirectory(QStringLiteral("\\") + programName_);
+void SiteStore::makeDefaultLogins(FileKey& key) {
+    SystemLoginSettings system = system_;
+    if (systemPassword)
+        system.password = systemPassword();
+    madeDefaults_ = true;
+    logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system, key);
+}
+
+void SiteStore::WriteLogins() { writeLogins(*store_); }
+
+void SiteStore::writeLogins(CompoundFile& store) const {
+    store.SetCurrentDirectory(QStringLiteral("\\") + programName_);
     const QByteArray bytes = logins.toBytes();
-    store_->transaction([&] {
-        if (store_->fileExists(QStringLiteral("preferences")))
-            store_->DeleteFile(QStringLiteral("preferences"));
-        store_->AddFile(QStringLiteral("preferences"), bytes);
+    store.transaction([&] {
+        if (store.fileExists(QStringLiteral("preferences")))
+            store.DeleteFile(QStringLiteral("preferences"));
+        store.AddFile(QStringLiteral("preferences"), bytes);
     });
 }

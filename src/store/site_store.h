@@ -21,6 +21,7 @@ public:
     SiteStore(QString programName, Identity identity, SystemLoginSettings system);
 
     // Opens or creates the store (a new one is logged) and reads the logins.
+    // A new store is made whole, with its default logins, before it appears.
     void OpenSiteStore(const std::function<void(const QString&)>& appendLog, FileKey& key);
     // Fills the list from "preferences"; does nothing when it is filled
     // already. An unreadable list is replaced by the defaults, which are written at once.
@@ -33,10 +34,16 @@ public:
     // are made; without it the built-in one is used.
     std::function<QString()> systemPassword;
     QString fileName() const { return programName_ + QStringLiteral(".CF"); }
+    // Whether the logins read last are new defaults (made with systemPassword).
+    bool madeDefaults() const { return madeDefaults_; }
 
 private:
+    void makeDefaultLogins(FileKey& key);
+    void writeLogins(CompoundFile& store) const;
+
     QString programName_;
     Identity identity_;
     SystemLoginSettings system_;
     std::optional<CompoundFile> store_;
+    bool madeDefaults_ = false;
 };

@@ -1,5 +1,5 @@
 // Writes one kind of file over and over until it is killed:
-//   crash_writer config|log|store|ini FOLDER
+//   crash_writer config|log|store|newstore|ini FOLDER
 // Every version it writes is complete and tells which version it is.
 #include "../support/recording_presenter.h"
 #include "ansi_codec.h"
@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -51,6 +52,12 @@ int main(int argc, char* argv[]) {
                 store.OpenSiteStore({}, key);
             store.logins.records.back().setName(QStringLiteral("U%1").arg(k));
             store.WriteLogins();
+        } else if (mode == "newstore") {
+            // A first start over and over: each round makes the store anew.
+            QFile::remove(QStringLiteral("VX3.CF"));
+            SiteStore store(QStringLiteral("VX3"), {}, SystemLoginSettings());
+            FileKey key;
+            store.OpenSiteStore({}, key);
         } else if (mode == "ini") {
             IniFile ini(folder + QStringLiteral("/VX3.INI"));
             const QByteArray v = QByteArray::number(k);

@@ -47,6 +47,7 @@ private slots:
         QTest::newRow("configuration file") << "config";
         QTest::newRow("system log") << "log";
         QTest::newRow("site store") << "store";
+        QTest::newRow("site store made at a first start") << "newstore";
         QTest::newRow("INI store") << "ini";
     }
     void writers() {
@@ -91,7 +92,7 @@ private slots:
                              qPrintable(lines[n]));
                 QVERIFY(lines.size() >= lastVersion);
                 lastVersion = int(lines.size());
-            } else if (mode == QLatin1String("store")) {
+            } else if (mode == QLatin1String("store") || mode == QLatin1String("newstore")) {
                 const QString previous = QDir::currentPath();
                 QDir::setCurrent(folder);
                 if (QFileInfo::exists(QStringLiteral("VX3.CF"))) {
@@ -99,6 +100,7 @@ private slots:
                     FileKey key;
                     store.OpenSiteStore({}, key);
                     QVERIFY(!store.logins.isEmpty());
+                    QCOMPARE(store.logins.records.front().nameText(), QStringLiteral("SECURITY"));
                     const QString name = store.logins.records.back().nameText();
                     QVERIFY2(!name.startsWith(u'U') || name.mid(1).toInt() > 0, qPrintable(name));
                 }

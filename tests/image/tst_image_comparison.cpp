@@ -99,6 +99,15 @@ private slots:
             << Change([](CI& i) { i.settings()[CI::ProxReadersRL2] = 0x04; }) << 0
             << QStringLiteral("setting %1").arg(int(IC::Reader1RL2) + 2) << "Not ticked"
             << "Ticked";
+        // The last reader of relay 1 and the first of relay 2: each in its own byte.
+        QTest::newRow("reader 4 of relay 1")
+            << Change([](CI& i) { i.settings()[CI::ProxReadersRL1] = 0x07; }) << 0 // all four at first
+            << QStringLiteral("setting %1").arg(int(IC::Reader4RL1)) << "Ticked"
+            << "Not ticked";
+        QTest::newRow("reader 1 of relay 2")
+            << Change([](CI& i) { i.settings()[CI::ProxReadersRL2] = 0x01; }) << 0
+            << QStringLiteral("setting %1").arg(int(IC::Reader1RL2)) << "Not ticked"
+            << "Ticked";
         QTest::newRow("user mode") << Change([](CI& i) { i.settings()[CI::UserMode] = 3; }) << 0
                                    << QStringLiteral("setting %1").arg(int(IC::UserMode)) << "mode 0"
                                    << "mode 3";

@@ -98,7 +98,8 @@ private slots:
                                "13,1,0,0,12,0,0,,\xE2\x9C\x93\n" // 12: a check mark is not
                                "14,1,0,0,12,0,0,\n"              // 13: columns
                                "15,1,0,0,12,0,0,," +
-                               QByteArray(80, 'x') + "\n"; // 14: too long
+                               QByteArray(80, 'x') + "\n" // 14: too long
+                               "16,1,0,0,12,1,1,12345678ZZ,a\n"; // 15: letters past F are no hex digits
         ControllerImage image;
         const auto result = UsersCsv::read(csv, image, codec_, messages_);
         QStringList lines;
@@ -116,6 +117,7 @@ private slots:
             QStringLiteral("Line 12: the description holds \"\u2713\", which code page 1251 cannot hold"),
             QStringLiteral("Line 13: 8 columns instead of 9"),
             QStringLiteral("Line 14: the description has 80 characters; at most 79 fit"),
+            QStringLiteral("Line 15: device code \"12345678ZZ\" is not ten hexadecimal digits"),
         };
         QCOMPARE(lines, expected);
         QCOMPARE(result.rows, 0);

@@ -198,6 +198,12 @@ private slots:
         QCOMPARE(presenter_.shown.size(), 1);
         QCOMPARE(log_->lines().mid(0, 3), (QStringList{"13/12/2026 10:15:30 - c", "13/12/2026 10:15:30 - b",
                                                        "13/12/2026 10:15:30 - a"}));
+        // The file holds just the list: a dropped line is gone from disk too, so the
+        // file stops growing and the next start does not bring the line back.
+        QStringList onDisk;
+        newRun()->LoadLog(onDisk);
+        QCOMPARE(onDisk.size(), log_->lines().size());
+        QCOMPARE(onDisk.last(), old.at(45997));
 
         // A new run warns again, once, from its second append.
         auto next = newRun();

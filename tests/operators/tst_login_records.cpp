@@ -27,6 +27,25 @@ private slots:
         QCOMPARE(int(PasswordHash(text)), hash);
     }
 
+    // Every letter folds, the first and the last too; the signs beside them do not.
+    void caseFoldsEveryLetterOnly_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("same");
+        for (char c = 'A'; c <= 'Z'; ++c)
+            QTest::newRow(QByteArray(1, c).constData())
+                << QStringLiteral("pass%1word").arg(QChar(c)) << QStringLiteral("PASS%1WORD").arg(QChar(c + 32))
+                << true;
+        QTest::newRow("@ is not `") << QStringLiteral("x@y") << QStringLiteral("x`y") << false;
+        QTest::newRow("[ is not {") << QStringLiteral("x[y") << QStringLiteral("x{y") << false;
+    }
+    void caseFoldsEveryLetterOnly() {
+        QFETCH(QString, typed);
+        QFETCH(QString, other);
+        QFETCH(bool, same);
+        QCOMPARE(PasswordHash(typed) == PasswordHash(other), same);
+    }
+
     void caseAndBlanksDoNotCount() {
         QCOMPARE(PasswordHash(QStringLiteral("Wombat")), PasswordHash(QStringLiteral("wombat")));
         QCOMPARE(PasswordHash(QStringLiteral(" wom bat ")), PasswordHash(QStringLiteral("WOMBAT")));

@@ -67,7 +67,7 @@ class TestOperatorDialogs : public QObject {
     }
 
     std::unique_ptr<PasswordManager> manager() {
-        auto d = std::make_unique<PasswordManager>(*session_, messages_, boxes_, system_);
+        auto d = std::make_unique<PasswordManager>(*session_, messages_, boxes_, system_.name);
         d->WriteLogins = [this] { ++writes_; };
         d->AppendLog = [this](const QString& line) { logged_ << line; };
         d->askSystem = [](const QString&, const QString&) { return true; };

@@ -249,6 +249,20 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    // A folder that ends with its separator (a drive root such as C:\\) gets no second one.
+    void foldersEndingInTheSeparator() {
+        platform_.cwd = setup_.toStdString() + '/';
+        const QString log = dir_->filePath(QStringLiteral("deploy.log"));
+        write(log, deploymentLog("vx3 standard", app_ + u'/'));
+        SetupAid aid(platform_);
+        aid.AllowInstallation(nullptr);
+        QCOMPARE(aid.FinishDeployment(log.toLocal8Bit().constData()), 0);
+        const QString lines = QString::fromLatin1(read(app_ + QStringLiteral("/vx3 standard.LOG")));
+        QVERIFY2(lines.contains(QStringLiteral("%1/README.TXT Copied to %2/README.TXT").arg(setup_, app_)),
+                 qPrintable(lines));
+        QVERIFY2(!lines.contains(QStringLiteral("//")), qPrintable(lines));
+    }
+
     void deploymentLogRules_data() {
         QTest::addColumn<QByteArray>("log");
         QTest::addColumn<QString>("product");

@@ -21,6 +21,7 @@ class TestLinkCommands : public QObject {
     QTemporaryDir dir_;
     MessageTable messages_;
     RecordingPresenter boxes_;
+    QStringList logged_; // the system-log lines
     ControllerImage image_;
     FakeControls controls_;
     FakeLinkPort port_;
@@ -38,7 +39,9 @@ private slots:
         port_.available = {1, 3};
         engine_ =
             std::make_unique<TransferEngine>(image_, controls_, messages_, boxes_, [](const QString&) {});
-        link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_);
+        logged_.clear();
+        link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_,
+                                               [this](const QString& line) { logged_ << line; });
     }
 
     // The stored port opens at 38400 whatever rate was remembered, and the engine can start on it.
@@ -77,17 +80,22 @@ private slots:
         PortTable table(*store_);
         table.setDevicePath(4, server.devicePath());
         SerialPortAdapter serial(table);
-        LinkCommands link(serial, *engine_, *store_, messages_, boxes_);
+        LinkCommands link(serial, *engine_, *store_, messages_, boxes_,
+                          [this](const QString& line) { logged_ << line; });
         store_->setValue(QStringLiteral("PortID"), 4);
         link.load();
         PortLock other;
         QVERIFY(other.lock(server.devicePath()));
         QVERIFY(!link.open(false));
         const QString holder = QCoreApplication::applicationName();
-        QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(1) + QStringLiteral(": ") +
-                                           messages_.MessageText(
-                                               417, {server.devicePath(), holder,
-                                                     QString::number(QCoreApplication::applicationPid())})});
+        const QString inUse = messages_.MessageText(
+            417, {server.devicePath(), holder, QString::number(QCoreApplication::applicationPid())});
+        QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(1) + QStringLiteral(": ") + inUse});
+        QCOMPARE(logged_, QStringList{inUse});
+        // Start then says why the port is closed, not that none was chosen.
+        engine_->btnStartClick();
+        QVERIFY(!engine_->running());
+        QCOMPARE(boxes_.shown.last(), messages_.MessageText(1) + QStringLiteral(": ") + inUse);
         other.unlock();
         QVERIFY(link.open(false)); // free again: opened, and now held by this program
         QVERIFY(PortLock::heldByOther(server.devicePath(), nullptr));
@@ -104,7 +112,7 @@ private slots:
         QCOMPARE(store_->value(QStringLiteral("PortDev")).toInt(), 2);
         QVERIFY(link_->open(false));
         QCOMPARE(port_.settings().portNumber, 1);
-        LinkCommands again(port_, *engine_, *store_, messages_, boxes_);
+        LinkCommands again(port_, *engine_, *store_, messages_, boxes_, {});
         again.load();
         QCOMPARE(again.settings.portNumber, 1);
     }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QSettings>
@@ -384,12 +385,28 @@ private slots:
         QVERIFY(form_->StatusBar->panelText(2).startsWith(QStringLiteral("Upload stopped: ")));
     }
 
+    // A missing port is said in the operator's words; the developer's short text
+    // only while a trace is asked for (the "trace" marker).
+    void startWithoutAPortShowsTheError_data() {
+        QTest::addColumn<bool>("trace");
+        QTest::newRow("no trace asked for") << false;
+        QTest::newRow("trace marker") << true;
+    }
     void startWithoutAPortShowsTheError() {
+        QFETCH(bool, trace);
+        const QString home = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        QFile marker(dir_.filePath(QStringLiteral("trace")));
+        if (trace)
+            QVERIFY(marker.open(QIODevice::WriteOnly));
         make({1});
         port_.available = {};
         startSystemSession();
-        // Tracing still shows at that point of the session, so the short text appears.
-        QCOMPARE(answers_.shown.first(), QStringLiteral("COM Port not found - USB? - RTFM!!!"));
+        marker.remove();
+        QDir::setCurrent(home);
+        QCOMPARE(answers_.shown.first(), trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!")
+                                               : messages_.MessageText(287));
+        QCOMPARE(!form_->lblTracing->isHidden(), trace);
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QCOMPARE(answers_.shown.last(), messages_.MessageText(TransferEngine::MsgCannotStart));
         QVERIFY(form_->btnStart->isEnabled());
@@ -484,7 +501,7 @@ private slots:
             {messages_, answers_, port_, session, *store_, [](const QString&) {}, &session.fileKey});
         LoginDialog login(session, messages_, &form);
         login.setMarkerFolder(dir_.path());
-        PasswordManager passwords(session, messages_, answers_, SystemLoginSettings(), &form);
+        PasswordManager passwords(session, messages_, answers_, SystemLoginSettings().name, &form);
         form.attachOperators(login, passwords, QStringLiteral("DODIVEV"));
 
         form.show();

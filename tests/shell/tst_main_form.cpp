@@ -424,6 +424,20 @@ private slots:
         QVERIFY(chooseFromMenu(form_->menuBar(), form_->Redo1));
         QCOMPARE(code(4), QStringLiteral("4711"));
 
+        // A setting undone stays undone when the change after it is undone.
+        const auto tick = [](TCheckBox* box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        };
+        form_->Page->setCurrentWidget(form_->TabConfig);
+        tick(form_->cbRL2Inverted);
+        QVERIFY(form_->cbRL2Inverted->isChecked());
+        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
+        QVERIFY(!form_->cbRL2Inverted->isChecked());
+        tick(form_->cbRL1Inverted);
+        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
+        QVERIFY(!form_->cbRL1Inverted->isChecked());
+        QVERIFY(!form_->cbRL2Inverted->isChecked());
+
         QTest::mouseClick(form_->btnNew, Qt::LeftButton);
         QVERIFY(!form_->Undo1->isEnabled() && !form_->Redo1->isEnabled());
         QVERIFY(!form_->unsavedChanges);

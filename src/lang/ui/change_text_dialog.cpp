@@ -7,6 +7,7 @@
 #include "tcombobox.h"
 #include "tedit.h"
 #include "text_stores.h"
+#include "code_page_validator.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
@@ -89,7 +90,7 @@ void setEnabledLook(TEdit* edit, TLabel* label, bool on) {
 ChangeTextDialog::ChangeTextDialog(LanguageSwitcher& language, TextStores& dmod, QWidget* parent)
     : QDialog(parent), language_(language), dmod_(dmod) {
     setObjectName(QStringLiteral("frmNewText"));
-    setWindowTitle(QStringLiteral("Change Text"));
+    Form = TLabel::formTitle(this, QStringLiteral("Change Text"));
     auto* grid = new QGridLayout(this);
     Panel1 = new TPanel(QStringLiteral("Panel1"), this);
     Panel1->setMinimumHeight(28);
@@ -165,6 +166,13 @@ ChangeTextDialog::ChangeTextDialog(LanguageSwitcher& language, TextStores& dmod,
     connect(btnRadioGroups, &QPushButton::clicked, this, &ChangeTextDialog::btnRadioGroupsClick);
     edtNewText->installEventFilter(this);
     edtNewHint->installEventFilter(this);
+    // Each text is kept in the code page of the file it goes to.
+    edtNewText->setValidator(new CodePageValidator(edtNewText, [this]() -> const AnsiCodec& {
+        return dmod_.IniFile.codec();
+    }));
+    edtNewHint->setValidator(new CodePageValidator(edtNewHint, [this]() -> const AnsiCodec& {
+        return dmod_.IniFile1.codec();
+    }));
 
     language_.makeEditorSubject = [this] { LoadControlText(&language_); };
 }
@@ -257,6 +265,7 @@ void ChangeTextDialog::StoreControlText(QWidget* control, const QString& caption
 }
 
 void ChangeTextDialog::showEvent(QShowEvent* event) {
+    setWindowTitle(Form->text()); // in the language in use
     FormShow();
     QDialog::showEvent(event);
 }

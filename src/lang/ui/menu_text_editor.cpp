@@ -1,5 +1,7 @@
 #include "menu_text_editor.h"
 
+#include "tlabel.h"
+
 #include "tbutton.h"
 #include "tedit.h"
 #include "tlistbox.h"
@@ -14,7 +16,7 @@
 
 MenuTextEditor::MenuTextEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMenuText"));
-    setWindowTitle(QStringLiteral("Main Menu Text"));
+    Form = TLabel::formTitle(this, QStringLiteral("Main Menu Text"));
     resize(720, 360);
     ListBox = new TListBox(QStringLiteral("ListBox"), this);
     ListBox1 = new TListBox(QStringLiteral("ListBox1"), this);
@@ -91,6 +93,7 @@ TMenuItem* MenuTextEditor::selectedItem(int levelNumber) const {
 }
 
 void MenuTextEditor::showEvent(QShowEvent* event) {
+    setWindowTitle(Form->text()); // in the language in use
     edtDescription->clear();
     applyWindowColour(this, colourSource);
     for (int i = 0; i < 4; ++i) {

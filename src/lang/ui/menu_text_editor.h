@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class TLabel;
 class TButton;
 class TEdit;
 class TListBox;
@@ -13,6 +14,7 @@ class TStatusBar;
 class MenuTextEditor : public QDialog {
     Q_OBJECT
 public:
+    TLabel* Form; // the hidden title label
     explicit MenuTextEditor(QWidget* parent = nullptr);
 
     // The main menu's top-level items, in order.

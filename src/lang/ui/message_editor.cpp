@@ -1,5 +1,7 @@
 #include "message_editor.h"
 
+#include "tlabel.h"
+
 #include "tbutton.h"
 #include "tedit.h"
 #include "tlistbox.h"
@@ -15,7 +17,7 @@
 
 MessageEditor::MessageEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmIList"));
-    setWindowTitle(QStringLiteral("Internal Strings"));
+    Form = TLabel::formTitle(this, QStringLiteral("Internal Strings"));
     resize(560, 480);
     List = new TListBox(QStringLiteral("List"), this);
     edtDescription = new TEdit(QStringLiteral("edtDescription"), this);
@@ -72,6 +74,7 @@ MessageEditor::MessageEditor(QWidget* parent) : QDialog(parent) {
 }
 
 void MessageEditor::showEvent(QShowEvent* event) {
+    setWindowTitle(Form->text()); // in the language in use
     applyWindowColour(this, colourSource);
     if (List->count() > 0) {
         List->setCurrentRow(0);

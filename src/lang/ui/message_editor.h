@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class TLabel;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
@@ -15,6 +16,7 @@ class TStatusBar;
 class MessageEditor : public QDialog {
     Q_OBJECT
 public:
+    TLabel* Form; // the hidden title label
     explicit MessageEditor(QWidget* parent = nullptr);
 
     void ListClick();

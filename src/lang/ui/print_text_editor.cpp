@@ -1,5 +1,7 @@
 #include "print_text_editor.h"
 
+#include "tlabel.h"
+
 #include "tbutton.h"
 #include "tedit.h"
 #include "tlistbox.h"
@@ -12,7 +14,7 @@
 
 PrintTextEditor::PrintTextEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("APrint"));
-    setWindowTitle(QStringLiteral("APrint"));
+    Form = TLabel::formTitle(this, QStringLiteral("APrint"));
     resize(520, 420);
     PageControl1 = new TPageControl(QStringLiteral("PageControl1"), this);
     TabMisc = new TTabSheet(QStringLiteral("TabMisc"), PageControl1, QStringLiteral("Misc"));
@@ -65,6 +67,7 @@ const QStringList& PrintTextEditor::designTexts() {
 }
 
 void PrintTextEditor::showEvent(QShowEvent* event) {
+    setWindowTitle(Form->text()); // in the language in use
     if (restoreTexts)
         restoreTexts();
     QDialog::showEvent(event);

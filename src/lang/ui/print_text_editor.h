@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class TLabel;
 class TButton;
 class TEdit;
 class TListBox;
@@ -14,6 +15,7 @@ class TTabSheet;
 class PrintTextEditor : public QDialog {
     Q_OBJECT
 public:
+    TLabel* Form; // the hidden title label
     explicit PrintTextEditor(QWidget* parent = nullptr);
 
     static const QStringList& designTexts();

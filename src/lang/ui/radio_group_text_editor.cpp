@@ -28,7 +28,7 @@ bool walksInto(const QWidget* w) {
 
 RadioGroupTextEditor::RadioGroupTextEditor(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmRadioGroup"));
-    setWindowTitle(QStringLiteral("Radio Group"));
+    Form = TLabel::formTitle(this, QStringLiteral("Radio Group"));
     pnlName = new TPanel(QStringLiteral("pnlName"), this);
     pnlName->setMinimumHeight(24);
     edtCaption = new TEdit(QStringLiteral("edtCaption"), this);
@@ -71,6 +71,7 @@ RadioGroupTextEditor::RadioGroupTextEditor(QWidget* parent) : QDialog(parent) {
 }
 
 void RadioGroupTextEditor::showEvent(QShowEvent* event) {
+    setWindowTitle(Form->text()); // in the language in use
     applyWindowColour(this, colourSource);
     lblModified->setVisible(StringsModified);
     if (ListBox->count() > 0) {

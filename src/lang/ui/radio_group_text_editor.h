@@ -15,6 +15,7 @@ class TStatusBar;
 class RadioGroupTextEditor : public QDialog {
     Q_OBJECT
 public:
+    TLabel* Form; // the hidden title label
     static constexpr int ResultNext = 200;
 
     explicit RadioGroupTextEditor(QWidget* parent = nullptr);

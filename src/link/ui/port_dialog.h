@@ -42,7 +42,7 @@ protected:
 private:
     void FormShow();
 
-    const MessageTable& messages_;
-    const Permissions& permissions_;
-    QWidget* colourSource_ = nullptr;
+    const MessageTable& messages_;    // the program's table, made before every window
+    const Permissions& permissions_;  // the program's login session, made before every window
+    QWidget* colourSource_ = nullptr; // the parent main window
 };

@@ -69,7 +69,7 @@ private:
     void sayFileError(const QString& fileName, const QString& reason);
     void appendLog(const QString& line);
 
-    SystemLog& log_;
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
+    SystemLog& log_;               // the program's log, made before every window
+    const MessageTable& messages_; // the program's table, made before every window
+    MessagePresenter& presenter_;  // the program's message box, made before every window
 };

@@ -138,6 +138,9 @@ void LoginDialog::FormShow() {
     restoreRemembered();
     edtLogin->setText(lblLogin->text());
     found = false;
+    // What the last login said (translation mode) is not this one's.
+    StatusBar->clearMessage();
+    StatusBar->hide();
     if (debugMarker()) {
         cbAutoLogin->show();
         cbRememberLogin->show();

@@ -72,9 +72,9 @@ private:
     void restoreRemembered();
     void saveRemembered();
 
-    LoginSession& session_;
-    const MessageTable& messages_;
-    TextStore* remembered_ = nullptr;
+    LoginSession& session_;           // the program's, made before every window
+    const MessageTable& messages_;    // the program's table, made before every window
+    TextStore* remembered_ = nullptr; // the program's settings store, made before every window
     QString markerFolder_;
     QString rememberedHash_;
     // Who was logged in when the dialog was shown: Cancel goes back to them.

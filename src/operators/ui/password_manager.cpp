@@ -42,9 +42,9 @@ QString trimmed(const TEdit* e) {
 } // namespace
 
 PasswordManager::PasswordManager(LoginSession& session, const MessageTable& messages,
-                                 MessagePresenter& presenter, const SystemLoginSettings& system,
+                                 MessagePresenter& presenter, const QString& systemLoginName,
                                  QWidget* parent)
-    : QDialog(parent), session_(session), messages_(messages), presenter_(presenter), system_(system) {
+    : QDialog(parent), session_(session), messages_(messages), presenter_(presenter), systemLoginName_(systemLoginName) {
     setObjectName(QStringLiteral("frmPassword"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(13);
@@ -277,7 +277,7 @@ void PasswordManager::PwordContError(int code) {
 
 void PasswordManager::edtLoginNameExit() {
     const QString name = edtLoginName->text();
-    if (name.toUpper() == system_.name.toUpper()) {
+    if (name.toUpper() == systemLoginName_.toUpper()) {
         presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
                                   MessagePresenter::StyleWarning);
         reject();
@@ -407,7 +407,7 @@ bool PasswordManager::refused() const {
     const QString name = edtLoginName->text();
     const auto& records = session_.logins().records;
     int target = mode == 2 ? EditedLogin : -1;
-    const auto isSystem = [this](const QString& n) { return n.toUpper() == system_.name.toUpper(); };
+    const auto isSystem = [this](const QString& n) { return n.toUpper() == systemLoginName_.toUpper(); };
     // The system login is changed only by itself, with Edit Own.
     if (isSystem(name) || (target >= 0 && isSystem(records[size_t(target)].nameText())))
         return true;

@@ -12,7 +12,6 @@ class TBitBtn;
 class TCheckBox;
 class TEdit;
 class TLabel;
-struct SystemLoginSettings;
 
 // The password manager: mode 0 changes the operator's own password, mode 1
 // creates (or updates) a login, mode 2 edits or deletes another login or the
@@ -31,7 +30,7 @@ public:
     };
 
     PasswordManager(LoginSession& session, const MessageTable& messages, MessagePresenter& presenter,
-                    const SystemLoginSettings& system, QWidget* parent = nullptr);
+                    const QString& systemLoginName, QWidget* parent = nullptr);
     ~PasswordManager() override;
 
     // Shows the dialog in `mode`, applies the changes on OK, then always writes
@@ -94,7 +93,7 @@ private:
     LoginSession& session_;
     const MessageTable& messages_;
     MessagePresenter& presenter_;
-    const SystemLoginSettings& system_;
+    const QString systemLoginName_; // a copy: the settings it came from are a caller's local
     bool closing_ = false;
     QMetaObject::Connection focusWatch_;
 };

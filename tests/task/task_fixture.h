@@ -1,0 +1,297 @@
+#pragma once
+
+// The assembled program as main() makes it: its own site folder with the
+// shipped language files, its per-user settings inside that folder, the real
+// serial adapter and message boxes, and the controller simulator on a
+// pseudo-terminal as port 1. Tests drive it only by keys, clicks and the menu
+// bar, then look at the screen and at the files.
+#include "../support/answer_file_dialog.h"
+#include "../support/menu_click.h"
+#include "../support/when_visible.h"
+#include "controller_simulator.h"
+#include "ini_file.h"
+#include "link_settings.h"
+#include "log_window.h"
+#include "login_dialog.h"
+#include "login_session.h"
+#include "main_window.h"
+#include "password_manager.h"
+#include "port_table.h"
+#include "program_message_box.h"
+#include "pty_server.h"
+#include "site_store.h"
+#include "system_log.h"
+#include "tbitbtn.h"
+#include "tbutton.h"
+#include "tcheckbox.h"
+#include "tedit.h"
+#include "tmemo.h"
+#include "tmenuitem.h"
+#include "tovcpicturefield.h"
+#include "tpagecontrol.h"
+#include "tlabel.h"
+#include "tovctable.h"
+#include "tpanel.h"
+#include "ttabsheet.h"
+#include "tspeedbutton.h"
+#include "tstatusbar.h"
+#include "vx3_program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+class TaskFixture {
+public:
+    enum class Answer { Yes, No, Cancel, Ok };
+
+protected:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString home_;
+    std::unique_ptr<ControllerSimulator> sim_;
+    std::unique_ptr<PtyServer> server_;
+    std::unique_ptr<Vx3Program> program_;
+    // Message boxes nobody expected: closed after a while so a test fails instead of hanging.
+    QStringList unexpected_;
+    std::unique_ptr<QTimer> guard_;
+
+    QString site() const { return dir_->path(); }
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    MainWindow* main() const { return program_->mainForm.get(); }
+
+    // A new site folder: the shipped language files, fast transfers against
+    // the simulator (an option of the Setup menu), the simulator on port 1.
+    void setUpSite(bool simulator = true) {
+        if (home_.isEmpty())
+            home_ = QDir::currentPath();
+        dir_ = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(dir_->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("user")));
+        const QDir shipped(QStringLiteral(VX3_LANG_DIR));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.INI")}, QDir::Files)) {
+            QFile::copy(shipped.filePath(name), path(name));
+            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        writeFile(QStringLiteral("REGFILE.INI"), "[Settings]\r\nFastTransfers=1\r\nFastTransferGap=0\r\n");
+        unexpected_.clear();
+        answers_.clear();
+        answered_ = nullptr;
+        if (simulator)
+            plugInSimulator();
+        guard_ = std::make_unique<QTimer>();
+        QObject::connect(guard_.get(), &QTimer::timeout, [this] { closeUnexpectedBoxes(); });
+        guard_->start(4000);
+    }
+
+    void plugInSimulator() {
+        sim_ = std::make_unique<ControllerSimulator>(11);
+        sim_->loadDemoUsers();
+        server_ = std::make_unique<PtyServer>(*sim_);
+        QString error;
+        QVERIFY2(server_->start(&error), qPrintable(error));
+        std::unique_ptr<QSettings> store(LinkSettings::openUserStore());
+        PortTable(*store).setDevicePath(1, server_->devicePath());
+        LinkSettings link;
+        link.source = LinkSettings::Direct;
+        link.portNumber = 1;
+        link.portName = QStringLiteral("COM1");
+        link.baud = 38400;
+        link.SaveCommsSettings(*store);
+    }
+
+    void tearDownSite() {
+        guard_.reset();
+        answerer_.reset();
+        program_.reset();
+        server_.reset();
+        sim_.reset();
+        QDir::setCurrent(home_);
+        dir_.reset();
+    }
+
+    // The program's objects, as main() makes them for this folder.
+    void launch() {
+        Vx3Program::Options o;
+        o.paths.ProgramFolder = site() + u'/';
+        o.paths.ProgramName = QStringLiteral("VX3");
+        o.systemLcid = [] { return 2057; }; // the user's locale: English
+        program_ = std::make_unique<Vx3Program>(o);
+    }
+
+    // Types a login into the login dialog when it shows; a translator's login
+    // asks for Done a second time.
+    void typeLoginWhenAsked(const QString& name, const QString& password) {
+        LoginDialog* d = program_->frmLogin;
+        whenVisible(d, [d, name, password] {
+            QTest::keyClicks(d->edtLogin, name);
+            QTest::keyClick(d->edtLogin, Qt::Key_Tab);
+            QTest::keyClicks(d->edtPassword, password);
+            QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            if (d->isVisible() && d->found)
+                QTest::mouseClick(d->btnDone, Qt::LeftButton);
+        });
+    }
+
+    // Launches the program and logs in at its start-up; true when it runs.
+    bool startAs(const QString& name = QStringLiteral("dodivev"),
+                 const QString& password = QStringLiteral("wombat")) {
+        launch();
+        typeLoginWhenAsked(name, password);
+        return program_->start();
+    }
+
+    // File › Exit, answering the question about unsaved edits (if any) with `answer`.
+    void exitProgram() {
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->Exit1));
+        QVERIFY(!main()->isVisible());
+        program_.reset();
+    }
+
+    // Answers the next message box (the program's own, or the system's) with
+    // `answer`; its text goes to `text`. Calls queue up: each answers the next box.
+    void answerBox(Answer answer, QString* text = nullptr) {
+        answers_.push_back({answer, text});
+        if (!answerer_) {
+            answerer_ = std::make_unique<QTimer>();
+            QObject::connect(answerer_.get(), &QTimer::timeout, [this] { answerNext(); });
+            answerer_->start(5);
+        }
+    }
+    void answerNext() {
+        if (answered_ && !answered_->isVisible())
+            answered_ = nullptr; // the same box may come again with the next message
+        QWidget* box = visibleBox();
+        if (answers_.empty() || !box || !box->isActiveWindow() || box == answered_)
+            return;
+        const auto [answer, text] = answers_.front();
+        answers_.pop_front();
+        answered_ = box; // until it has closed
+        if (text)
+            *text = boxText(box);
+        QAbstractButton* b = buttonFor(box, answer);
+        if (b)
+            QTest::mouseClick(b, Qt::LeftButton);
+        else if (auto* d = qobject_cast<QDialog*>(box))
+            d->reject();
+    }
+    struct Pending {
+        Answer answer;
+        QString* text;
+    };
+    std::deque<Pending> answers_;
+    std::unique_ptr<QTimer> answerer_;
+    QPointer<QWidget> answered_;
+
+    static QWidget* visibleBox() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<ProgramMessageBox*>(w) || qobject_cast<QMessageBox*>(w)))
+                return w;
+        return nullptr;
+    }
+    static QString boxText(QWidget* box) {
+        if (auto* p = qobject_cast<ProgramMessageBox*>(box))
+            return p->memMessage->toPlainText();
+        return static_cast<QMessageBox*>(box)->text();
+    }
+    static QAbstractButton* buttonFor(QWidget* box, Answer answer) {
+        if (auto* p = qobject_cast<ProgramMessageBox*>(box)) {
+            const auto shown = [](TButton* a, TButton* b) -> QAbstractButton* {
+                return a->isVisible() ? a : (b && b->isVisible() ? b : nullptr);
+            };
+            switch (answer) {
+            case Answer::Yes:
+                return shown(p->btnYes, p->btnYes1);
+            case Answer::No:
+                return shown(p->btnNo, p->btnNo1);
+            case Answer::Cancel:
+                return shown(p->btnCancel, nullptr);
+            case Answer::Ok:
+                return shown(p->btnOK, nullptr);
+            }
+            return nullptr;
+        }
+        auto* m = static_cast<QMessageBox*>(box);
+        const QMessageBox::StandardButton which = answer == Answer::Yes      ? QMessageBox::Yes
+                                                  : answer == Answer::No     ? QMessageBox::No
+                                                  : answer == Answer::Cancel ? QMessageBox::Cancel
+                                                                             : QMessageBox::Ok;
+        return m->button(which);
+    }
+
+    void closeUnexpectedBoxes() {
+        if (answered_ && !answered_->isVisible())
+            answered_ = nullptr;
+        if (!answers_.empty())
+            return;
+        if (QWidget* box = visibleBox(); box && box != answered_) {
+            unexpected_ << boxText(box);
+            if (auto* d = qobject_cast<QDialog*>(box))
+                d->reject();
+        }
+    }
+
+    // A click on a control, as a person makes it.
+    static void click(QWidget* w) {
+        QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->objectName()));
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+    }
+    static void tick(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    }
+    static void type(QWidget* w, const QString& text) {
+        w->setFocus();
+        QTest::keyClicks(w, text);
+    }
+
+    QString status() const { return main()->StatusBar->panelText(2); }
+
+    QByteArray fileBytes(const QString& name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // The site store as another program would read it now.
+    LoginList storedLogins() const {
+        SiteStore store(QStringLiteral("VX3"), {}, SystemLoginSettings());
+        FileKey key;
+        store.OpenSiteStore({}, key);
+        return store.logins;
+    }
+    static const PWORD_ENTRY* find(const LoginList& logins, const QString& name) {
+        for (const PWORD_ENTRY& e : logins.records)
+            if (e.nameText().compare(name, Qt::CaseInsensitive) == 0)
+                return &e;
+        return nullptr;
+    }
+
+    // The system log as the log window shows it, newest first.
+    QStringList logLines() const {
+        QStringList lines;
+        program_->systemLog->LoadLog(lines);
+        return lines;
+    }
+    static bool hasLine(const QStringList& lines, const QString& ending) {
+        for (const QString& l : lines)
+            if (l.endsWith(ending))
+                return true;
+        return false;
+    }
+
+    // Waits for the link to settle into what `done` says; false on timeout.
+    static bool waitFor(const std::function<bool()>& done, int ms = 30000) {
+        return QTest::qWaitFor(done, ms);
+    }
+};

@@ -1,0 +1,250 @@
+// The configuration itself: read from the controller, edited, saved, loaded,
+// written back; the question before unsaved edits go; CSV, compare, backups
+// and verify, done as an installer does them.
+#include "../link/fake_link.h"
+#include "../support/recording_presenter.h"
+#include "task_fixture.h"
+
+#include "compare_window.h"
+#include "config_file.h"
+#include "controller_image.h"
+#include "message_table.h"
+#include "users_table_model.h"
+
+#include <QTableView>
+#include <QTreeWidget>
+
+using CI = ControllerImage;
+using M = UsersTableModel;
+
+class TestTaskImage : public QObject, public TaskFixture {
+    Q_OBJECT
+
+    QModelIndex cell(int slot, int column) const { return main()->DeviceTable->model()->index(slot - 1, column); }
+    QString shown(int slot, int column) const { return cell(slot, column).data().toString(); }
+
+    // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.
+    void typeIntoCell(int slot, int column, const QString& text) {
+        MainWindow* m = main();
+        m->Page->setCurrentWidget(m->TabUsers);
+        QTableView* table = m->DeviceTable;
+        const QModelIndex index = cell(slot, column);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        QTest::keyClick(table, Qt::Key_F2);
+        QWidget* editor = m->focusWidget();
+        QVERIFY(editor && editor != table);
+        QTest::keyClick(editor, Qt::Key_End);
+        for (int i = 0; i < 80; ++i)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // A settings field typed over.
+    void typeSetting(QLineEdit* field, const QString& text) {
+        main()->Page->setCurrentWidget(main()->TabConfig);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    void startLink() {
+        click(main()->btnStart);
+        QVERIFY(waitFor([this] { return main()->btnStop->isEnabled() && main()->btnUpload->isEnabled(); }));
+    }
+    void upload() {
+        click(main()->btnUpload);
+        QVERIFY(main()->btnUpload->isDown());
+        QVERIFY(waitFor([this] { return !main()->btnUpload->isDown(); }));
+        QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
+    }
+    void download() {
+        QString asked;
+        answerBox(Answer::Yes, &asked);
+        click(main()->btnDownload);
+        QVERIFY(waitFor([this] { return !main()->btnDownload->isDown(); }));
+        QVERIFY2(!asked.isEmpty(), "no question before writing");
+    }
+    void saveAs(const QString& name) {
+        answerFileDialog(path(name));
+        click(main()->btnSave);
+        QVERIFY(QFileInfo::exists(path(name)));
+    }
+    // A configuration file read by the file format's own reader, not by the window.
+    ControllerImage readFile(const QString& name) const {
+        RecordingPresenter quiet;
+        const MessageTable messages;
+        QByteArray stream;
+        ConfigFile(site() + u'/').ReadConfigFile(path(name), program_->session->fileKey.text, stream, quiet,
+                                                  messages);
+        ControllerImage image;
+        ConfigFile::ExtractImage(stream, image);
+        return image;
+    }
+    static QString code(const ControllerImage& image, int slot) {
+        return UnpackDigits(image.row(slot - 1).subspan(CI::UserCode, CI::UserCodeWidth));
+    }
+    static QString description(const ControllerImage& image, int slot) {
+        return QString::fromLatin1(reinterpret_cast<const char*>(image.row(slot - 1).data() + CI::Description));
+    }
+    QStringList backups() const {
+        return QDir(path(QStringLiteral("Config/Backups"))).entryList({QStringLiteral("*.CYV")}, QDir::Files);
+    }
+
+private slots:
+    void init() { setUpSite(); }
+    void cleanup() {
+        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
+        tearDownSite();
+    }
+
+    // Upload, edit users and settings, Save, New, Load, Download: the
+    // controller then holds the edits, and the file holds them too.
+    void uploadEditSaveLoadDownload() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        startLink();
+        upload();
+        QVERIFY(imageMatchesMemory(m->image(), *sim_));
+        QCOMPARE(backups().size(), 1);
+
+        typeIntoCell(7, M::UserCode, QStringLiteral("2468"));
+        typeIntoCell(7, M::Description, QStringLiteral("Night shift"));
+        QCOMPARE(shown(7, M::UserCode), QStringLiteral("2468"));
+        typeSetting(m->edtDOT_RL1, QStringLiteral("25"));
+        tick(m->cbRL2Inverted);
+        QVERIFY(m->unsavedChanges);
+        QVERIFY(m->windowTitle().endsWith(u'*'));
+
+        saveAs(QStringLiteral("Config/site.CYV"));
+        QVERIFY(!m->unsavedChanges);
+        const ControllerImage saved = readFile(QStringLiteral("Config/site.CYV"));
+        QCOMPARE(code(saved, 7), QStringLiteral("2468"));
+        QCOMPARE(description(saved, 7), QStringLiteral("Night shift"));
+        QCOMPARE(int(saved.settings()[CI::DoorOpenTimeRL1]), 25);
+        QCOMPARE(int(saved.settings()[CI::Rl2Inverted]), 1);
+
+        click(m->btnNew);
+        QCOMPARE(shown(7, M::UserCode), QString());
+        answerFileDialog(path(QStringLiteral("Config/site.CYV")));
+        click(m->btnLoad);
+        QCOMPARE(shown(7, M::UserCode), QStringLiteral("2468"));
+        QCOMPARE(m->edtDOT_RL1->text(), QStringLiteral("25"));
+        QVERIFY(m->cbRL2Inverted->isChecked());
+
+        download();
+        QVERIFY2(status().contains(QStringLiteral("complete")), qPrintable(status()));
+        QCOMPARE(sim_->memory[size_t(CI::UserRecordAddress(7) + CI::UserCode)], uint8_t(2));
+        QCOMPARE(sim_->memory[size_t(CI::SettingsAddress + CI::DoorOpenTimeRL1)], uint8_t(25));
+        QCOMPARE(sim_->memory[size_t(CI::SettingsAddress + CI::Rl2Inverted)], uint8_t(1));
+        QVERIFY(imageMatchesMemory(m->image(), *sim_));
+        QVERIFY(hasLine(logLines(), QStringLiteral("Panel EEPROM Retrieved")));
+        click(m->btnStop);
+        exitProgram();
+    }
+
+    // Every command that replaces the image asks Exit's question first when
+    // edits are unsaved: Cancel keeps them, No drops them.
+    void commandsThatReplaceTheImageAskFirst_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"New", "Load", "Restore Backup", "VX3 >> PC"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void commandsThatReplaceTheImageAskFirst() {
+        QFETCH(QString, command);
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        startLink();
+        upload(); // a backup to restore
+        saveAs(QStringLiteral("Config/kept.CYV"));
+        typeIntoCell(3, M::UserCode, QStringLiteral("97531"));
+        QVERIFY(m->unsavedChanges);
+
+        const auto run = [&](Answer answer) {
+            QString asked;
+            answerBox(answer, &asked);
+            if (answer == Answer::No && command == QLatin1String("Load"))
+                answerFileDialog(path(QStringLiteral("Config/kept.CYV")));
+            if (answer == Answer::No && command == QLatin1String("Restore Backup"))
+                answerFileDialog(path(QStringLiteral("Config/Backups/") + backups().first()));
+            if (command == QLatin1String("New"))
+                click(m->btnNew);
+            else if (command == QLatin1String("Load"))
+                click(m->btnLoad);
+            else if (command == QLatin1String("Restore Backup"))
+                QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+            else
+                click(m->btnUpload);
+            QCOMPARE(asked, QStringLiteral("Do you want to SAVE the existing data first?"));
+        };
+        const int reads = sim_->counters.reads;
+        run(Answer::Cancel);
+        QCOMPARE(shown(3, M::UserCode), QStringLiteral("97531"));
+        QVERIFY(m->unsavedChanges);
+        QVERIFY(!m->btnUpload->isDown());
+        QTest::qWait(200);
+        QCOMPARE(sim_->counters.reads, reads); // no read began
+
+        run(Answer::No);
+        if (command == QLatin1String("VX3 >> PC"))
+            QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        QVERIFY(shown(3, M::UserCode) != QStringLiteral("97531"));
+        QVERIFY(!m->unsavedChanges);
+    }
+
+    // Import and export users as CSV, compare with a file, Verify after
+    // writing, Restore Backup: each through the menu, each checked on disk.
+    void csvCompareVerifyAndRestore() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        writeFile(QStringLiteral("users.csv"),
+                  "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
+                  "2;1;1;0;4711;0;0;;Reception\r\n"
+                  "9;1;1;1;808080;0;0;;Caretaker\r\n");
+        answerFileDialog(path(QStringLiteral("users.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QCOMPARE(shown(2, M::UserCode), QStringLiteral("4711"));
+        QCOMPARE(shown(9, M::Description), QStringLiteral("Caretaker"));
+        QVERIFY(m->unsavedChanges);
+
+        answerFileDialog(path(QStringLiteral("out.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        const QString exported = QString::fromUtf8(fileBytes(QStringLiteral("out.csv")));
+        QVERIFY2(exported.contains(QStringLiteral("4711")) && exported.contains(QStringLiteral("Caretaker")),
+                 qPrintable(exported));
+
+        saveAs(QStringLiteral("Config/approved.CYV"));
+        typeIntoCell(2, M::UserCode, QStringLiteral("1111"));
+        answerFileDialog(path(QStringLiteral("Config/approved.CYV")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareFile1));
+        CompareWindow* compare = m->frmCompare;
+        QVERIFY(waitFor([compare] { return compare->isVisible(); }, 5000));
+        QCOMPARE(compare->DifferenceList->topLevelItemCount(), 1);
+        QCOMPARE(compare->DifferenceList->topLevelItem(0)->text(0), QStringLiteral("Slot 2"));
+        click(compare->btnClose);
+
+        // Verify after writing, switched on from the Setup menu, kept in REGFILE.INI.
+        QVERIFY(chooseFromMenu(m->menuBar(), m->VerifyAfterWriting1));
+        QVERIFY(fileBytes(QStringLiteral("REGFILE.INI")).contains("VerifyAfterWriting=1"));
+        startLink();
+        upload(); // the controller's contents are kept before they are written over
+        QCOMPARE(backups().size(), 1);
+        const QString backup = path(QStringLiteral("Config/Backups/") + backups().first());
+        typeIntoCell(2, M::UserCode, QStringLiteral("2222"));
+        download();
+        QVERIFY(waitFor([this] { return status().startsWith(QStringLiteral("Verified")); }));
+        QCOMPARE(status(), QStringLiteral("Verified: controller matches"));
+        QCOMPARE(sim_->memory[size_t(CI::UserRecordAddress(2) + CI::UserCode)], uint8_t(2));
+
+        // The backup holds what the controller held before the write.
+        answerFileDialog(backup);
+        QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+        QVERIFY(shown(2, M::UserCode) != QStringLiteral("2222"));
+        QCOMPARE(code(readFile(QStringLiteral("Config/Backups/") + backups().first()), 2), shown(2, M::UserCode));
+        click(m->btnStop);
+    }
+};
+
+QTEST_MAIN(TestTaskImage)
+#include "tst_task_image.moc"

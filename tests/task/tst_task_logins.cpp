@@ -1,0 +1,294 @@
+// Logins, rights and the site's encryption code, done as an installer does them.
+#include "task_fixture.h"
+
+#include "login_record.h"
+
+class TestTaskLogins : public QObject, public TaskFixture {
+    Q_OBJECT
+
+    // Fills the password manager's name and both password fields as a person
+    // does: the name, Tab, the password, Tab, the password again, Enter.
+    static void fillLogin(PasswordManager* m, const QString& name, const QString& password) {
+        if (m->edtLoginName->isVisible()) {
+            type(m->edtLoginName, name);
+            QTest::keyClick(m->edtLoginName, Qt::Key_Tab);
+        }
+        QCOMPARE(m->focusWidget(), m->edtNewPassword);
+        QTest::keyClicks(m->focusWidget(), password);
+        QTest::keyClick(m->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(m->focusWidget(), m->edtNewPassword1);
+        QTest::keyClicks(m->focusWidget(), password);
+        QTest::keyClick(m->focusWidget(), Qt::Key_Return);
+    }
+    // Ticks exactly these rights among the boxes the manager lets this login grant.
+    static void setRights(PasswordManager* m, const QList<int>& rights) {
+        for (int flag = 0; flag < 30; ++flag) {
+            QCheckBox* box = m->flagBox(flag);
+            if (box->isEnabled() && box->isChecked() != rights.contains(flag))
+                tick(box);
+        }
+    }
+    // Opens a Change Password item from the menu bar and lets `fill` work in it.
+    void inPasswordManager(TMenuItem* item, const std::function<void(PasswordManager*)>& fill) {
+        PasswordManager* m = program_->frmPassword;
+        whenVisible(m, [m, fill] {
+            fill(m);
+            if (m->isVisible()) // a step that failed leaves it open: close it, so the test ends
+                m->reject();
+        });
+        QVERIFY(chooseFromMenu(main()->menuBar(), item));
+        QVERIFY(!m->isVisible());
+    }
+    void changeLoginTo(const QString& name, const QString& password) {
+        typeLoginWhenAsked(name, password);
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
+        QVERIFY(!program_->frmLogin->isVisible());
+    }
+    // A login with these rights, made through Create New Login.
+    void createLogin(const QString& name, const QString& password, const QList<int>& rights) {
+        inPasswordManager(main()->PWEditExisting, [&](PasswordManager* m) {
+            fillLogin(m, name, password);
+            setRights(m, rights);
+            click(m->btnOK);
+        });
+    }
+    static QList<int> flagsOf(const PWORD_ENTRY& e) {
+        QList<int> flags;
+        for (int f = 0; f < 32; ++f)
+            if (e.has(f))
+                flags << f;
+        return flags;
+    }
+
+private slots:
+    void init() { setUpSite(); }
+    void cleanup() {
+        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
+        tearDownSite();
+    }
+
+    // First start in an empty site; Edit Own changes the system password;
+    // the next start takes the new one and refuses the old.
+    void firstStartChangeOwnPasswordLogInAgain() {
+        QVERIFY(startAs());
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("VX3.CF"))));
+        QCOMPARE(main()->pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
+        inPasswordManager(main()->PWCreateNew, [](PasswordManager* m) {
+            fillLogin(m, QString(), QStringLiteral("Kestrel 7"));
+            QCOMPARE(m->focusWidget(), m->btnOK);
+            QTest::keyClick(m->btnOK, Qt::Key_Return);
+        });
+        const PWORD_ENTRY* system = find(storedLogins(), QStringLiteral("DODIVEV"));
+        QVERIFY(system);
+        QCOMPARE(system->passwordHash, PasswordHash(QStringLiteral("kestrel7")));
+        QVERIFY(hasLine(logLines(), QStringLiteral("Login (DODIVEV) Modified")));
+        exitProgram();
+
+        launch();
+        QString refused;
+        answerBox(Answer::Ok, &refused);
+        LoginDialog* d = program_->frmLogin;
+        whenVisible(d, [d] {
+            for (const char* password : {"wombat", "KESTREL 7"}) {
+                QTest::keyClicks(d->edtLogin, QStringLiteral("dodivev"));
+                QTest::keyClick(d->edtLogin, Qt::Key_Tab);
+                QTest::keyClicks(d->edtPassword, QLatin1String(password));
+                QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            }
+            if (d->isVisible() && d->found)
+                QTest::mouseClick(d->btnDone, Qt::LeftButton);
+        });
+        QVERIFY(program_->start());
+        QCOMPARE(refused, QStringLiteral("Login or Password Incorrect"));
+        const QStringList log = logLines();
+        QVERIFY(log[0].endsWith(QStringLiteral("[SYSTEM] Logged In")));
+        QVERIFY(log[1].endsWith(QStringLiteral("Login Failed (DODIVEV)")));
+    }
+
+    // Create New Login with a few rights, Change Login to it, see what it may
+    // reach, edit it, delete it. Leaving the name field by Tab used to crash.
+    void createChangeToEditAndDeleteALogin() {
+        QVERIFY(startAs());
+        createLogin(QStringLiteral("clerk"), QStringLiteral("clerk pw"), {1, 17, 26});
+        const PWORD_ENTRY* clerk = find(storedLogins(), QStringLiteral("CLERK"));
+        QVERIFY(clerk);
+        QCOMPARE(flagsOf(*clerk), (QList<int>{1, 17, 26}));
+        QCOMPARE(clerk->passwordHash, PasswordHash(QStringLiteral("clerkpw")));
+        QVERIFY(hasLine(logLines(), QStringLiteral("New Login (CLERK) Created")));
+
+        changeLoginTo(QStringLiteral("clerk"), QStringLiteral("clerk pw"));
+        MainWindow* m = main();
+        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("CLERK"));
+        QVERIFY(logLines()[0].endsWith(QStringLiteral("[CLERK] Logged In")));
+        QVERIFY(m->btnLoad->isEnabled() && m->btnStart->isEnabled());
+        QVERIFY(!m->btnSave->isEnabled() && !m->btnNew->isEnabled() && !m->btnDefault->isEnabled());
+        QVERIFY(!chooseFromMenu(m->menuBar(), m->PWEditExisting)); // may not manage logins
+        QVERIFY(!chooseFromMenu(m->menuBar(), m->DeleteSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->Save1) == false);
+        // It may view the log.
+        whenVisible(program_->frmLog, [this] { click(program_->frmLog->btnClose); });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+
+        changeLoginTo(QStringLiteral("dodivev"), QStringLiteral("wombat"));
+        QString warned;
+        answerBox(Answer::Ok, &warned); // the name is that of a login there
+        inPasswordManager(m->DeleteLogin, [&](PasswordManager* pm) {
+            fillLogin(pm, QStringLiteral("clerk"), QStringLiteral("new clerk"));
+            QVERIFY(pm->flagBox(17)->isChecked()); // found: its rights are shown
+            setRights(pm, {1, 17, 18, 26});
+            click(pm->btnOK);
+        });
+        QCOMPARE(warned, QStringLiteral("Updating Existing Login!!"));
+        clerk = find(storedLogins(), QStringLiteral("CLERK"));
+        QVERIFY(clerk);
+        QCOMPARE(flagsOf(*clerk), (QList<int>{1, 17, 18, 26}));
+        QCOMPARE(clerk->passwordHash, PasswordHash(QStringLiteral("newclerk")));
+
+        QString asked;
+        answerBox(Answer::Ok);
+        answerBox(Answer::Yes, &asked);
+        inPasswordManager(m->DeleteLogin, [](PasswordManager* pm) {
+            type(pm->edtLoginName, QStringLiteral("clerk"));
+            QTest::keyClick(pm->edtLoginName, Qt::Key_Tab);
+            click(pm->btnDelete);
+        });
+        QCOMPARE(asked, QStringLiteral("Are you sure you want to DELETE this login ?"));
+        QVERIFY(!find(storedLogins(), QStringLiteral("CLERK")));
+        QVERIFY(hasLine(logLines(), QStringLiteral("Login (CLERK) Deleted")));
+        exitProgram();
+    }
+
+    // The SECURITY code set through Edit Existing Login: a file saved here
+    // loads here, and is refused at a site without the code.
+    void securityCodeTiesFilesToTheSite() {
+        QVERIFY(startAs());
+        inPasswordManager(main()->DeleteLogin, [](PasswordManager* m) {
+            fillLogin(m, QStringLiteral("security"), QStringLiteral("Site Code 1"));
+            click(m->btnOK);
+        });
+        const PWORD_ENTRY* code = find(storedLogins(), QStringLiteral("SECURITY"));
+        QVERIFY(code);
+        QCOMPARE(code->passwordHash, PasswordHash(QStringLiteral("sitecode1")));
+
+        MainWindow* m = main();
+        m->Page->setCurrentWidget(m->TabConfig);
+        m->edtInstaller->selectAll();
+        type(m->edtInstaller, QStringLiteral("4455"));
+        answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
+        click(m->btnSave);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/coded.CYV"))));
+        const QByteArray file = fileBytes(QStringLiteral("Config/coded.CYV"));
+        click(m->btnNew);
+        QVERIFY(m->edtInstaller->text() != QStringLiteral("4455"));
+        answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
+        click(m->btnLoad);
+        QCOMPARE(m->edtInstaller->text(), QStringLiteral("4455"));
+        exitProgram();
+
+        // Another site, without a code.
+        tearDownSite();
+        setUpSite();
+        QDir().mkpath(path(QStringLiteral("Config")));
+        writeFile(QStringLiteral("Config/coded.CYV"), file);
+        QVERIFY(startAs());
+        m = main();
+        const QString before = m->edtInstaller->text();
+        answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
+        click(m->btnLoad);
+        QCOMPARE(m->edtInstaller->text(), before);
+        QVERIFY(!status().contains(QStringLiteral("coded.CYV")) || !status().contains(QStringLiteral("oaded")));
+    }
+
+    // A weaker login taken while the link runs: no transfer it lacks the right
+    // for, but it can always stop the link. The log names the login in force.
+    void weakerLoginWhileTheLinkRuns() {
+        QVERIFY(startAs());
+        createLogin(QStringLiteral("viewer"), QStringLiteral("look"), {26, 27});
+        MainWindow* m = main();
+        click(m->btnStart);
+        QVERIFY(waitFor([m] { return m->btnStop->isEnabled() && !m->btnStart->isEnabled(); }));
+        QVERIFY(m->btnUpload->isEnabled());
+
+        changeLoginTo(QStringLiteral("viewer"), QStringLiteral("look"));
+        QVERIFY(!m->btnUpload->isEnabled());
+        QVERIFY(!m->btnDownload->isEnabled());
+        QVERIFY(!m->btnDefault->isEnabled());
+        QVERIFY(!m->btnNew->isEnabled());
+        QVERIFY(!m->btnStart->isEnabled());
+        QVERIFY(m->btnStop->isEnabled());
+        QVERIFY(logLines()[0].endsWith(QStringLiteral("[VIEWER] Logged In")));
+        const int readsBefore = sim_->counters.reads;
+        QTest::qWait(300);
+        QCOMPARE(sim_->counters.reads, readsBefore); // nothing was started
+        click(m->btnStop);
+        QVERIFY(!m->btnStart->isEnabled()); // it may not start the link again
+        QVERIFY(!m->btnNew->isEnabled());
+
+        // A cancelled change of login leaves the one in force named in the log.
+        whenVisible(program_->frmLogin, [this] { click(program_->frmLogin->btnCancel); });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ChangeLogin1));
+        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("VIEWER"));
+        answerBox(Answer::Yes);
+        QVERIFY(chooseFromMenu(m->menuBar(), m->DeleteSystemLog));
+        QVERIFY2(logLines()[0].endsWith(QStringLiteral("System Log Cleared by [VIEWER]")),
+                 qPrintable(logLines()[0]));
+    }
+
+    // Three wrong passwords at start-up end the program and say why; each try is logged by name.
+    void threeFailedLoginsEndTheProgram() {
+        launch();
+        QStringList said;
+        for (int i = 0; i < 3; ++i)
+            answerBox(Answer::Ok);
+        LoginDialog* d = program_->frmLogin;
+        whenVisible(d, [d, &said] {
+            for (int i = 0; i < 3 && d->isVisible(); ++i) {
+                QTest::keyClicks(d->edtLogin, QStringLiteral("intruder"));
+                QTest::keyClick(d->edtLogin, Qt::Key_Tab);
+                QTest::keyClicks(d->edtPassword, QStringLiteral("guess"));
+                QTest::keyClick(d->edtPassword, Qt::Key_Return);
+            }
+        });
+        QVERIFY(!program_->start());
+        QVERIFY(!main()->isVisible());
+        const QStringList log = logLines();
+        QVERIFY(log.size() >= 4);
+        QVERIFY(log[0].endsWith(QStringLiteral("Three failed logins: the program ends.")));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(log[i].endsWith(QStringLiteral("Login Failed (INTRUDER)")));
+        QVERIFY(!log.join(u'\n').contains(QStringLiteral("guess")));
+    }
+
+    // Change Login starts clean: the translator's "click Done again" of the
+    // first login is not shown again. Enter on the focused Close button of the
+    // password manager closes it.
+    void loginDialogAndPasswordManagerKeys() {
+        QVERIFY(startAs());
+        LoginDialog* d = program_->frmLogin;
+        bool statusShown = true;
+        whenVisible(d, [d, &statusShown] {
+            statusShown = d->StatusBar->isVisible() && !d->StatusBar->currentMessage().isEmpty();
+            click(d->btnCancel);
+        });
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
+        QVERIFY(!statusShown);
+
+        PasswordManager* m = program_->frmPassword;
+        whenVisible(m, [m] {
+            m->btnCancel->setFocus();
+            QTest::keyClick(m->btnCancel, Qt::Key_Return);
+        });
+        bool leftOpen = false; // closed here instead, so a failure does not hang
+        QTimer::singleShot(3000, m, [m, &leftOpen] {
+            if (m->isVisible()) {
+                leftOpen = true;
+                m->reject();
+            }
+        });
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->PWEditExisting));
+        QVERIFY2(!leftOpen, "Enter on Close left the password manager open");
+    }
+};
+
+QTEST_MAIN(TestTaskLogins)
+#include "tst_task_logins.moc"

@@ -1,0 +1,202 @@
+// The site's files over time: the system log used from the window and the
+// command line together, and a first start cut short.
+#include "task_fixture.h"
+
+#include "log_window.h"
+#include "raw_deflate.h"
+#include "system_log.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <csignal>
+
+namespace {
+
+// Answers the print dialog as a person does: the PDF printer, a typed name, Print.
+void printToFileWhenAsked(const QString& name) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+class TestTaskSite : public QObject, public TaskFixture {
+    Q_OBJECT
+
+    // vx3-cli in this site, the system password on its standard input.
+    QProcess* cli(const QStringList& args) {
+        auto* p = new QProcess;
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(VX3_CLI), QStringList{QStringLiteral("--folder"), site(), QStringLiteral("--login"),
+                                                      QStringLiteral("dodivev"), QStringLiteral("--password-stdin")} +
+                                              args);
+        p->write("wombat\n");
+        p->closeWriteChannel();
+        return p;
+    }
+
+private slots:
+    void init() { setUpSite(); }
+    void cleanup() {
+        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
+        tearDownSite();
+    }
+
+    // View, export, print to a file and delete the log from the menu bar.
+    void viewExportPrintAndDeleteTheLog() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        LogWindow* window = program_->frmLog;
+        QString shown;
+        whenVisible(window, [&, window] {
+            shown = window->Memo->toPlainText();
+            printToFileWhenAsked(path(QStringLiteral("printed.pdf")));
+            click(window->btnPrint); // printing ends the window's work
+            if (window->isVisible())
+                click(window->btnClose);
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+        QVERIFY2(shown.contains(QStringLiteral("[SYSTEM] Logged In")), qPrintable(shown));
+        QVERIFY(fileBytes(QStringLiteral("printed.pdf")).startsWith("%PDF"));
+
+        answerFileDialog(path(QStringLiteral("saved.LYV")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportSystemLog));
+        const QByteArray exported = fileBytes(QStringLiteral("saved.LYV"));
+        QVERIFY2(exported.contains("[SYSTEM] Logged In\r\n"), exported.constData());
+
+        QString asked;
+        answerBox(Answer::Yes, &asked);
+        QVERIFY(chooseFromMenu(m->menuBar(), m->DeleteSystemLog));
+        QVERIFY(!asked.isEmpty());
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].endsWith(QStringLiteral("System Log Cleared by [System]")));
+    }
+
+    // The window and the command line append at the same moments: every line
+    // of both reaches the log.
+    void windowAndCommandLineLoseNoLine() {
+        // A long log, so that each append takes a while to rewrite.
+        QStringList old;
+        for (int i = 0; i < 30000; ++i)
+            old << QStringLiteral("01/01/2026 08:00:00 - old entry %1 with some words to compress").arg(i);
+        writeFile(QStringLiteral("VX3.LOG"), RawDeflate::deflate(SystemLog::joinLines(old).toLatin1()));
+        QVERIFY(startAs());
+        const qsizetype before = logLines().size();
+
+        constexpr int Runs = 6;
+        QList<QProcess*> running;
+        for (int i = 0; i < Runs; ++i)
+            running << cli({QStringLiteral("logins"), QStringLiteral("list")});
+        // Meanwhile the operator changes login, which writes a line each time.
+        for (int i = 0; i < Runs; ++i) {
+            typeLoginWhenAsked(QStringLiteral("dodivev"), QStringLiteral("wombat"));
+            QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
+        }
+        for (QProcess* p : running) {
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+            delete p;
+        }
+        const QStringList lines = logLines();
+        int logins = 0;
+        for (const QString& l : lines)
+            if (l.endsWith(QStringLiteral("[SYSTEM] Logged In")))
+                ++logins;
+        QCOMPARE(logins, 1 + 2 * Runs);
+        QCOMPARE(lines.size(), before + 2 * Runs);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("VX3.LOG.lock"))));
+    }
+
+    // A first start of the program and of vx3-cli killed while the site store
+    // is being made: the next start finds a whole store or none, and logs in.
+    void aFirstStartCutShortThenANormalStart() {
+        const QString program = path(QStringLiteral("vx3"));
+        QVERIFY(QFile::copy(QStringLiteral(VX3_PROGRAM), program));
+        QDir().mkpath(path(QStringLiteral("tmp")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp"))); // its own single-copy lock
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("user")));
+        QRandomGenerator random(2024);
+        for (int round = 0; round < 8; ++round) {
+            QFile::remove(path(QStringLiteral("VX3.CF")));
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(site());
+            if (round % 2 == 0) {
+                p.start(program, {});
+            } else {
+                p.start(QStringLiteral(VX3_CLI), {QStringLiteral("--folder"), site(), QStringLiteral("--login"),
+                                                  QStringLiteral("dodivev"), QStringLiteral("--password-stdin"),
+                                                  QStringLiteral("logins"), QStringLiteral("list")});
+            }
+            QVERIFY(p.waitForStarted());
+            // Killed the moment anything of the store shows, or a random while later.
+            const qint64 lateNs = random.bounded(0, 3000) * 1000LL;
+            QElapsedTimer overall, since;
+            overall.start();
+            while (p.state() == QProcess::Running && overall.elapsed() < 10000) {
+                if (!since.isValid()) {
+                    if (!QDir(site()).entryList({QStringLiteral("VX3.CF*"), QStringLiteral(".VX3.CF*")},
+                                                QDir::Files | QDir::Hidden)
+                             .isEmpty())
+                        since.start();
+                } else if (since.nsecsElapsed() >= lateNs) {
+                    break;
+                }
+            }
+            ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished(10000);
+            if (QFileInfo::exists(path(QStringLiteral("VX3.CF"))))
+                QVERIFY(find(storedLogins(), QStringLiteral("DODIVEV")));
+        }
+        QVERIFY(startAs());
+        QCOMPARE(main()->pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
+        QVERIFY(find(storedLogins(), QStringLiteral("DODIVEV")));
+    }
+
+    // An installer's password left in REGFILE.INI after the store exists is not
+    // used, and not left there either.
+    void aSystemPasswordLeftOverIsRemoved() {
+        QVERIFY(startAs());
+        exitProgram();
+        IniFile reg(path(QStringLiteral("REGFILE.INI")));
+        reg.writeValue("Settings", "SystemLoginPassword", "late secret");
+        reg.save();
+        QVERIFY(startAs());
+        QVERIFY(!fileBytes(QStringLiteral("REGFILE.INI")).contains("late secret"));
+        QVERIFY(hasLine(logLines(), program_->messages.MessageText(483)));
+    }
+
+    // Without a trace marker nothing says "Tracing", and a missing port is said
+    // in the operator's words, not the developer's.
+    void noTraceAskedNoTraceShown() {
+        server_.reset(); // the port's device is gone
+        QString said;
+        answerBox(Answer::Ok, &said);
+        QVERIFY(startAs());
+        QVERIFY(!main()->lblTracing->isVisible());
+        QCOMPARE(said, program_->messages.MessageText(287));
+    }
+};
+
+QTEST_MAIN(TestTaskSite)
+#include "tst_task_site.moc"
