@@ -113,7 +113,9 @@ private slots:
         typeIntoCell(7, M::Description, QStringLiteral("Night shift"));
         QCOMPARE(shown(7, M::UserCode), QStringLiteral("2468"));
         typeSetting(m->edtDOT_RL1, QStringLiteral("25"));
+        const bool inverted = !m->cbRL2Inverted->isChecked();
         tick(m->cbRL2Inverted);
+        QCOMPARE(m->cbRL2Inverted->isChecked(), inverted);
         QVERIFY(m->unsavedChanges);
         QVERIFY(m->windowTitle().endsWith(u'*'));
 
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(code(saved, 7), QStringLiteral("2468"));
         QCOMPARE(description(saved, 7), QStringLiteral("Night shift"));
         QCOMPARE(int(saved.settings()[CI::DoorOpenTimeRL1]), 25);
-        QCOMPARE(int(saved.settings()[CI::Rl2Inverted]), 1);
+        QCOMPARE(saved.settings()[CI::Rl2Inverted] != 0, inverted);
 
         click(m->btnNew);
         QCOMPARE(shown(7, M::UserCode), QString());
@@ -131,13 +133,13 @@ private slots:
         click(m->btnLoad);
         QCOMPARE(shown(7, M::UserCode), QStringLiteral("2468"));
         QCOMPARE(m->edtDOT_RL1->text(), QStringLiteral("25"));
-        QVERIFY(m->cbRL2Inverted->isChecked());
+        QCOMPARE(m->cbRL2Inverted->isChecked(), inverted);
 
         download();
         QVERIFY2(status().contains(QStringLiteral("complete")), qPrintable(status()));
         QCOMPARE(sim_->memory[size_t(CI::UserRecordAddress(7) + CI::UserCode)], uint8_t(2));
         QCOMPARE(sim_->memory[size_t(CI::SettingsAddress + CI::DoorOpenTimeRL1)], uint8_t(25));
-        QCOMPARE(sim_->memory[size_t(CI::SettingsAddress + CI::Rl2Inverted)], uint8_t(1));
+        QCOMPARE(sim_->memory[size_t(CI::SettingsAddress + CI::Rl2Inverted)] != 0, inverted);
         QVERIFY(imageMatchesMemory(m->image(), *sim_));
         QVERIFY(hasLine(logLines(), QStringLiteral("Panel EEPROM Retrieved")));
         click(m->btnStop);
@@ -155,8 +157,11 @@ private slots:
         QFETCH(QString, command);
         QVERIFY(startAs());
         MainWindow* m = main();
-        startLink();
-        upload(); // a backup to restore
+        const bool link = command == QLatin1String("Restore Backup") || command == QLatin1String("VX3 >> PC");
+        if (link) {
+            startLink();
+            upload(); // a backup to restore
+        }
         saveAs(QStringLiteral("Config/kept.CYV"));
         typeIntoCell(3, M::UserCode, QStringLiteral("97531"));
         QVERIFY(m->unsavedChanges);
@@ -228,6 +233,7 @@ private slots:
         QVERIFY(chooseFromMenu(m->menuBar(), m->VerifyAfterWriting1));
         QVERIFY(fileBytes(QStringLiteral("REGFILE.INI")).contains("VerifyAfterWriting=1"));
         startLink();
+        answerBox(Answer::No); // the edits since the file are dropped for what the controller holds
         upload(); // the controller's contents are kept before they are written over
         QCOMPARE(backups().size(), 1);
         const QString backup = path(QStringLiteral("Config/Backups/") + backups().first());
@@ -238,6 +244,7 @@ private slots:
         QCOMPARE(sim_->memory[size_t(CI::UserRecordAddress(2) + CI::UserCode)], uint8_t(2));
 
         // The backup holds what the controller held before the write.
+        answerBox(Answer::No);
         answerFileDialog(backup);
         QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
         QVERIFY(shown(2, M::UserCode) != QStringLiteral("2222"));
