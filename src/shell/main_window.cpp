@@ -1052,8 +1052,9 @@ void MainWindow::applyRights() {
     btnWaitForCall->setEnabled(r.link);
     if (engine_->running()) {
         // A login changed while the link runs: the link's controls follow the new rights.
-        for (const Control control : {TransferControls::Start, TransferControls::Stop, TransferControls::Upload,
-                                      TransferControls::Download, TransferControls::Default, TransferControls::New})
+        for (const Control control :
+             {TransferControls::Start, TransferControls::Stop, TransferControls::Upload,
+              TransferControls::Download, TransferControls::Default, TransferControls::New})
             setEnabled(control, linkWants_[size_t(control)]);
     } else if (linkSettings().source != LinkSettings::None) {
         btnStart->setEnabled(r.link);

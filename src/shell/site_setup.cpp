@@ -30,7 +30,8 @@ QString SiteSetup::systemPassword(TextStore& regFile, const QString& fallback) {
     return password.isEmpty() ? fallback : password;
 }
 
-void SiteSetup::dropSystemPassword(TextStore& regFile, bool used, const std::function<void(bool used)>& dropped) {
+void SiteSetup::dropSystemPassword(TextStore& regFile, bool used,
+                                   const std::function<void(bool used)>& dropped) {
     regFile.reload();
     if (!regFile.hasKey(section, passwordKey))
         return;

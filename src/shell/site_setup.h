@@ -23,5 +23,6 @@ public:
     // Removes [Settings] SystemLoginPassword once the site store holds its logins,
     // so the password is not left in a text file; `dropped` is told whether it
     // was used. A file that cannot be written keeps it until the next write.
-    static void dropSystemPassword(TextStore& regFile, bool used, const std::function<void(bool used)>& dropped);
+    static void dropSystemPassword(TextStore& regFile, bool used,
+                                   const std::function<void(bool used)>& dropped);
 };

@@ -3,12 +3,12 @@
 #include "about_box.h"
 #include "ansi_codec.h"
 #include "change_text_dialog.h"
+#include "code_page_validator.h"
 #include "component_state.h"
 #include "form_placement.h"
 #include "language_switcher.h"
 #include "link_settings.h"
 #include "log_window.h"
-#include "code_page_validator.h"
 #include "login_dialog.h"
 #include "login_session.h"
 #include "menu_text_editor.h"
@@ -333,7 +333,8 @@ void Vx3Program::bindTranslationTools() {
     APrint->saveTexts = [printComps] { printComps->save(); };
     // Each edit box takes only what the file its text goes to can hold.
     const auto keptIn = [](QLineEdit* edit, TextStore& store) {
-        edit->setValidator(new CodePageValidator(edit, [&store]() -> const AnsiCodec& { return store.codec(); }));
+        edit->setValidator(
+            new CodePageValidator(edit, [&store]() -> const AnsiCodec& { return store.codec(); }));
     };
     keptIn(frmIList->edtDescription, dmod.IniFile);
     keptIn(frmMenuText->edtDescription, dmod.IniFile);

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <sqlite3.h>
 
 namespace {
@@ -116,12 +116,14 @@ CompoundFile CompoundFile::Create(const QString& fileName, const QString& volume
         {
             CompoundFile store(openDatabase(building, SQLITE_OPEN_READWRITE), building);
             store.transaction([&] {
-                store.exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
-                           "CREATE TABLE directories(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT NOT NULL,"
-                           " UNIQUE(parent, name));"
-                           "CREATE TABLE files(directory INTEGER NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
-                           " PRIMARY KEY(directory, name));");
-                Statement meta(store.db_, "INSERT INTO meta(key, value) VALUES ('format', ?1), ('blockSize', ?2)");
+                store.exec(
+                    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+                    "CREATE TABLE directories(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT NOT NULL,"
+                    " UNIQUE(parent, name));"
+                    "CREATE TABLE files(directory INTEGER NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
+                    " PRIMARY KEY(directory, name));");
+                Statement meta(store.db_,
+                               "INSERT INTO meta(key, value) VALUES ('format', ?1), ('blockSize', ?2)");
                 meta.bind(1, QString::fromLatin1(kMagic));
                 meta.bind(2, qint64(blockSize));
                 if (meta.step() != SQLITE_DONE)
@@ -136,7 +138,8 @@ CompoundFile CompoundFile::Create(const QString& fileName, const QString& volume
         } // closed: no journal is left beside it
         // rename() refuses to replace a store another program made meanwhile.
         if (!QFile::rename(building, fileName))
-            throw StoreError(QStringLiteral("%1: the new site store could not be put in place").arg(fileName));
+            throw StoreError(
+                QStringLiteral("%1: the new site store could not be put in place").arg(fileName));
     } catch (...) {
         discard();
         throw;
@@ -168,8 +171,8 @@ bool CompoundFile::holdsNothing(const QString& fileName) {
 
 CompoundFile CompoundFile::Open(const QString& fileName) {
     sqlite3* db = nullptr;
-    if (!QFileInfo(fileName).isFile() ||
-        sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (!QFileInfo(fileName).isFile() || sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db,
+                                                         SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw StoreError(QStringLiteral("%1: cannot open the site store").arg(fileName));
     }

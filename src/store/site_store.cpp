@@ -23,9 +23,8 @@ void SiteStore::OpenSiteStore(const std::function<void(const QString&)>& appendL
     // ever finds a store without them.
     makeDefaultLogins(key);
     try {
-        store_.emplace(CompoundFile::Create(fileName(), programName_, 512, [this](CompoundFile& made) {
-            writeLogins(made);
-        }));
+        store_.emplace(CompoundFile::Create(fileName(), programName_, 512,
+                                            [this](CompoundFile& made) { writeLogins(made); }));
     } catch (const StoreError&) {
         if (!QFileInfo::exists(fileName()))
             throw;
@@ -66,7 +65,9 @@ void SiteStore::makeDefaultLogins(FileKey& key) {
     logins.DefaultLogins(identity_.companyName, identity_.productName, identity_.productVersion, system, key);
 }
 
-void SiteStore::WriteLogins() { writeLogins(*store_); }
+void SiteStore::WriteLogins() {
+    writeLogins(*store_);
+}
 
 void SiteStore::writeLogins(CompoundFile& store) const {
     store.SetCurrentDirectory(QStringLiteral("\\") + programName_);

@@ -98,7 +98,8 @@ private slots:
                                "13,1,0,0,12,0,0,,\xE2\x9C\x93\n" // 12: a check mark is not
                                "14,1,0,0,12,0,0,\n"              // 13: columns
                                "15,1,0,0,12,0,0,," +
-                               QByteArray(80, 'x') + "\n" // 14: too long
+                               QByteArray(80, 'x') +
+                               "\n"                              // 14: too long
                                "16,1,0,0,12,1,1,12345678ZZ,a\n"; // 15: letters past F are no hex digits
         ControllerImage image;
         const auto result = UsersCsv::read(csv, image, codec_, messages_);

@@ -2,6 +2,7 @@
 #include "ansi_codec.h"
 #include "ini_file.h"
 #include "language_table.h"
+#include "message_table.h"
 #include "text_store.h"
 
 #include <QDir>
@@ -53,7 +54,8 @@ private slots:
                         " differs from the program's texts; run scripts/build-languages after building")));
         }
         const IniFile captions(shipped(QStringLiteral("ENG.INI")));
-        QCOMPARE(captions.readInteger("TUtility.MsgList.Items", "Count", 0), 483); // every message row
+        QCOMPARE(captions.readInteger("TUtility.MsgList.Items", "Count", 0),
+                 MessageTable::BuiltinCount); // every message row
     }
 
     void translationsAreCompleteAndInTheirCodePage_data() {

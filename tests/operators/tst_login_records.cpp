@@ -34,8 +34,8 @@ private slots:
         QTest::addColumn<bool>("same");
         for (char c = 'A'; c <= 'Z'; ++c)
             QTest::newRow(QByteArray(1, c).constData())
-                << QStringLiteral("pass%1word").arg(QChar(c)) << QStringLiteral("PASS%1WORD").arg(QChar(c + 32))
-                << true;
+                << QStringLiteral("pass%1word").arg(QChar(c))
+                << QStringLiteral("PASS%1WORD").arg(QChar(c + 32)) << true;
         QTest::newRow("@ is not `") << QStringLiteral("x@y") << QStringLiteral("x`y") << false;
         QTest::newRow("[ is not {") << QStringLiteral("x[y") << QStringLiteral("x{y") << false;
     }

@@ -404,8 +404,8 @@ private slots:
         startSystemSession();
         marker.remove();
         QDir::setCurrent(home);
-        QCOMPARE(answers_.shown.first(), trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!")
-                                               : messages_.MessageText(287));
+        QCOMPARE(answers_.shown.first(),
+                 trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!") : messages_.MessageText(287));
         QCOMPARE(!form_->lblTracing->isHidden(), trace);
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QCOMPARE(answers_.shown.last(), messages_.MessageText(TransferEngine::MsgCannotStart));

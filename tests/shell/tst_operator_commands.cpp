@@ -53,7 +53,8 @@ private slots:
         login_ = std::make_unique<LoginDialog>(*session_, messages_);
         login_->setMarkerFolder(dir_.path());
         login_->systemMessage = [](const QString&, const QString&) {};
-        passwords_ = std::make_unique<PasswordManager>(*session_, messages_, boxes_, SystemLoginSettings().name);
+        passwords_ =
+            std::make_unique<PasswordManager>(*session_, messages_, boxes_, SystemLoginSettings().name);
         operators_ = std::make_unique<OperatorCommands>(*login_, *passwords_, QStringLiteral("DODIVEV"));
     }
 

@@ -20,7 +20,9 @@ using M = UsersTableModel;
 class TestTaskImage : public QObject, public TaskFixture {
     Q_OBJECT
 
-    QModelIndex cell(int slot, int column) const { return main()->DeviceTable->model()->index(slot - 1, column); }
+    QModelIndex cell(int slot, int column) const {
+        return main()->DeviceTable->model()->index(slot - 1, column);
+    }
     QString shown(int slot, int column) const { return cell(slot, column).data().toString(); }
 
     // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.
@@ -76,8 +78,8 @@ class TestTaskImage : public QObject, public TaskFixture {
         RecordingPresenter quiet;
         const MessageTable messages;
         QByteArray stream;
-        ConfigFile(site() + u'/').ReadConfigFile(path(name), program_->session->fileKey.text, stream, quiet,
-                                                  messages);
+        ConfigFile(site() + u'/')
+            .ReadConfigFile(path(name), program_->session->fileKey.text, stream, quiet, messages);
         ControllerImage image;
         ConfigFile::ExtractImage(stream, image);
         return image;
@@ -86,7 +88,8 @@ class TestTaskImage : public QObject, public TaskFixture {
         return UnpackDigits(image.row(slot - 1).subspan(CI::UserCode, CI::UserCodeWidth));
     }
     static QString description(const ControllerImage& image, int slot) {
-        return QString::fromLatin1(reinterpret_cast<const char*>(image.row(slot - 1).data() + CI::Description));
+        return QString::fromLatin1(
+            reinterpret_cast<const char*>(image.row(slot - 1).data() + CI::Description));
     }
     QStringList backups() const {
         return QDir(path(QStringLiteral("Config/Backups"))).entryList({QStringLiteral("*.CYV")}, QDir::Files);
@@ -203,10 +206,11 @@ private slots:
     void csvCompareVerifyAndRestore() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        writeFile(QStringLiteral("users.csv"),
-                  "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
-                  "2;1;1;0;4711;0;0;;Reception\r\n"
-                  "9;1;1;1;808080;0;0;;Caretaker\r\n");
+        writeFile(
+            QStringLiteral("users.csv"),
+            "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
+            "2;1;1;0;4711;0;0;;Reception\r\n"
+            "9;1;1;1;808080;0;0;;Caretaker\r\n");
         answerFileDialog(path(QStringLiteral("users.csv")));
         QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
         QCOMPARE(shown(2, M::UserCode), QStringLiteral("4711"));
@@ -234,7 +238,7 @@ private slots:
         QVERIFY(fileBytes(QStringLiteral("REGFILE.INI")).contains("VerifyAfterWriting=1"));
         startLink();
         answerBox(Answer::No); // the edits since the file are dropped for what the controller holds
-        upload(); // the controller's contents are kept before they are written over
+        upload();              // the controller's contents are kept before they are written over
         QCOMPARE(backups().size(), 1);
         const QString backup = path(QStringLiteral("Config/Backups/") + backups().first());
         typeIntoCell(2, M::UserCode, QStringLiteral("2222"));
@@ -248,7 +252,8 @@ private slots:
         answerFileDialog(backup);
         QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
         QVERIFY(shown(2, M::UserCode) != QStringLiteral("2222"));
-        QCOMPARE(code(readFile(QStringLiteral("Config/Backups/") + backups().first()), 2), shown(2, M::UserCode));
+        QCOMPARE(code(readFile(QStringLiteral("Config/Backups/") + backups().first()), 2),
+                 shown(2, M::UserCode));
         click(m->btnStop);
     }
 };

@@ -133,15 +133,16 @@ private slots:
 
         exitProgram();
         QCOMPARE(changedLines(shipped(QStringLiteral("DEU.INI")), fileBytes(QStringLiteral("DEU.INI")), 1252),
-                 (QStringList{QStringLiteral("+ File1.Caption=&Akte"), QStringLiteral("+ Item98=Angemeldet (Test)"),
-                              QStringLiteral("+ btnNew.Caption=Neues Bild"),
-                              QStringLiteral("- File1.Caption=&Datei"),
-                              QStringLiteral("- Item98=") + fileTextOf(shipped(QStringLiteral("DEU.INI")), "Item98"),
-                              QStringLiteral("- btnNew.Caption=") +
-                                  fileTextOf(shipped(QStringLiteral("DEU.INI")), "btnNew.Caption")}));
+                 (QStringList{
+                     QStringLiteral("+ File1.Caption=&Akte"), QStringLiteral("+ Item98=Angemeldet (Test)"),
+                     QStringLiteral("+ btnNew.Caption=Neues Bild"), QStringLiteral("- File1.Caption=&Datei"),
+                     QStringLiteral("- Item98=") + fileTextOf(shipped(QStringLiteral("DEU.INI")), "Item98"),
+                     QStringLiteral("- btnNew.Caption=") +
+                         fileTextOf(shipped(QStringLiteral("DEU.INI")), "btnNew.Caption")}));
         const QStringList hints =
             changedLines(shipped(QStringLiteral("DEU-H.INI")), fileBytes(QStringLiteral("DEU-H.INI")), 1252);
-        QVERIFY2(hints.contains(QStringLiteral("+ btnNew.Hint=Ein leeres Bild")), qPrintable(hints.join(u'\n')));
+        QVERIFY2(hints.contains(QStringLiteral("+ btnNew.Hint=Ein leeres Bild")),
+                 qPrintable(hints.join(u'\n')));
         QCOMPARE(hints.size(), 2);
         for (const char* other : {"DEU-P.INI", "ENG.INI", "ENG-H.INI", "FRA.INI", "HEB.INI", "RUS.INI"})
             QCOMPARE(fileBytes(QLatin1String(other)), shipped(QLatin1String(other)));

@@ -196,7 +196,8 @@ private slots:
         answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
         click(m->btnLoad);
         QCOMPARE(m->edtInstaller->text(), before);
-        QVERIFY(!status().contains(QStringLiteral("coded.CYV")) || !status().contains(QStringLiteral("oaded")));
+        QVERIFY(!status().contains(QStringLiteral("coded.CYV")) ||
+                !status().contains(QStringLiteral("oaded")));
     }
 
     // A weaker login taken while the link runs: no transfer it lacks the right

@@ -44,9 +44,10 @@ class TestTaskSite : public QObject, public TaskFixture {
     QProcess* cli(const QStringList& args) {
         auto* p = new QProcess;
         p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QStringLiteral(VX3_CLI), QStringList{QStringLiteral("--folder"), site(), QStringLiteral("--login"),
-                                                      QStringLiteral("dodivev"), QStringLiteral("--password-stdin")} +
-                                              args);
+        p->start(QStringLiteral(VX3_CLI),
+                 QStringList{QStringLiteral("--folder"), site(), QStringLiteral("--login"),
+                             QStringLiteral("dodivev"), QStringLiteral("--password-stdin")} +
+                     args);
         p->write("wombat\n");
         p->closeWriteChannel();
         return p;
@@ -144,9 +145,10 @@ private slots:
             if (round % 2 == 0) {
                 p.start(program, {});
             } else {
-                p.start(QStringLiteral(VX3_CLI), {QStringLiteral("--folder"), site(), QStringLiteral("--login"),
-                                                  QStringLiteral("dodivev"), QStringLiteral("--password-stdin"),
-                                                  QStringLiteral("logins"), QStringLiteral("list")});
+                p.start(QStringLiteral(VX3_CLI),
+                        {QStringLiteral("--folder"), site(), QStringLiteral("--login"),
+                         QStringLiteral("dodivev"), QStringLiteral("--password-stdin"),
+                         QStringLiteral("logins"), QStringLiteral("list")});
             }
             QVERIFY(p.waitForStarted());
             // Killed the moment anything of the store shows, or a random while later.
@@ -155,8 +157,9 @@ private slots:
             overall.start();
             while (p.state() == QProcess::Running && overall.elapsed() < 10000) {
                 if (!since.isValid()) {
-                    if (!QDir(site()).entryList({QStringLiteral("VX3.CF*"), QStringLiteral(".VX3.CF*")},
-                                                QDir::Files | QDir::Hidden)
+                    if (!QDir(site())
+                             .entryList({QStringLiteral("VX3.CF*"), QStringLiteral(".VX3.CF*")},
+                                        QDir::Files | QDir::Hidden)
                              .isEmpty())
                         since.start();
                 } else if (since.nsecsElapsed() >= lateNs) {

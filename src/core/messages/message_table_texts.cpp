@@ -506,9 +506,12 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("The controller can be written only while the link runs: press Start first."), // 480
         QStringLiteral("The controller can be reset only while the link runs: press Start first."),   // 481
         QStringLiteral("The link is not running: there is nothing to stop."),                         // 482
-        QStringLiteral("System login password in REGFILE.INI not used (the site store exists) and removed from it"), // 483
-        QStringLiteral("Change Login waits until nothing is unsaved: save the changes, or drop them with New."), // 484
-        QStringLiteral("another program has been writing the log for too long; the line was not written"), // 485
+        QStringLiteral("System login password in REGFILE.INI not used (the site store exists) and removed "
+                       "from it"), // 483
+        QStringLiteral(
+            "Change Login waits until nothing is unsaved: save the changes, or drop them with New."), // 484
+        QStringLiteral(
+            "another program has been writing the log for too long; the line was not written"), // 485
     };
     return texts;
 }

@@ -1,5 +1,6 @@
 #include "change_text_dialog.h"
 
+#include "code_page_validator.h"
 #include "component_state.h"
 #include "language_switcher.h"
 #include "language_table.h"
@@ -7,7 +8,6 @@
 #include "tcombobox.h"
 #include "tedit.h"
 #include "text_stores.h"
-#include "code_page_validator.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
@@ -167,12 +167,10 @@ ChangeTextDialog::ChangeTextDialog(LanguageSwitcher& language, TextStores& dmod,
     edtNewText->installEventFilter(this);
     edtNewHint->installEventFilter(this);
     // Each text is kept in the code page of the file it goes to.
-    edtNewText->setValidator(new CodePageValidator(edtNewText, [this]() -> const AnsiCodec& {
-        return dmod_.IniFile.codec();
-    }));
-    edtNewHint->setValidator(new CodePageValidator(edtNewHint, [this]() -> const AnsiCodec& {
-        return dmod_.IniFile1.codec();
-    }));
+    edtNewText->setValidator(
+        new CodePageValidator(edtNewText, [this]() -> const AnsiCodec& { return dmod_.IniFile.codec(); }));
+    edtNewHint->setValidator(
+        new CodePageValidator(edtNewHint, [this]() -> const AnsiCodec& { return dmod_.IniFile1.codec(); }));
 
     language_.makeEditorSubject = [this] { LoadControlText(&language_); };
 }

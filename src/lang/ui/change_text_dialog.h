@@ -19,7 +19,7 @@ class LanguageSwitcher;
 class ChangeTextDialog : public QDialog {
     Q_OBJECT
 public:
-    TLabel* Form; // the hidden title label
+    TLabel* Form;                       // the hidden title label
     static constexpr int ResultYes = 6; // Select closes the dialog with it
 
     ChangeTextDialog(LanguageSwitcher& language, TextStores& dmod, QWidget* parent = nullptr);

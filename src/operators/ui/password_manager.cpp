@@ -42,9 +42,9 @@ QString trimmed(const TEdit* e) {
 } // namespace
 
 PasswordManager::PasswordManager(LoginSession& session, const MessageTable& messages,
-                                 MessagePresenter& presenter, const QString& systemLoginName,
-                                 QWidget* parent)
-    : QDialog(parent), session_(session), messages_(messages), presenter_(presenter), systemLoginName_(systemLoginName) {
+                                 MessagePresenter& presenter, const QString& systemLoginName, QWidget* parent)
+    : QDialog(parent), session_(session), messages_(messages), presenter_(presenter),
+      systemLoginName_(systemLoginName) {
     setObjectName(QStringLiteral("frmPassword"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(13);
