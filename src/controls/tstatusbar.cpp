@@ -1,5 +1,6 @@
 #include "tstatusbar.h"
 
+#include <QEvent>
 #include <QLabel>
 
 TStatusBar::TStatusBar(const QString& name, QWidget* parent, const QVector<int>& panelWidths)
@@ -17,6 +18,19 @@ TStatusBar::TStatusBar(const QString& name, QWidget* parent, const QVector<int>&
         addWidget(panel, last ? 1 : 0);
         panels_.append(panel);
     }
+    alignPanels();
+}
+
+void TStatusBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignPanels();
+    QStatusBar::changeEvent(event);
+}
+
+void TStatusBar::alignPanels() {
+    const Qt::Alignment start = isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLabel* panel : std::as_const(panels_))
+        panel->setAlignment(start | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 QString TStatusBar::panelText(int index) const {

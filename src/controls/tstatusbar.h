@@ -15,6 +15,12 @@ public:
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // A panel's text starts where the reader starts, whatever script it is in
+    // (a plain label follows its text, so numbers would stay at the left).
+    void alignPanels();
     QVector<QLabel*> panels_;
 };

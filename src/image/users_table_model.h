@@ -65,6 +65,6 @@ signals:
 private:
     bool checkState(int row, int column) const;
 
-    ControllerImage& image_;
+    ControllerImage& image_; // the window's image: the window deletes the model before it goes
     const AnsiCodec& codec_; // the site code page, a function-static kept until the program ends
 };

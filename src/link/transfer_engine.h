@@ -186,8 +186,8 @@ private:
     void log(int message, const QStringList& args = {});
     QStringList elapsed() const;
 
-    ControllerImage& image_;
-    TransferControls& controls_;   // the parent window, or the console's controls, made before the engine
+    ControllerImage& image_;     // the window's image (the window deletes the engine first) or the session's
+    TransferControls& controls_; // the parent window, or the console's controls, made before the engine
     const MessageTable& messages_; // the program's or site's, destroyed after the engine's owner
     MessagePresenter& presenter_;  // the program's message box or the console, destroyed after the owner
     LogFunction appendLog_;

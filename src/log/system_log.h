@@ -51,9 +51,9 @@ public:
     static QByteArray exportText(const QStringList& lines, const AnsiCodec& codec);
 
 private:
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
-    const AnsiCodec& codec_;
+    const MessageTable& messages_; // the owner's table, declared before the log
+    MessagePresenter& presenter_;  // the owner's box or console, declared before the log
+    const AnsiCodec& codec_;       // a code page kept for the whole run
     Clock clock_;
     QString dateFormat_;
     QString timeFormat_;

@@ -39,8 +39,8 @@ private:
     void setUsers(const QByteArray& bytes);
     void setPage(const QVariantList& state);
 
-    ControllerImage& image_;
-    UsersTableModel& model_;
+    ControllerImage& image_; // the window's image: the window deletes the history first
+    UsersTableModel& model_; // the window deletes the history before the model
     std::function<QVariantList()> readPage_;
     std::function<void(const QVariantList&)> showPage_;
     QVariantList pageShadow_;

@@ -66,7 +66,7 @@ private:
 
     const MessageTable& messages_; // the program's table, made before the window that owns this
     MessagePresenter& presenter_;  // the program's message box, made before the window
-    ControllerImage& image_;
+    ControllerImage& image_;       // the window's image: the window ends these commands first
     ConfigurationFiles disk_;
     QFileDialog* openDialog_ = nullptr; // made here as a child of the window, which owns this
     QFileDialog* saveDialog_ = nullptr; // made here as a child of the window, which owns this

@@ -45,11 +45,11 @@ signals:
     void monitoringChanged(bool on);
 
 private:
-    LinkPort& port_;
-    TransferEngine& engine_;
-    QSettings& store_;
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
+    LinkPort& port_;               // the program's port, made before the window that owns this
+    TransferEngine& engine_;       // the window deletes these commands before the engine
+    QSettings& store_;             // the program's link settings, made before the window
+    const MessageTable& messages_; // the program's table, made before the window
+    MessagePresenter& presenter_;  // the program's message box, made before the window
     std::function<void(const QString&)> appendLog_;
     int pollTimer_ = -1;
     bool monitoring_ = false;

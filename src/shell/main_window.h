@@ -210,7 +210,7 @@ private:
 
 public:
     // Set by the operators' login; read by Load and Save.
-    FileKey& fileKey;
+    FileKey& fileKey; // the login session's key (made before the window), else ownKey_ above
     bool tracing() const;
     // Milliseconds a tooltip stays up; 0 leaves it to the toolkit.
     int hintHidePause() const { return hintHidePause_; }
@@ -386,10 +386,11 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<OperatorCommands> operators_;
 
+    // All made by the program before this window and destroyed after it (or the caller's in tests).
     const MessageTable& messages_;
     MessagePresenter& presenter_;
     LinkPort& comPort_;
-    const Permissions& permissions_;
+    const Permissions& permissions_; // the login session
     QSettings& linkStore_;
     std::function<void(const QString&)> appendLog_;
     TransferEngine* engine_ = nullptr;
@@ -398,7 +399,7 @@ private:
     QTimer* rxOff_ = nullptr;
     ControllerImage image_;
     UsersTableModel* usersModel_ = nullptr;
-    TextStores* dmod_ = nullptr;
+    TextStores* dmod_ = nullptr; // the program's first member
     QPointer<StartupSplash> splash_;
     void splashState(int message);
     void watchEdits();

@@ -147,6 +147,9 @@ Vx3Program::~Vx3Program() {
         qCWarning(lcStartup, "texts not saved at exit: %s", e.what());
     }
     ComponentState::saveFailed = nullptr;
+    // Change Text works on the language switcher: both are the main window's
+    // children, and the switcher was made first, so it would go first.
+    delete frmNewText;
 }
 
 LanguageSwitcher::MainWindowParts Vx3Program::languageWindow() const {

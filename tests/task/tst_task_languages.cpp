@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStyle>
 
 class TestTaskLanguages : public QObject, public TaskFixture {
     Q_OBJECT
@@ -188,9 +189,23 @@ private slots:
         LogWindow* log = program_->frmLog;
         bool mirrored = false;
         whenVisible(log, [log, &mirrored] {
-            QWidget* size = log->StatusBar->findChild<QLabel*>();
-            mirrored = log->isRightToLeft() && size && size->isRightToLeft() &&
-                       size->mapTo(log, QPoint(size->width(), 0)).x() > log->width() / 2;
+            QLabel* size = log->StatusBar->findChild<QLabel*>();
+            // The number is drawn at the right, where a right-to-left reader starts.
+            int firstInk = -1;
+            if (size) {
+                const QImage drawn = size->grab().toImage();
+                const QRgb background = drawn.pixel(drawn.width() / 2, drawn.height() / 2);
+                for (int x = 2; x < drawn.width() - 2 && firstInk < 0; ++x)
+                    for (int y = 3; y < drawn.height() - 3; ++y)
+                        if (drawn.pixel(x, y) != background && qGray(drawn.pixel(x, y)) < 128) {
+                            firstInk = x;
+                            break;
+                        }
+            }
+            mirrored = log->isRightToLeft() && firstInk > size->width() / 2;
+            if (!qEnvironmentVariableIsEmpty("VX3_SCREENSHOT_DIR"))
+                log->grab().save(QDir(qEnvironmentVariable("VX3_SCREENSHOT_DIR"))
+                                     .filePath(QStringLiteral("log-window-hebrew.png")));
             QTest::mouseClick(log->btnClose, Qt::LeftButton);
         });
         QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));

@@ -83,6 +83,6 @@ private:
     QString selectCaption_;
     QString selectCaption() const;
 
-    LanguageSwitcher& language_;
-    TextStores& dmod_;
+    LanguageSwitcher& language_; // the program deletes this dialog before the switcher
+    TextStores& dmod_;           // the program's first member
 };

@@ -26,6 +26,6 @@ protected:
 
 private:
     QPointer<QWidget> form_;
-    TextStore& store_;
+    TextStore& store_; // the program's position store, its first member
     QString section_;
 };

@@ -89,7 +89,7 @@ private:
     void writeHeader(const QString& fileName, int32_t lcid, const QString& name, const QString& code);
     QString inCurrentDirectory(const QString& name) const;
 
-    TextStores& dmod_;
+    TextStores& dmod_; // the program's first member
     std::function<QString(int)> messageText_;
     MainWindowParts main_;
     QPointer<ComponentState> printComps_;

@@ -19,7 +19,7 @@ public:
 
     // The main menu's top-level items, in order.
     std::function<QList<TMenuItem*>()> topLevelItems;
-    QWidget* colourSource = nullptr;
+    QWidget* colourSource = nullptr; // the main window, this editor's parent
 
     void ListBoxClick();
     void ListBox1Click();

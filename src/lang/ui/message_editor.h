@@ -47,7 +47,7 @@ public:
     bool MatchShown = false;
     bool LastSearchDown = false;
     bool DirectionChanged = false;
-    QWidget* colourSource = nullptr;
+    QWidget* colourSource = nullptr; // the main window, this editor's parent
 
 protected:
     void showEvent(QShowEvent* event) override;

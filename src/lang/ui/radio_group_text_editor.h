@@ -24,7 +24,7 @@ public:
     void WalkRadioGroups(QWidget* container);
     int RadioGroupLevel = 0;
     bool StringsModified = false;
-    QWidget* colourSource = nullptr;
+    QWidget* colourSource = nullptr; // the main window, this editor's parent
 
     void ListBoxClick();
     // The edit box shows the current entry.

@@ -90,9 +90,9 @@ private:
     bool refused() const;
     void onFocusChanged(QWidget* old, QWidget* now);
 
-    LoginSession& session_;
-    const MessageTable& messages_;
-    MessagePresenter& presenter_;
+    LoginSession& session_;         // the program's, made before the main window that owns this dialog
+    const MessageTable& messages_;  // the program's, made before the main window
+    MessagePresenter& presenter_;   // the program's message box, made before the main window
     const QString systemLoginName_; // a copy: the settings it came from are a caller's local
     bool closing_ = false;
     QMetaObject::Connection focusWatch_;
