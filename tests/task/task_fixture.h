@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -227,6 +228,12 @@ protected:
     }
 
     void closeUnexpectedBoxes() {
+        // A file dialog nobody answers (answerFileDialog answers at once).
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                unexpected_ << QStringLiteral("file dialog: ") + d->windowTitle();
+                d->reject();
+            }
         if (answered_ && !answered_->isVisible())
             answered_ = nullptr;
         if (!answers_.empty())
