@@ -1,3 +1,4 @@
+#include "../support/answer_print_dialog.h"
 #include "../support/file_bytes.h"
 #include "../support/recording_presenter.h"
 #include "ansi_codec.h"
@@ -46,27 +47,6 @@ void answerSaveDialog(QWidget* owner, const QString& name, DialogAnswer* seen = 
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         edit->setText(name);
         QTest::keyClick(edit, Qt::Key_Return);
-    });
-    poll->start(5);
-}
-
-// Answers the print dialog as a person does: "Print to File", a typed name, Print.
-void printToFileWhenAsked(const QString& name) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        const int toFile = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-        printers->setCurrentIndex(toFile);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        edit->selectAll();
-        QTest::keyClicks(edit, name);
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        buttons->button(QDialogButtonBox::Ok)->click();
     });
     poll->start(5);
 }

@@ -108,6 +108,13 @@ protected:
         link.SaveCommsSettings(*store);
     }
 
+    // After each test: no message box came that nobody expected, then the site goes.
+    void finishSite() {
+        const QStringList unexpected = unexpected_;
+        tearDownSite();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    }
+
     void tearDownSite() {
         guard_.reset();
         answerer_.reset();

@@ -97,10 +97,7 @@ class TestTaskImage : public QObject, public TaskFixture {
 
 private slots:
     void init() { setUpSite(); }
-    void cleanup() {
-        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
-        tearDownSite();
-    }
+    void cleanup() { finishSite(); }
 
     // Upload, edit users and settings, Save, New, Load, Download: the
     // controller then holds the edits, and the file holds them too.

@@ -76,10 +76,7 @@ private slots:
     // A user who never chose a source: the link's default is the modem, whose
     // Start and Stop read "Dial" and "Hangup".
     void init() { setUpSite(false); }
-    void cleanup() {
-        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
-        tearDownSite();
-    }
+    void cleanup() { finishSite(); }
 
     // In German: a caption and hint, an entry of the message table and a menu
     // text, then Exit. Only those keys differ on disk; what the program sets

@@ -62,10 +62,7 @@ class TestTaskLogins : public QObject, public TaskFixture {
 
 private slots:
     void init() { setUpSite(); }
-    void cleanup() {
-        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
-        tearDownSite();
-    }
+    void cleanup() { finishSite(); }
 
     // First start in an empty site; Edit Own changes the system password;
     // the next start takes the new one and refuses the old.

@@ -1,41 +1,15 @@
 // The site's files over time: the system log used from the window and the
 // command line together, and a first start cut short.
+#include "../support/answer_print_dialog.h"
 #include "task_fixture.h"
 
 #include "log_window.h"
 #include "raw_deflate.h"
 #include "system_log.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
-
-namespace {
-
-// Answers the print dialog as a person does: the PDF printer, a typed name, Print.
-void printToFileWhenAsked(const QString& name) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        edit->selectAll();
-        QTest::keyClicks(edit, name);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    poll->start(5);
-}
-
-} // namespace
 
 class TestTaskSite : public QObject, public TaskFixture {
     Q_OBJECT
@@ -55,10 +29,7 @@ class TestTaskSite : public QObject, public TaskFixture {
 
 private slots:
     void init() { setUpSite(); }
-    void cleanup() {
-        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join(u'\n')));
-        tearDownSite();
-    }
+    void cleanup() { finishSite(); }
 
     // View, export, print to a file and delete the log from the menu bar.
     void viewExportPrintAndDeleteTheLog() {
