@@ -20,7 +20,7 @@ public:
     // Inflating stops here; a larger stream is damaged and loads what fits.
     static constexpr qsizetype MaxLoadBytes = 8 * LimitChars;
     // How long an append waits for another program's append to end.
-    static constexpr int LockWaitMs = 10000;
+    static constexpr int LockWaitMs = 30000;
 
     SystemLog(const MessageTable& messages, MessagePresenter& presenter, const AnsiCodec& codec,
               Clock clock = &QDateTime::currentDateTime, const QLocale& locale = QLocale::system());

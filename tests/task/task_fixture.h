@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <optional>
 
 class TaskFixture {
 public:
@@ -284,11 +285,12 @@ protected:
         store.OpenSiteStore({}, key);
         return store.logins;
     }
-    static const PWORD_ENTRY* find(const LoginList& logins, const QString& name) {
+    // A copy: the list it comes from is often a temporary.
+    static std::optional<PWORD_ENTRY> find(const LoginList& logins, const QString& name) {
         for (const PWORD_ENTRY& e : logins.records)
             if (e.nameText().compare(name, Qt::CaseInsensitive) == 0)
-                return &e;
-        return nullptr;
+                return e;
+        return std::nullopt;
     }
 
     // The system log as the log window shows it, newest first.

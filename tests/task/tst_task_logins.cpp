@@ -75,7 +75,7 @@ private slots:
             QCOMPARE(m->focusWidget(), m->btnOK);
             QTest::keyClick(m->btnOK, Qt::Key_Return);
         });
-        const PWORD_ENTRY* system = find(storedLogins(), QStringLiteral("DODIVEV"));
+        const auto system = find(storedLogins(), QStringLiteral("DODIVEV"));
         QVERIFY(system);
         QCOMPARE(system->passwordHash, PasswordHash(QStringLiteral("kestrel7")));
         QVERIFY(hasLine(logLines(), QStringLiteral("Login (DODIVEV) Modified")));
@@ -107,7 +107,7 @@ private slots:
     void createChangeToEditAndDeleteALogin() {
         QVERIFY(startAs());
         createLogin(QStringLiteral("clerk"), QStringLiteral("clerk pw"), {1, 17, 26});
-        const PWORD_ENTRY* clerk = find(storedLogins(), QStringLiteral("CLERK"));
+        auto clerk = find(storedLogins(), QStringLiteral("CLERK"));
         QVERIFY(clerk);
         QCOMPARE(flagsOf(*clerk), (QList<int>{1, 17, 26}));
         QCOMPARE(clerk->passwordHash, PasswordHash(QStringLiteral("clerkpw")));
@@ -163,7 +163,7 @@ private slots:
             fillLogin(m, QStringLiteral("security"), QStringLiteral("Site Code 1"));
             click(m->btnOK);
         });
-        const PWORD_ENTRY* code = find(storedLogins(), QStringLiteral("SECURITY"));
+        const auto code = find(storedLogins(), QStringLiteral("SECURITY"));
         QVERIFY(code);
         QCOMPARE(code->passwordHash, PasswordHash(QStringLiteral("sitecode1")));
 

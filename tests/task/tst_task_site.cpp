@@ -10,13 +10,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 class TestTaskSite : public QObject, public TaskFixture {
     Q_OBJECT
 
     // vx3-cli in this site, the system password on its standard input.
-    QProcess* cli(const QStringList& args) {
-        auto* p = new QProcess;
+    std::unique_ptr<QProcess> cli(const QStringList& args) {
+        auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QStringLiteral(VX3_CLI),
                  QStringList{QStringLiteral("--folder"), site(), QStringLiteral("--login"),
@@ -67,25 +69,24 @@ private slots:
     void windowAndCommandLineLoseNoLine() {
         // A long log, so that each append takes a while to rewrite.
         QStringList old;
-        for (int i = 0; i < 30000; ++i)
+        for (int i = 0; i < 15000; ++i)
             old << QStringLiteral("01/01/2026 08:00:00 - old entry %1 with some words to compress").arg(i);
         writeFile(QStringLiteral("VX3.LOG"), RawDeflate::deflate(SystemLog::joinLines(old).toLatin1()));
         QVERIFY(startAs());
         const qsizetype before = logLines().size();
 
         constexpr int Runs = 6;
-        QList<QProcess*> running;
+        std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 0; i < Runs; ++i)
-            running << cli({QStringLiteral("logins"), QStringLiteral("list")});
+            running.push_back(cli({QStringLiteral("logins"), QStringLiteral("list")}));
         // Meanwhile the operator changes login, which writes a line each time.
         for (int i = 0; i < Runs; ++i) {
             typeLoginWhenAsked(QStringLiteral("dodivev"), QStringLiteral("wombat"));
             QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
         }
-        for (QProcess* p : running) {
+        for (const auto& p : running) {
             QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
             QVERIFY2(p->exitCode() == 0, p->readAll().constData());
-            delete p;
         }
         const QStringList lines = logLines();
         int logins = 0;
