@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 
-using C = TransferControls;
+using C = FakeControls;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     const qint64 limitMs = qint64(minutes * 60000);
     for (long long n = 0; clock.elapsed() < limitMs; ++n) {
         sim.faults = randomLineFaults(random, DelayMs);
-        const auto button = startRandomTransfer(n, random, sim, link.image, controls, engine);
+        const auto button = startRandomTransfer(n, random, sim, link.image, controls);
         const bool upload = button == C::Upload;
         if (!waitUntil([&] { return !controls.isDown(button); }, 300000)) {
             ++stuck;

@@ -18,7 +18,7 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
-using C = TransferControls;
+using C = FakeControls;
 using CI = ControllerImage;
 
 namespace {
@@ -50,10 +50,11 @@ int main(int argc, char* argv[]) {
     MessageTable messages;
     RecordingPresenter yes;
     yes.answer = MessagePresenter::ResultYes;
-    TransferEngine engine(image, controls, messages, yes, [](const QString&) {});
+    TransferEngine engine(image, messages, yes, [](const QString&) {});
+    controls.attach(engine);
     engine.setPort(&port, port.addTimerTrigger());
-    QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::ComPortTriggerTimer);
-    QObject::connect(&port, &LinkPort::triggerAvail, &engine, &TransferEngine::ComPortTriggerAvail);
+    QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::pollTimerFired);
+    QObject::connect(&port, &LinkPort::triggerAvail, &engine, &TransferEngine::bytesArrived);
 
     long long outageFrames = 0;
     int outages = 0;
@@ -88,7 +89,7 @@ int main(int argc, char* argv[]) {
         return done();
     };
 
-    engine.btnStartClick();
+    engine.start();
     step();
     long long uploads = 0, downloads = 0, wrong = 0, stuck = 0;
     ControllerSimulator::Counters faults{};
@@ -103,7 +104,7 @@ int main(int argc, char* argv[]) {
             engine.setAnswerGapMs(int(random.bounded(21)));
             sim.timing = {int(random.bounded(16)), int(random.bounded(31))};
         }
-        const auto button = startRandomTransfer(n, random, sim, image, controls, engine);
+        const auto button = startRandomTransfer(n, random, sim, image, controls);
         const bool upload = button == C::Upload;
         if (!runUntil([&] { return !controls.isDown(button); })) {
             ++stuck;

@@ -33,26 +33,22 @@ int main(int argc, char* argv[]) {
     const double downloadFloor = 510 * 5 * tickMs + (500 * 20 + 9 * 21 + 6 + 510 * 5) * byteMs;
 
     // Start each transfer right after an answer, as an operator's click lands between polls.
-    auto run = [&](const char* name, TransferControls::Control button, double floor) {
+    auto run = [&](const char* name, int button, double floor) {
         waitUntil([&] { return controls.linkActive; }, 10000);
-        controls.press(button);
         QElapsedTimer t;
         t.start();
-        if (button == TransferControls::Upload)
-            engine.btnUploadClick();
-        else
-            engine.btnDownloadClick();
+        controls.press(button);
         waitUntil([&] { return !controls.isDown(button); }, 600000);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         std::printf("%-16s elapsed %8.1f ms, floor %8.1f ms, ratio %.4f\n", name, ms, floor, ms / floor);
         return ms;
     };
-    const double upload = run("upload", TransferControls::Upload, uploadFloor);
-    const double download = run("download", TransferControls::Download, downloadFloor);
+    const double upload = run("upload", FakeControls::Upload, uploadFloor);
+    const double download = run("download", FakeControls::Download, downloadFloor);
     engine.setAnswerGapMs(gapMs);
     std::printf("fast transfers, %d ms after each answer:\n", gapMs);
-    const double fastUpload = run("fast upload", TransferControls::Upload, uploadFloor);
-    const double fastDownload = run("fast download", TransferControls::Download, downloadFloor);
+    const double fastUpload = run("fast upload", FakeControls::Upload, uploadFloor);
+    const double fastDownload = run("fast download", FakeControls::Download, downloadFloor);
     const bool exact = imageMatchesMemory(link.image, sim);
     std::printf("fast / standard: upload %.3f, download %.3f; refused %d; image %s\n", fastUpload / upload,
                 fastDownload / download, sim.counters.refused, exact ? "exact" : "NOT EXACT");

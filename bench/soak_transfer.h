@@ -4,8 +4,8 @@
 // controller memory (even rounds) or a download of a random image (odd rounds).
 #include "controller_image.h"
 #include "controller_simulator.h"
-#include "transfer_controls.h"
 #include "transfer_engine.h"
+#include "../tests/link/fake_link.h"
 
 #include <QRandomGenerator>
 
@@ -21,11 +21,11 @@ inline ControllerSimulator::Faults randomLineFaults(QRandomGenerator& random, in
 }
 
 // Starts round n and returns the button that stays down while it runs.
-inline TransferControls::Control startRandomTransfer(long long n, QRandomGenerator& random,
+inline int startRandomTransfer(long long n, QRandomGenerator& random,
                                                      ControllerSimulator& sim, ControllerImage& image,
-                                                     TransferControls& controls, TransferEngine& engine) {
+                                                     FakeControls& controls) {
     const bool upload = n % 2 == 0;
-    const auto button = upload ? TransferControls::Upload : TransferControls::Download;
+    const int button = upload ? FakeControls::Upload : FakeControls::Download;
     if (upload) {
         for (auto& b : sim.memory)
             b = uint8_t(random.bounded(256));
@@ -33,10 +33,6 @@ inline TransferControls::Control startRandomTransfer(long long n, QRandomGenerat
         for (int i = 0; i < ControllerImage::Size; ++i)
             image.bytes()[size_t(i)] = uint8_t(random.bounded(256));
     }
-    controls.setDown(button, true);
-    if (upload)
-        engine.btnUploadClick();
-    else
-        engine.btnDownloadClick();
+    controls.press(button);
     return button;
 }

@@ -3,8 +3,9 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "cli_site.h"
+#include "cli_texts.h"
 #include "configuration_files.h"
-#include "console_controls.h"
+#include "console_progress.h"
 #include "console_presenter.h"
 #include "controller_image.h"
 #include "controller_session.h"
@@ -18,6 +19,7 @@
 #include "system_log.h"
 #include "version_info.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -39,66 +41,13 @@ struct ClearOnExit {
     ~ClearOnExit() { pointer = nullptr; }
 };
 
-// Message rows of the command line.
-enum Row {
-    PasswordPrompt = 418,
-    NoPassword = 419,
-    PermissionMissing = 420,
-    UnknownWord = 421,
-    UsageText = 422,
-    NoPort = 423,
-    CannotOpen = 424,
-    NotSiteFile = 425,
-    PermissionsHeading = 426,
-    NeedsLogin = 427,
-    ResetDone = 431,
-    PortHeading = 432,
-    DeviceHeading = 433,
-    Present = 434,
-    Missing = 435,
-    OtherDevices = 436,
-    CompareNeedsFile = 437,
-    TransferStopped = 438,
-    CommandsHeading = 439,
-    OptionsHeading = 440,
-    ExitCodesHeading = 441,
-    FirstCommandHelp = 442,
-    FirstOptionHelp = 451,
-    FirstExitCodeHelp = 459,
-    CannotWrite = 471,
-    NeedsValue = 472,
-    BadPortNumber = 473,
-    IsAFolder = 474,
-    NoProgramFolder = 475,
-    LogNotExported = 476,
-    StateHeading = 477,
-    HeldBy = 478,
-    ChosenMark = 479,
-};
-
-const char* const commandSyntax[] = {
-    "upload FILE.CYV",
-    "download FILE.CYV",
-    "default",
-    "compare A B",
-    "export-csv FILE.CYV OUT.csv",
-    "import-csv IN.csv FILE.CYV",
-    "log show | log export FILE",
-    "logins list",
-    "ports",
-};
-const char* const optionSyntax[] = {"--login NAME", "--password-stdin", "--port N", "--fast",
-                                    "--json",       "--folder DIR",     "--help",   "--version"};
-
-bool isController(const QString& word) {
-    return word.compare(QLatin1String("controller"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
+
+using namespace CliTexts;
 
 CliCommands::CliCommands(const QStringList& arguments, Streams streams)
     : arguments_(arguments), streams_(streams), presenter_(std::make_unique<ConsolePresenter>(streams.err)),
-      controls_(std::make_unique<ConsoleControls>(streams.err, streams.terminal)) {}
+      progress_(std::make_unique<ConsoleProgress>(streams.err, streams.terminal)) {}
 
 CliCommands::~CliCommands() = default;
 
@@ -111,7 +60,7 @@ QString CliCommands::path(const QString& name) const {
 }
 
 void CliCommands::say(const QString& line) {
-    controls_->endLine();
+    progress_->endLine();
     presenter_->say(line);
 }
 
@@ -122,61 +71,58 @@ void CliCommands::print(const QString& text) {
 }
 
 std::optional<ExitCode> CliCommands::parse(Options& o) {
-    const QStringList& a = arguments_;
-    for (qsizetype i = 1; i < a.size(); ++i) {
-        QString w = a[i];
-        std::optional<QString> inlineValue; // "--port=3"
-        if (w.startsWith(QLatin1String("--")) && w.contains(u'=')) {
-            inlineValue = w.mid(w.indexOf(u'=') + 1);
-            w.truncate(w.indexOf(u'='));
+    const auto option = [](const char* name, const char* value = nullptr) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value));
+    };
+    const QCommandLineOption login = option("login", "NAME"), port = option("port", "N"),
+                             folder = option("folder", "DIR"), passwordStdin = option("password-stdin"),
+                             fast = option("fast"), json = option("json"), version = option("version");
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    QCommandLineParser parser;
+    // "-h" and "--help" alike; no bundled single letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version});
+    if (!parser.parse(arguments_)) {
+        // The parser's own words are English only: say what went wrong in ours.
+        const QStringList& a = arguments_;
+        for (const QString& name : parser.unknownOptionNames()) {
+            const auto given = std::find_if(a.begin() + 1, a.end(), [&name](const QString& w) {
+                return w == u'-' + name || w == QStringLiteral("--") + name ||
+                       w.startsWith(QStringLiteral("--") + name + u'=');
+            });
+            say(text(UnknownWord, {given != a.end() ? *given : QStringLiteral("--") + name}));
+            return ExitCode::BadUse;
         }
-        const auto value = [&]() -> std::optional<QString> {
-            if (inlineValue)
-                return inlineValue;
-            if (i + 1 >= a.size())
-                return std::nullopt;
-            return a[++i];
-        };
-        const bool takesValue =
-            w == QLatin1String("--login") || w == QLatin1String("--port") || w == QLatin1String("--folder");
-        if (takesValue) {
-            const auto v = value();
-            if (!v || v->trimmed().isEmpty()) {
-                say(text(NeedsValue, {w}));
+        for (const QString& w : a.mid(1))
+            if (w.startsWith(QLatin1String("--")) && w.contains(u'=')) { // a value for a switch
+                say(text(UnknownWord, {w}));
                 return ExitCode::BadUse;
             }
-            if (w == QLatin1String("--login")) {
-                o.login = v->trimmed();
-            } else if (w == QLatin1String("--folder")) {
-                o.folder = *v;
-            } else {
-                bool ok = false;
-                o.port = v->toInt(&ok);
-                if (!ok || o.port < 1 || o.port > PortTable::MaxPort) {
-                    say(text(BadPortNumber, {*v}));
-                    return ExitCode::BadUse;
-                }
-            }
-        } else if (inlineValue) {
-            say(text(UnknownWord, {a[i]}));
+        say(text(NeedsValue, {a.last()})); // a value-taking option came last
+        return ExitCode::BadUse;
+    }
+    for (const QCommandLineOption* valued : {&login, &port, &folder}) {
+        if (parser.isSet(*valued) && parser.value(*valued).trimmed().isEmpty()) {
+            say(text(NeedsValue, {QStringLiteral("--") + valued->names().first()}));
             return ExitCode::BadUse;
-        } else if (w == QLatin1String("--password-stdin")) {
-            o.passwordStdin = true;
-        } else if (w == QLatin1String("--fast")) {
-            o.fast = true;
-        } else if (w == QLatin1String("--json")) {
-            o.json = true;
-        } else if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
-            o.help = true;
-        } else if (w == QLatin1String("--version")) {
-            o.version = true;
-        } else if (w.startsWith(u'-') && w.size() > 1) {
-            say(text(UnknownWord, {w}));
-            return ExitCode::BadUse;
-        } else {
-            o.words << w;
         }
     }
+    o.login = parser.value(login).trimmed();
+    o.folder = parser.value(folder);
+    if (parser.isSet(port)) {
+        bool ok = false;
+        o.port = parser.value(port).toInt(&ok);
+        if (!ok || o.port < 1 || o.port > PortTable::MaxPort) {
+            say(text(BadPortNumber, {parser.value(port)}));
+            return ExitCode::BadUse;
+        }
+    }
+    o.passwordStdin = parser.isSet(passwordStdin);
+    o.fast = parser.isSet(fast);
+    o.json = parser.isSet(json);
+    o.help = parser.isSet(help);
+    o.version = parser.isSet(version);
+    o.words = parser.positionalArguments();
     return std::nullopt;
 }
 
@@ -273,7 +219,7 @@ std::optional<QString> CliCommands::readPassword(bool prompt) {
         tcsetattr(fd, TCSAFLUSH, &quiet);
     }
     if (prompt) {
-        controls_->endLine();
+        progress_->endLine();
         std::fputs((text(PasswordPrompt, {options_.login.toUpper()}) + QStringLiteral(": "))
                        .toLocal8Bit()
                        .constData(),
@@ -496,7 +442,7 @@ ExitCode CliCommands::upload() {
     if (const auto cannot = checkOutput(*fileName))
         return *cannot;
     ControllerImage image;
-    ControllerSession session(*site_, *presenter_, *controls_, image);
+    ControllerSession session(*site_, *presenter_, *progress_, image);
     session_ = &session;
     const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(session))
@@ -516,7 +462,7 @@ ExitCode CliCommands::download() {
     ControllerImage image;
     if (const auto bad = readFile(options_.words[1], image, true))
         return *bad;
-    ControllerSession session(*site_, *presenter_, *controls_, image);
+    ControllerSession session(*site_, *presenter_, *progress_, image);
     session_ = &session;
     const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(session))
@@ -545,7 +491,7 @@ ExitCode CliCommands::reset() {
     if (const auto no = require({{1}, {18}}))
         return *no;
     ControllerImage image;
-    ControllerSession session(*site_, *presenter_, *controls_, image);
+    ControllerSession session(*site_, *presenter_, *progress_, image);
     session_ = &session;
     const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(session))
@@ -578,7 +524,7 @@ ExitCode CliCommands::compare() {
         return *bad;
     if (isController(a) || isController(b)) {
         ControllerImage& read = isController(a) ? first : second;
-        ControllerSession session(*site_, *presenter_, *controls_, file);
+        ControllerSession session(*site_, *presenter_, *progress_, file);
         session_ = &session;
         const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
         if (const auto failed = startLink(session))

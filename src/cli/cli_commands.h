@@ -9,7 +9,7 @@
 #include <optional>
 
 class CliSite;
-class ConsoleControls;
+class ConsoleProgress;
 class ConsolePresenter;
 class ControllerImage;
 class ControllerSession;
@@ -88,7 +88,7 @@ private:
     Streams streams_;
     Options options_;
     std::unique_ptr<ConsolePresenter> presenter_;
-    std::unique_ptr<ConsoleControls> controls_;
+    std::unique_ptr<ConsoleProgress> progress_;
     std::unique_ptr<CliSite> site_;
     ControllerSession* session_ = nullptr;
     bool interrupted_ = false;

@@ -96,34 +96,7 @@ ImageComparison::Words CliSite::comparisonWords() const {
         return item;
     };
     w.settingLabel = [this](ImageComparison::SettingField field) {
-        using IC = ImageComparison;
-        switch (field) {
-        case IC::DoorOpenTimeRL1:
-            return caption(QStringLiteral("Label8"));
-        case IC::DoorOpenTimeRL2:
-            return caption(QStringLiteral("Label9"));
-        case IC::DoorOpenTooLongIN1:
-            return caption(QStringLiteral("Label10"));
-        case IC::DoorAlarmTimeRL2:
-            return caption(QStringLiteral("Label11"));
-        case IC::Rl1Inverted:
-            return caption(QStringLiteral("cbRL1Inverted"));
-        case IC::Rl2Inverted:
-            return caption(QStringLiteral("cbRL2Inverted"));
-        case IC::UserMode:
-            return caption(QStringLiteral("rgUserMode"));
-        case IC::InstallerCode:
-            return caption(QStringLiteral("Label12"));
-        case IC::MasterCode:
-            return caption(QStringLiteral("Label13"));
-        default: {
-            const bool rl1 = field <= IC::Reader4RL1;
-            const int reader = field - (rl1 ? IC::Reader1RL1 : IC::Reader1RL2) + 1;
-            const int relay = rl1 ? 1 : 2;
-            return caption(QStringLiteral("GroupBox%1").arg(relay)) + QStringLiteral(": ") +
-                   caption(QStringLiteral("cbReader%1%2").arg(reader).arg(relay));
-        }
-        }
+        return ImageComparison::settingLabel(field, [this](const QString& control) { return caption(control); });
     };
     return w;
 }

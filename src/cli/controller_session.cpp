@@ -3,33 +3,47 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "cli_site.h"
-#include "console_controls.h"
+#include "console_progress.h"
 #include "console_presenter.h"
 #include "link_settings.h"
 #include "port_table.h"
 #include "serial_port_adapter.h"
 #include "transfer_engine.h"
 
-using C = TransferControls;
-
-ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleControls& controls,
+ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleProgress& progress,
                                      ControllerImage& image)
-    : site_(site), presenter_(presenter), controls_(controls), image_(image) {
+    : site_(site), presenter_(presenter), progress_(progress), image_(image) {
     port_ = std::make_unique<SerialPortAdapter>(*site_.ports);
     // A log line that cannot be written is said; the transfer goes on.
     const auto log = [this](const QString& line) {
         try {
             site_.appendLog(line);
         } catch (const AppError& e) {
-            controls_.endLine();
+            progress_.endLine();
             presenter_.say(e.text());
         }
     };
-    engine_ = std::make_unique<TransferEngine>(image_, controls_, site_.messages, presenter_, log);
-    connect(port_.get(), &LinkPort::triggerTimer, engine_.get(), &TransferEngine::ComPortTriggerTimer);
-    connect(port_.get(), &LinkPort::triggerAvail, engine_.get(), &TransferEngine::ComPortTriggerAvail);
+    engine_ = std::make_unique<TransferEngine>(image_, site_.messages, presenter_, log);
+    // An error of the link ends the transfer, not the process.
+    const auto guarded = [this](const std::function<void()>& event) {
+        try {
+            event();
+        } catch (const AppError& e) {
+            progress_.endLine();
+            presenter_.say(e.text());
+            finish(Outcome::NoAnswer);
+        }
+    };
+    connect(port_.get(), &LinkPort::triggerTimer, engine_.get(),
+            [this, guarded](int handle) { guarded([this, handle] { engine_->pollTimerFired(handle); }); });
+    connect(port_.get(), &LinkPort::triggerAvail, engine_.get(),
+            [this, guarded](int count) { guarded([this, count] { engine_->bytesArrived(count); }); });
     clock_.setInterval(1000);
-    connect(&clock_, &QTimer::timeout, engine_.get(), &TransferEngine::Timer1Timer);
+    connect(&clock_, &QTimer::timeout, engine_.get(), &TransferEngine::secondPassed);
+    connect(engine_.get(), &TransferEngine::progressChanged, this,
+            [this](int percent) { progress_.setProgress(percent); });
+    connect(engine_.get(), &TransferEngine::statusChanged, this,
+            [this](const QString& text) { progress_.setStatusText(text); });
 
     connect(engine_.get(), &TransferEngine::uploadCompleted, this, [this] { finish(Outcome::Done); });
     connect(engine_.get(), &TransferEngine::resetAcknowledged, this, [this] { finish(Outcome::Done); });
@@ -37,7 +51,7 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
         // With Verify after Writing a read-back follows at once; the download is
         // done only when it has not begun.
         QTimer::singleShot(0, this, [this] {
-            if (!controls_.isDown(C::Upload))
+            if (engine_->activity() != TransferEngine::Activity::ReadingBack)
                 finish(Outcome::Done);
         });
     });
@@ -50,17 +64,17 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
                 } else if (copy_) {
                     *copy_ = read;
                 }
-                controls_.complete();
+                progress_.complete();
                 finish(Outcome::Done);
             });
     connect(engine_.get(), &TransferEngine::said, this, [this](int message) {
         switch (message) {
         case TransferEngine::MsgUploadComplete:
         case TransferEngine::MsgDownloadComplete:
-            controls_.complete();
+            progress_.complete();
             break;
         case TransferEngine::MsgVerifying:
-            controls_.setLabel(site_.text(428));
+            progress_.setLabel(site_.text(428));
             break;
         case TransferEngine::MsgNoAnswer:
             finish(Outcome::NoAnswer);
@@ -79,7 +93,7 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
 
 ControllerSession::~ControllerSession() {
     if (engine_->running())
-        engine_->btnStopClick();
+        engine_->stop();
     clock_.stop();
     port_->close();
 }
@@ -110,7 +124,7 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
     engine_->setAnswerGapMs(fast || site_.options.fastTransfers ? site_.options.fastGapMs : -1);
     engine_->setVerifyAfterWriting(site_.options.verifyAfterWriting);
     clock_.start();
-    engine_->btnStartClick();
+    engine_->start();
     if (!engine_->running())
         return presenter_.shown.value(presenter_.shown.size() - 1, site_.text(348));
     return std::nullopt;
@@ -131,41 +145,36 @@ ControllerSession::Outcome ControllerSession::run(const std::function<void()>& b
     if (!outcome_)
         loop.exec();
     loop_ = nullptr;
-    controls_.endLine();
+    progress_.endLine();
     return *outcome_;
 }
 
 ControllerSession::Outcome ControllerSession::upload() {
-    controls_.setLabel(site_.text(428));
-    return run([this] {
-        controls_.setDown(C::Upload, true);
-        engine_->btnUploadClick();
-    });
+    progress_.setLabel(site_.text(428));
+    return run([this] { engine_->upload(); });
 }
 
 ControllerSession::Outcome ControllerSession::download() {
-    controls_.setLabel(site_.text(429));
+    progress_.setLabel(site_.text(429));
     engine_->imageReplaced(true);
     return run([this] {
-        controls_.setDown(C::Download, true);
-        engine_->btnDownloadClick();
-        if (!engine_->state().downloadConfirmed)
+        engine_->download();
+        if (engine_->activity() != TransferEngine::Activity::Downloading)
             finish(Outcome::Stopped);
     });
 }
 
 ControllerSession::Outcome ControllerSession::reset() {
-    controls_.setLabel(site_.text(430));
+    progress_.setLabel(site_.text(430));
     return run([this] {
-        controls_.setDown(C::Default, true);
-        engine_->btnDefaultClick();
-        if (!engine_->state().defaultArmed)
+        engine_->resetToDefaults();
+        if (engine_->activity() != TransferEngine::Activity::Resetting)
             finish(Outcome::Stopped);
     });
 }
 
 ControllerSession::Outcome ControllerSession::readBack(ControllerImage& copy) {
-    controls_.setLabel(site_.text(428));
+    progress_.setLabel(site_.text(428));
     copy_ = &copy;
     const Outcome outcome = run([this] {
         if (!engine_->readBack(TransferEngine::ReadPurpose::Compare))
@@ -177,6 +186,6 @@ ControllerSession::Outcome ControllerSession::readBack(ControllerImage& copy) {
 
 void ControllerSession::interrupt() {
     if (engine_->running())
-        engine_->btnStopClick();
+        engine_->stop();
     finish(Outcome::Stopped);
 }

@@ -10,7 +10,7 @@
 #include <optional>
 
 class CliSite;
-class ConsoleControls;
+class ConsoleProgress;
 class ConsolePresenter;
 class SerialPortAdapter;
 class TransferEngine;
@@ -23,7 +23,7 @@ class ControllerSession : public QObject {
 public:
     enum class Outcome { Done, NoAnswer, Stopped };
 
-    ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleControls& controls,
+    ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleProgress& progress,
                       ControllerImage& image);
     ~ControllerSession() override;
 
@@ -51,7 +51,7 @@ private:
 
     CliSite& site_;               // the command line's site, which outlives its sessions
     ConsolePresenter& presenter_; // the command line's, made before its site and sessions
-    ConsoleControls& controls_;   // the command line's, made before its site and sessions
+    ConsoleProgress& progress_;   // the command line's, made before its site and sessions
     ControllerImage& image_;      // the command's image, declared before the session
     std::unique_ptr<SerialPortAdapter> port_;
     std::unique_ptr<TransferEngine> engine_;

@@ -17,7 +17,6 @@ public:
 
     TOvcPictureField(const QString& name, QWidget* parent, DataType type, const QString& pictureMask);
 
-    DataType dataType() const { return type_; }
     QString pictureMask() const { return mask_; }
     void setRange(int low, int high);
     int low() const { return low_; }

@@ -11,7 +11,6 @@ class TStatusBar : public QStatusBar {
 public:
     TStatusBar(const QString& name, QWidget* parent, const QVector<int>& panelWidths);
 
-    int panelCount() const { return int(panels_.size()); }
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
 

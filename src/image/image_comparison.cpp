@@ -148,3 +148,33 @@ std::vector<ImageDifference> ImageComparison::compare(const ControllerImage& our
     compareSettings(ours, theirs, words, out);
     return out;
 }
+
+QString ImageComparison::settingLabel(SettingField field, const std::function<QString(const QString&)>& caption) {
+    switch (field) {
+    case DoorOpenTimeRL1:
+        return caption(QStringLiteral("Label8"));
+    case DoorOpenTimeRL2:
+        return caption(QStringLiteral("Label9"));
+    case DoorOpenTooLongIN1:
+        return caption(QStringLiteral("Label10"));
+    case DoorAlarmTimeRL2:
+        return caption(QStringLiteral("Label11"));
+    case Rl1Inverted:
+        return caption(QStringLiteral("cbRL1Inverted"));
+    case Rl2Inverted:
+        return caption(QStringLiteral("cbRL2Inverted"));
+    case UserMode:
+        return caption(QStringLiteral("rgUserMode"));
+    case InstallerCode:
+        return caption(QStringLiteral("Label12"));
+    case MasterCode:
+        return caption(QStringLiteral("Label13"));
+    default: {
+        const bool rl1 = field <= Reader4RL1;
+        const int reader = field - (rl1 ? Reader1RL1 : Reader1RL2) + 1;
+        const int relay = rl1 ? 1 : 2;
+        return caption(QStringLiteral("GroupBox%1").arg(relay)) + QStringLiteral(": ") +
+               caption(QStringLiteral("cbReader%1%2").arg(reader).arg(relay));
+    }
+    }
+}

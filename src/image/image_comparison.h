@@ -54,6 +54,11 @@ public:
         std::function<QString(int offset)> otherSetting; // a settings byte no field shows
     };
 
+    // A setting's label from the captions of the main window's controls that
+    // name it (a reader's is its group's and its own). `caption` gives a
+    // control's caption by its object name.
+    static QString settingLabel(SettingField field, const std::function<QString(const QString&)>& caption);
+
     // One setting of an image as the page shows it.
     static QString settingText(const ControllerImage& image, SettingField field, const Words& words);
 

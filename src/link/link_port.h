@@ -27,8 +27,6 @@ public:
 
     const Settings& settings() const { return settings_; }
     void setSettings(const Settings& settings) { settings_ = settings; }
-    // Copies every setting of another port (the source dialog's scratch port).
-    void assignSettings(const LinkPort& other) { settings_ = other.settings_; }
 
     virtual bool open() = 0;
     virtual void close() = 0;

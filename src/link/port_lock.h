@@ -22,7 +22,6 @@ public:
     // A lock left by a program that no longer runs is taken over.
     bool lock(const QString& devicePath);
     void unlock();
-    bool isLocked() const { return file_ != nullptr; }
     // Who held the lock when lock() last failed.
     const Holder& holder() const { return holder_; }
 

@@ -5,12 +5,9 @@
 #include "link_port.h"
 #include "message_presenter.h"
 #include "message_table.h"
-#include "transfer_controls.h"
 
 #include <algorithm>
 #include <cstring>
-
-using C = TransferControls;
 
 namespace {
 
@@ -21,10 +18,9 @@ int percent(int done, int total) {
 
 } // namespace
 
-TransferEngine::TransferEngine(ControllerImage& image, TransferControls& controls,
-                               const MessageTable& messages, MessagePresenter& presenter,
-                               LogFunction appendLog, QObject* parent)
-    : QObject(parent), image_(image), controls_(controls), messages_(messages), presenter_(presenter),
+TransferEngine::TransferEngine(ControllerImage& image, const MessageTable& messages,
+                               MessagePresenter& presenter, LogFunction appendLog, QObject* parent)
+    : QObject(parent), image_(image), messages_(messages), presenter_(presenter),
       appendLog_(std::move(appendLog)) {}
 
 void TransferEngine::setPort(LinkPort* port, int pollTimer) {
@@ -63,7 +59,19 @@ void TransferEngine::armAfterAnswer(bool transfer) {
 
 void TransferEngine::say(int message, const QStringList& args) {
     emit said(message); // before the text, so a listener's own output can come first
-    controls_.setStatusText(messages_.MessageText(message, args));
+    emit statusChanged(messages_.MessageText(message, args));
+}
+
+void TransferEngine::setActivity(Activity activity) {
+    if (activity_ == activity)
+        return;
+    activity_ = activity;
+    emit stateChanged();
+}
+
+void TransferEngine::setProgress(int percent) {
+    progress_ = percent;
+    emit progressChanged(percent);
 }
 
 void TransferEngine::log(int message, const QStringList& args) {
@@ -76,7 +84,7 @@ QStringList TransferEngine::elapsed() const {
 }
 
 bool TransferEngine::transferRunning() const {
-    return controls_.isDown(C::Upload) || controls_.isDown(C::Download);
+    return uploading() || downloading();
 }
 
 int TransferEngine::settingsChunk() const {
@@ -85,9 +93,13 @@ int TransferEngine::settingsChunk() const {
 
 void TransferEngine::armDefault(bool armed) {
     state_.defaultArmed = armed;
+    if (armed)
+        setActivity(Activity::Resetting);
+    else if (activity_ == Activity::Resetting || activity_ == Activity::ConfirmingReset)
+        setActivity(Activity::Idle);
 }
 
-void TransferEngine::btnStartClick() {
+void TransferEngine::start() {
     if (!port_ || pollTimer_ < 0 || !port_->isOpen()) {
         // A port that could not be opened says why (in use, or no right to it), not "none open".
         const QString failure = port_ ? port_->openFailure().text(messages_) : QString();
@@ -102,44 +114,35 @@ void TransferEngine::btnStartClick() {
     silentTicks_ = 0;
     noAnswerSaid_ = deviceGoneSaid_ = false;
     receiver_.Reset();
-    controls_.setEnabled(C::Start, false);
-    controls_.setEnabled(C::Setup, false);
-    controls_.setEnabled(C::Stop, true);
-    controls_.setEnabled(C::Upload, true);
-    controls_.setEnabled(C::Default, true);
-    controls_.setEnabled(C::New, true);
-    controls_.setEnabled(C::Download, state_.imageValid || state_.imageIncomplete);
+    activity_ = Activity::Idle;
+    emit stateChanged();
     say(MsgLinkStarted, {portDescription()});
 }
 
-void TransferEngine::btnStopClick() {
-    controls_.setLinkActive(false);
+void TransferEngine::stop() {
+    emit lineActive(false);
     state_.stopRequested = true;
     running_ = false;
     quiet_ = false;
     // A confirmed reset that the controller has not taken is not carried over.
     armDefault(false);
-    if (uploading_)
+    if (uploading())
         endUploadEarly();
-    if (downloading_) {
-        downloading_ = false;
-        say(MsgDownloadStopped,
-            {QString::number(std::min<int>(state_.rowIndex, ControllerImage::UserCount))});
-        log(MsgDownloadStopped,
-            {QString::number(std::min<int>(state_.rowIndex, ControllerImage::UserCount))});
-    }
-    controls_.setEnabled(C::Start, true);
-    controls_.setEnabled(C::Setup, true);
-    controls_.setEnabled(C::Stop, false);
-    controls_.setDown(C::Upload, false);
-    controls_.setDown(C::Download, false);
-    controls_.setEnabled(C::Default, false);
-    controls_.setDown(C::Default, false);
-    controls_.setEnabled(C::New, true);
+    if (downloading())
+        endDownloadEarly();
+    activity_ = Activity::Idle;
     state_.stopCountdown = 3;
+    emit stateChanged();
 }
 
-void TransferEngine::Timer1Timer() {
+void TransferEngine::endDownloadEarly() {
+    const QString rows = QString::number(std::min<int>(state_.rowIndex, ControllerImage::UserCount));
+    setActivity(Activity::Idle);
+    say(MsgDownloadStopped, {rows});
+    log(MsgDownloadStopped, {rows});
+}
+
+void TransferEngine::secondPassed() {
     if (state_.stopCountdown != 0) {
         --state_.stopCountdown;
         if (state_.stopCountdown == 0)
@@ -148,63 +151,69 @@ void TransferEngine::Timer1Timer() {
 }
 
 void TransferEngine::imageReplaced(bool valid) {
+    const bool before = downloadable();
     state_.imageValid = valid;
     state_.imageIncomplete = false;
     state_.rowsRead = 0;
+    // A stopped link's controls are the window's to set.
+    if (running_ && downloadable() != before)
+        emit stateChanged();
 }
 
-int TransferEngine::whyIdle(TransferControls::Control control) const {
+int TransferEngine::whyIdle(Verb verb) const {
     if (running_)
         return 0;
-    switch (control) {
-    case C::Upload:
+    switch (verb) {
+    case Verb::Upload:
         return MsgReadNeedsStart;
-    case C::Download:
+    case Verb::Download:
         return MsgWriteNeedsStart;
-    case C::Default:
+    case Verb::Reset:
         return MsgResetNeedsStart;
-    case C::Stop:
+    case Verb::Stop:
         return MsgNothingToStop;
-    default:
+    case Verb::Start:
         return 0;
     }
+    return 0;
 }
 
-void TransferEngine::btnUploadClick() {
-    controls_.clearStatusText();
+void TransferEngine::upload() {
+    emit statusChanged(QString());
     if (!running_) {
         // Nothing can be read while the link is stopped.
-        controls_.setDown(C::Upload, false);
-        say(whyIdle(C::Upload));
+        say(whyIdle(Verb::Upload));
         return;
     }
-    if (!controls_.isDown(C::Upload)) {
-        // Clicked up: the upload ends where it stands.
-        if (uploading_)
-            endUploadEarly();
+    if (uploading())
         return;
-    }
     readPurpose_ = ReadPurpose::Image;
     beginUpload();
 }
 
+void TransferEngine::endTransfer() {
+    if (uploading())
+        endUploadEarly();
+    else if (downloading())
+        endDownloadEarly();
+    else if (activity_ == Activity::Resetting)
+        armDefault(false);
+}
+
 bool TransferEngine::readBack(ReadPurpose purpose) {
-    if (!running_ || uploading_ || downloading_ || state_.stopRequested)
+    if (!running_ || uploading() || downloading() || state_.stopRequested)
         return false;
     readPurpose_ = purpose;
     // Descriptions are the PC's own: the copy keeps the image's.
     readCopy_ = image_;
-    controls_.setDown(C::Upload, true);
     beginUpload();
     return true;
 }
 
 void TransferEngine::beginUpload() {
     auto& s = state_;
-    if (downloading_) {
-        downloading_ = false;
+    if (downloading())
         log(MsgDownloadStopped, {QString::number(std::min<int>(s.rowIndex, ControllerImage::UserCount))});
-    }
     s.uploadSettingsPhase = false;
     s.settingsUploaded = false;
     s.downloadSettingsPhase = false;
@@ -216,32 +225,20 @@ void TransferEngine::beginUpload() {
     s.settingsTotal = SettingsTotal;
     s.settingsDone = 0;
     echo_ = Echo::Unknown;
-    uploading_ = true;
     canAskAgain_ = false;
     lateUnresolved_ = false;
     clock_.start();
-    controls_.setEnabled(C::Start, false);
-    controls_.setEnabled(C::New, false);
-    controls_.setEnabled(C::Default, false);
-    // Writing a half-read image back would be worse than either.
-    controls_.setEnabled(C::Download, false);
-    controls_.setProgress(0);
-    controls_.setProgressColour(C::ProgressColour::Blue);
+    setActivity(readPurpose_ == ReadPurpose::Image ? Activity::Uploading : Activity::ReadingBack);
+    setProgress(0);
     if (readPurpose_ == ReadPurpose::Image)
-        controls_.clearUnsavedChanges();
+        emit uploadStarted();
 }
 
 void TransferEngine::endReadBack() {
-    uploading_ = false;
     canAskAgain_ = false;
     readPurpose_ = ReadPurpose::Image;
-    controls_.setDown(C::Upload, false);
-    controls_.setProgress(0);
-    if (running_) {
-        controls_.setEnabled(C::Download, state_.imageValid || state_.imageIncomplete);
-        controls_.setEnabled(C::Default, true);
-    }
-    controls_.setEnabled(C::New, true);
+    setProgress(0);
+    setActivity(Activity::Idle);
 }
 
 void TransferEngine::endUploadEarly() {
@@ -255,111 +252,88 @@ void TransferEngine::endUploadEarly() {
         log(message, {rows});
         return;
     }
-    uploading_ = false;
     canAskAgain_ = false;
     s.imageIncomplete = true;
     s.rowsRead = std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount);
-    controls_.setProgress(0);
-    controls_.redrawUsers();
-    controls_.ImageToPage();
-    controls_.markUnsavedChanges();
-    if (running_) {
-        controls_.setEnabled(C::Download, true);
-        controls_.setEnabled(C::Default, true);
-    }
-    controls_.setEnabled(C::New, true);
+    setProgress(0);
+    activity_ = Activity::Idle;
+    emit stateChanged();
+    emit uploadEndedEarly(s.rowsRead);
     say(MsgUploadStopped, {QString::number(s.rowsRead)});
     log(MsgUploadStopped, {QString::number(s.rowsRead)});
 }
 
-void TransferEngine::btnDownloadClick() {
+void TransferEngine::download() {
     auto& s = state_;
-    controls_.clearStatusText();
+    emit statusChanged(QString());
     s.downloadConfirmed = false;
     if (!running_) {
-        controls_.setDown(C::Download, false);
-        say(whyIdle(C::Download));
+        say(whyIdle(Verb::Download));
         return;
     }
-    if (!controls_.isDown(C::Download)) {
-        // Clicked up: the download ends where it stands.
-        if (downloading_) {
-            downloading_ = false;
-            const QString rows = QString::number(std::min<int>(s.rowIndex, ControllerImage::UserCount));
-            say(MsgDownloadStopped, {rows});
-            log(MsgDownloadStopped, {rows});
-            controls_.setEnabled(C::Upload, true);
-            controls_.setEnabled(C::Default, true);
-            controls_.setEnabled(C::New, true);
-        }
+    if (downloading() || activity_ == Activity::ConfirmingDownload)
         return;
-    }
-    if (uploading_)
+    if (uploading())
         endUploadEarly();
     armDefault(false);
-    if (!controls_.PageToImage()) {
-        controls_.setDown(C::Download, false);
+    // The button stays down while the question is open; the link may be stopped
+    // or the transfer ended meanwhile.
+    setActivity(Activity::ConfirmingDownload);
+    const auto confirmed = [this](int message, const QStringList& args) {
+        const int answer = presenter_.ShowMessageBox(messages_.MessageText(message, args),
+                                                     messages_.MessageText(28), MessagePresenter::StyleYesNo);
+        return answer == MessagePresenter::ResultYes && running_ &&
+               activity_ == Activity::ConfirmingDownload;
+    };
+    if (s.imageIncomplete && !confirmed(MsgIncompleteDownload, {QString::number(s.rowsRead)})) {
+        if (activity_ == Activity::ConfirmingDownload)
+            setActivity(Activity::Idle);
         return;
     }
-    if (s.imageIncomplete) {
-        const int answer = presenter_.ShowMessageBox(
-            messages_.MessageText(MsgIncompleteDownload, {QString::number(s.rowsRead)}),
-            messages_.MessageText(28), MessagePresenter::StyleYesNo);
-        if (answer != MessagePresenter::ResultYes || !running_ || !controls_.isDown(C::Download)) {
-            controls_.setDown(C::Download, false);
-            return;
-        }
-    }
-    const int question = contentsKept && !contentsKept() ? MsgNotBackedUp : 27;
-    const int answer = presenter_.ShowMessageBox(messages_.MessageText(question), messages_.MessageText(28),
-                                                 MessagePresenter::StyleYesNo);
-    // The link may have been stopped, or the button put up, while the question was open.
-    if (answer != MessagePresenter::ResultYes || !running_ || !controls_.isDown(C::Download)) {
-        controls_.setDown(C::Download, false);
+    if (!confirmed(contentsKept_ ? 27 : MsgNotBackedUp, {})) {
+        if (activity_ == Activity::ConfirmingDownload)
+            setActivity(Activity::Idle);
         return;
     }
     s.downloadConfirmed = true;
-    controls_.setEnabled(C::New, false);
-    controls_.setEnabled(C::Upload, false);
-    controls_.setEnabled(C::Default, false);
     s.downloadFinished = false;
     s.downloadSettingsPhase = false;
-    controls_.setProgress(0);
-    controls_.setProgressColour(C::ProgressColour::Red);
     s.rowIndex = 0;
     s.settingsOffset = 0;
     s.settingsTotal = SettingsTotal;
     s.settingsDone = 0;
     echo_ = Echo::Unknown;
-    downloading_ = true;
     canAskAgain_ = false;
     lateUnresolved_ = false;
     clock_.start();
+    setActivity(Activity::Downloading);
+    setProgress(0);
 }
 
-void TransferEngine::btnDefaultClick() {
-    // Only a Yes to the question arms a reset, and only while the button stays down.
-    armDefault(false);
+void TransferEngine::resetToDefaults() {
+    // Only a Yes to the question arms a reset.
     if (!running_) {
-        controls_.setDown(C::Default, false);
-        say(whyIdle(C::Default));
+        say(whyIdle(Verb::Reset));
         return;
     }
-    if (!controls_.isDown(C::Default))
-        return; // clicked up
-    if (uploading_)
+    if (activity_ == Activity::Resetting || activity_ == Activity::ConfirmingReset)
+        return;
+    if (uploading())
         endUploadEarly();
+    if (downloading())
+        endDownloadEarly();
+    setActivity(Activity::ConfirmingReset);
     const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
                                                  MessagePresenter::StyleYesNo);
-    if (answer == MessagePresenter::ResultYes && running_ && controls_.isDown(C::Default)) {
+    if (answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingReset) {
         armDefault(true);
         log(327);
     } else {
-        controls_.setDown(C::Default, false);
+        armDefault(false);
     }
 }
 
-void TransferEngine::ComPortTriggerTimer(int handle) {
+void TransferEngine::pollTimerFired(int handle) {
     if (handle == pollTimer_)
         pollTick();
 }
@@ -367,15 +341,6 @@ void TransferEngine::ComPortTriggerTimer(int handle) {
 void TransferEngine::pollTick() {
     auto& s = state_;
     quiet_ = false;
-    // A transfer button that went down or up without its click (a screen
-    // reader's toggle, a program) still begins or ends its transfer.
-    if (running_ && controls_.isDown(C::Upload) && !uploading_) {
-        readPurpose_ = ReadPurpose::Image;
-        beginUpload();
-    } else if (uploading_ && !controls_.isDown(C::Upload))
-        endUploadEarly();
-    if (!controls_.isDown(C::Default))
-        armDefault(false);
 
     const bool timeout = outstanding_;
     if (timeout && running_) {
@@ -397,32 +362,32 @@ void TransferEngine::pollTick() {
         if (data && outgoing_.count > 0)
             std::memcpy(outgoing_.data.data(), data, size_t(outgoing_.count));
     };
-    const bool upload = uploading_ && controls_.isDown(C::Upload);
-    const bool download = downloading_ && controls_.isDown(C::Download) && s.downloadConfirmed;
+    const bool upload = uploading();
+    const bool download = downloading() && s.downloadConfirmed;
 
     if (upload && s.uploadSettingsPhase) { // read the next piece of the settings block
         build(LinkFrame::CommandRead, ControllerImage::SettingsAddress + s.settingsOffset, std::max(chunk, 1),
               nullptr, 0);
-        controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
+        setProgress(percent(s.settingsDone, s.settingsTotal));
     } else if (upload) { // read the next user record
         build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1),
               ControllerImage::RecordSize, nullptr, 0);
-        controls_.setProgress(percent(s.rowIndex, ControllerImage::UserCount));
+        setProgress(percent(s.rowIndex, ControllerImage::UserCount));
     } else if (download && s.downloadSettingsPhase &&
                s.settingsDone < s.settingsTotal) { // write the next piece of settings
         const auto block = image_.settings();
         const int n = std::clamp(chunk, 0, int(block.size()) - int(s.settingsOffset));
         build(LinkFrame::CommandWrite, ControllerImage::SettingsAddress + s.settingsOffset, n,
               block.data() + s.settingsOffset, n);
-        controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
+        setProgress(percent(s.settingsDone, s.settingsTotal));
     } else if (download && s.downloadSettingsPhase) { // all written; the last frame goes once more
         finishDownload();
     } else if (download) { // write the next user record
         const int row = std::clamp(s.rowIndex, 0, ControllerImage::UserCount - 1);
         build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(row + 1),
               ControllerImage::RecordSize, image_.row(row).data(), ControllerImage::RecordSize);
-        controls_.setProgress(percent(s.rowIndex, ControllerImage::UserCount));
-    } else if (controls_.isDown(C::Default) && s.defaultArmed) { // reset the controller
+        setProgress(percent(s.rowIndex, ControllerImage::UserCount));
+    } else if (activity_ == Activity::Resetting && s.defaultArmed) { // reset the controller
         build(LinkFrame::CommandDefault, 0, 0, nullptr, 0);
     } else {
         build(LinkFrame::CommandRead, 0, 0, nullptr, 0);
@@ -434,7 +399,7 @@ void TransferEngine::pollTick() {
 
     send();
     if (s.stopRequested || !running_) {
-        controls_.setLinkActive(false);
+        emit lineActive(false);
         return;
     }
     arm(s.defaultArmed ? TicksResetTimeout : TicksReplyTimeout);
@@ -455,13 +420,13 @@ void TransferEngine::send() {
         log(MsgDeviceGone, {portDescription()});
     } else if (written && deviceGoneSaid_) {
         deviceGoneSaid_ = false;
-        controls_.clearStatusText();
+        emit statusChanged(QString());
     }
 }
 
-void TransferEngine::ComPortTriggerAvail(int count) {
+void TransferEngine::bytesArrived(int count) {
     for (int i = 0; i < count; ++i) {
-        controls_.setTxLight(false);
+        emit byteReceived();
         if (!port_)
             return;
         const uint8_t byte = port_->readByte();
@@ -469,7 +434,7 @@ void TransferEngine::ComPortTriggerAvail(int count) {
             continue;
         const FrameReceiver::Event ev = receiver_.PutByte(byte);
         if (ev.frameInProgress)
-            controls_.setLinkActive(true);
+            emit lineActive(true);
         if (ev.frameComplete)
             frameArrived(ev.checksumOk);
     }
@@ -478,7 +443,7 @@ void TransferEngine::ComPortTriggerAvail(int count) {
 bool TransferEngine::takesReply(const Reply& reply) {
     if (reply.command != outgoing_.command)
         return false;
-    const bool transferFrame = (uploading_ || downloading_) &&
+    const bool transferFrame = (uploading() || downloading()) &&
                                outgoing_.command != LinkFrame::CommandDefault && outgoing_.address != 0;
     if (!transferFrame)
         return true;
@@ -511,7 +476,7 @@ void TransferEngine::frameArrived(bool checksumOk) {
     silentTicks_ = 0;
     if (noAnswerSaid_) {
         noAnswerSaid_ = false;
-        controls_.clearStatusText();
+        emit statusChanged(QString());
     }
     // A read reply must carry what was asked for; anything else is repeated
     // like a damaged frame.
@@ -524,7 +489,7 @@ void TransferEngine::frameArrived(bool checksumOk) {
         act(reply);
     }
     if (s.stopRequested || !running_) {
-        controls_.setLinkActive(false);
+        emit lineActive(false);
         return;
     }
     const bool transfer = transferRunning();
@@ -542,13 +507,12 @@ void TransferEngine::act(const Reply& reply) {
     case LinkFrame::CommandDefault: {
         const bool armed = s.defaultArmed;
         armDefault(false);
-        controls_.setDown(C::Default, false);
         if (armed)
             emit resetAcknowledged();
         break;
     }
     case LinkFrame::CommandRead:
-        if (reply.length != 0 && uploading_ && controls_.isDown(C::Upload)) {
+        if (reply.length != 0 && uploading()) {
             beforeLast_ = s;
             canAskAgain_ = true;
             lastTaken_ = reply;
@@ -557,7 +521,7 @@ void TransferEngine::act(const Reply& reply) {
         }
         break;
     case LinkFrame::CommandWrite:
-        if (downloading_ && controls_.isDown(C::Download) && s.downloadConfirmed) {
+        if (downloading() && s.downloadConfirmed) {
             beforeLast_ = s;
             canAskAgain_ = true;
             lastTaken_ = reply;
@@ -579,28 +543,23 @@ void TransferEngine::acknowledgeWrite() {
         s.settingsOffset = 0;
         s.settingsTotal = SettingsTotal;
         s.settingsDone = 0;
-        controls_.setProgress(0);
+        setProgress(0);
     } else if (s.settingsDone >= s.settingsTotal) {
         finishDownload();
     } else {
         const int chunk = settingsChunk();
         s.settingsOffset = uint16_t(s.settingsOffset + chunk);
         s.settingsDone = uint16_t(s.settingsDone + chunk);
-        controls_.setProgress(percent(s.settingsDone, s.settingsTotal));
+        setProgress(percent(s.settingsDone, s.settingsTotal));
     }
 }
 
 void TransferEngine::finishDownload() {
     auto& s = state_;
-    controls_.setDown(C::Download, false);
-    controls_.setDown(C::Default, false);
-    controls_.setEnabled(C::New, true);
-    controls_.setEnabled(C::Upload, true);
-    controls_.setEnabled(C::Default, true);
-    controls_.setProgress(0);
+    setProgress(0);
     s.downloadFinished = true;
-    downloading_ = false;
     canAskAgain_ = false;
+    setActivity(Activity::Idle);
     log(106);
     say(MsgDownloadComplete, elapsed());
     emit downloadCompleted();
@@ -617,8 +576,7 @@ void TransferEngine::lateReply(const Reply& reply) {
     if (sameData)
         return; // a doubled answer, or the same data whoever it was for
     canAskAgain_ = false;
-    const bool stillRunning = (uploading_ && controls_.isDown(C::Upload)) ||
-                              (downloading_ && controls_.isDown(C::Download) && state_.downloadConfirmed);
+    const bool stillRunning = uploading() || (downloading() && state_.downloadConfirmed);
     if (!stillRunning) {
         // Too late to ask again: the operator must know the image may be wrong.
         if (!lateUnresolved_) {
@@ -685,18 +643,12 @@ void TransferEngine::advanceUpload() {
         emit readBackCompleted(purpose, readCopy_);
         return;
     }
-    uploading_ = false;
-    controls_.setDown(C::Upload, false);
-    controls_.setEnabled(C::Download, true);
-    controls_.setEnabled(C::Default, true);
-    controls_.setEnabled(C::New, true);
     s.imageValid = true;
     s.imageIncomplete = false;
     s.rowsRead = ControllerImage::UserCount;
-    controls_.setProgress(0);
+    setProgress(0);
     s.rowIndex = 0;
-    controls_.redrawUsers();
-    controls_.ImageToPage();
+    setActivity(Activity::Idle);
     log(110);
     say(MsgUploadComplete, elapsed());
     emit uploadCompleted();

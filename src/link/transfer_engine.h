@@ -2,7 +2,6 @@
 
 #include "controller_image.h"
 #include "frame_receiver.h"
-#include "transfer_controls.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,6 +16,9 @@ class MessageTable;
 // wait: one frame per timer expiry, the next a few ticks after each answer, the
 // same again when no answer comes in time. At most one reply is taken per
 // request sent, so a late or doubled reply is never taken for the next one.
+//
+// The engine keeps what runs itself and says each change as a signal; whoever
+// shows it (the window's buttons, a console's progress line) only follows.
 class TransferEngine : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,21 @@ public:
         bool imageIncomplete = false;
         int32_t rowsRead = 0;
     };
+
+    // What the link is doing while it is started.
+    enum class Activity {
+        Idle,               // polling
+        Uploading,          // reading the controller into the image
+        ReadingBack,        // reading the controller into a copy (compare, verify)
+        ConfirmingDownload, // the download question is open
+        Downloading,        // writing the image to the controller
+        ConfirmingReset,    // the reset question is open
+        Resetting,          // a confirmed reset goes out until the controller answers it
+    };
+    Q_ENUM(Activity)
+
+    // What the operator can ask of the link.
+    enum class Verb { Start, Stop, Upload, Download, Reset };
 
     // Ticks the poll timer is armed with.
     static constexpr int TicksAfterStart = 20;
@@ -81,23 +98,30 @@ public:
 
     using LogFunction = std::function<void(const QString&)>;
 
-    TransferEngine(ControllerImage& image, TransferControls& controls, const MessageTable& messages,
+    TransferEngine(ControllerImage& image, const MessageTable& messages,
                    MessagePresenter& presenter, LogFunction appendLog, QObject* parent = nullptr);
 
     // The port in use and its poll timer handle; the port may be replaced or closed.
     void setPort(LinkPort* port, int pollTimer);
 
-    // Operator commands. Each runs after the click has changed its button.
-    void btnStartClick();
-    void btnStopClick();
-    void btnUploadClick();
-    void btnDownloadClick();
-    void btnDefaultClick();
-    void Timer1Timer();
+    // Starts polling on the port. A port that is not open is said in a box.
+    void start();
+    // Stops the link and whatever transfer runs.
+    void stop();
+    // Reads the controller into the image.
+    void upload();
+    // Asks, then writes the image to the controller.
+    void download();
+    // Asks, then has the controller reset itself to its defaults.
+    void resetToDefaults();
+    // Ends the transfer that runs where it stands, or takes back a pending reset.
+    void endTransfer();
+    // Once a second: a stopped link lets a new start through after three.
+    void secondPassed();
 
-    // Serial port events.
-    void ComPortTriggerTimer(int handle);
-    void ComPortTriggerAvail(int count);
+    // The port's events.
+    void pollTimerFired(int handle);
+    void bytesArrived(int count);
 
     // A Load or New replaced the image.
     void imageReplaced(bool valid);
@@ -116,25 +140,19 @@ public:
     int answerGapMs() const { return answerGapMs_; }
     // Whether the controller's present contents have been kept (read and saved)
     // since this program started; a download that would lose them says so.
-    std::function<bool()> contentsKept;
+    void setContentsKept(bool kept) { contentsKept_ = kept; }
 
     bool running() const { return running_; }
-    // Why a command of the link can do nothing now (a message row), or 0 when it can act.
-    int whyIdle(TransferControls::Control control) const;
+    Activity activity() const { return activity_; }
+    // Whether the image may be written: read whole, loaded, or read in part.
+    bool downloadable() const { return state_.imageValid || state_.imageIncomplete; }
+    int progress() const { return progress_; }
+    // Why a verb can do nothing now (a message row), or 0 when it can act.
+    int whyIdle(Verb verb) const;
     // "COM3 (/dev/ttyUSB0)", for what the link says.
     QString portDescription() const;
 
     const TransferState& state() const { return state_; }
-
-    // The frame sent last, kept from one tick to the next.
-    struct Outgoing {
-        uint8_t command = 0;
-        uint16_t address = 0;
-        uint8_t lengthByte = 0;
-        std::array<uint8_t, LinkFrame::MaxFrameData> data{};
-        int count = 0;
-    };
-    const Outgoing& outgoing() const { return outgoing_; }
 
     // Whether the controller echoes request addresses in its replies; learnt from
     // the first reply of each transfer.
@@ -142,6 +160,19 @@ public:
     Echo addressEcho() const { return echo_; }
 
 signals:
+    // Started or stopped, the activity, or whether the image may be written changed.
+    void stateChanged();
+    void progressChanged(int percent);
+    // What the link last had to say; empty when that no longer holds.
+    void statusChanged(const QString& text);
+    // A frame is coming in (true), or the link went quiet by a stop (false).
+    void lineActive(bool active);
+    // A byte of an answer arrived.
+    void byteReceived();
+    // An upload into the image began: the image is no longer the file's.
+    void uploadStarted();
+    // An upload into the image ended before its end: the image holds `rows` new rows.
+    void uploadEndedEarly(int rows);
     // The image now holds everything the controller holds.
     void uploadCompleted();
     // A read-back is complete: `read` is the image with the controller's records and settings.
@@ -154,6 +185,14 @@ signals:
     void said(int message);
 
 private:
+    // The frame sent last, kept from one tick to the next.
+    struct Outgoing {
+        uint8_t command = 0;
+        uint16_t address = 0;
+        uint8_t lengthByte = 0;
+        std::array<uint8_t, LinkFrame::MaxFrameData> data{};
+        int count = 0;
+    };
     struct Reply {
         uint8_t command = 0;
         uint16_t address = 0;
@@ -162,6 +201,11 @@ private:
     };
 
     void pollTick();
+    bool uploading() const { return activity_ == Activity::Uploading || activity_ == Activity::ReadingBack; }
+    bool downloading() const { return activity_ == Activity::Downloading; }
+    void setActivity(Activity activity);
+    void setProgress(int percent);
+    void endDownloadEarly();
     // The only place a confirmed reset is armed or disarmed.
     void armDefault(bool armed);
     // Bytes of the settings block the next frame carries.
@@ -186,8 +230,7 @@ private:
     void log(int message, const QStringList& args = {});
     QStringList elapsed() const;
 
-    ControllerImage& image_;     // the window's image (the window deletes the engine first) or the session's
-    TransferControls& controls_; // the parent window, or the console's controls, made before the engine
+    ControllerImage& image_; // the window's image (the window deletes the engine first) or the session's
     const MessageTable& messages_; // the program's or site's, destroyed after the engine's owner
     MessagePresenter& presenter_;  // the program's message box or the console, destroyed after the owner
     LogFunction appendLog_;
@@ -197,9 +240,10 @@ private:
     Outgoing outgoing_;
     Echo echo_ = Echo::Unknown;
 
-    bool running_ = false;     // between Start and Stop
-    bool uploading_ = false;   // an upload has begun and not ended
-    bool downloading_ = false; // a confirmed download has begun and not ended
+    bool running_ = false; // between Start and Stop
+    Activity activity_ = Activity::Idle;
+    int progress_ = 0;
+    bool contentsKept_ = true;
     bool outstanding_ = false; // a request is on the line and no reply was taken for it
     bool timedOut_ = false;    // the current request went out again for want of an answer
     bool quiet_ = false;       // waiting for late answers to pass before the next request

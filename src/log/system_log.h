@@ -42,7 +42,6 @@ public:
 
     qsizetype LogLength() const { return logLength_; }
     bool approaching() const { return approaching_; }
-    bool warned() const { return warned_; }
     qsizetype logSoftLimit() const { return softLimit_; }
     qsizetype logHardLimit() const { return hardLimit_; }
 

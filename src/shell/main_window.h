@@ -3,9 +3,9 @@
 #include "config_file.h"
 #include "controller_image.h"
 #include "image_comparison.h"
+#include "link_buttons.h"
 #include "link_commands.h"
 #include "program_paths.h"
-#include "transfer_controls.h"
 #include "transfer_engine.h"
 #include "transfer_options.h"
 
@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class CompareCommands;
 class CompareWindow;
 class EditHistory;
 class ErrorListDialog;
@@ -67,9 +68,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 // The program's working window: title strip, button column, the users and
 // settings pages, progress meter and status bar. It owns the controller image
 // and runs the link through the transfer engine.
-class MainWindow : public QMainWindow, public TransferControls {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    using Control = LinkButtons::Control;
+
     struct Services {
         const MessageTable& messages;
         MessagePresenter& presenter;
@@ -89,8 +92,9 @@ public:
     TransferEngine& engine() { return *engine_; }
 
     // Settings block -> page controls, and back.
-    void ImageToPage() override;
-    bool PageToImage() override;
+    void ImageToPage();
+    // False when a page field holds what the image cannot take; the operator has been told.
+    bool PageToImage();
     // Says which settings field is out of range and goes to it; false then.
     bool checkPage();
     // Ends an open cell edit of the users table, keeping what was typed.
@@ -191,8 +195,6 @@ public:
     // The title without the file: the program and its language; the window
     // adds the current configuration file and the unsaved mark.
     void setBaseTitle(const QString& title);
-    // The configuration file last loaded or saved, while the image is still its.
-    const QString& currentFile() const { return currentFile_; }
     // The executable's folder with a trailing '/'; configuration files live in its "Config" folder.
     QString ProgramFolder;
     QString ProgramName;
@@ -223,20 +225,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
-    // TransferControls
-    bool isEnabled(Control control) const override;
-    void setEnabled(Control control, bool enabled) override;
-    bool isDown(Control control) const override;
-    void setDown(Control control, bool down) override;
-    void setProgress(int percent) override;
-    void setProgressColour(ProgressColour colour) override;
-    void setLinkActive(bool active) override;
-    void setTxLight(bool lit) override;
-    void clearStatusText() override;
-    void setStatusText(const QString& text) override;
-    void redrawUsers() override;
-    void clearUnsavedChanges() override { setUnsavedChanges(false); }
-    void markUnsavedChanges() override;
+    // The status bar's third panel: what the last command or the link had to say.
+    void setStatusText(const QString& text);
+    // The users table shows a new image: what it had to undo is gone.
+    void redrawUsers();
 
     // Menu
     TMenuItem* File1;
@@ -368,19 +360,24 @@ private:
     void wireLink();
     // A Load or Restore Backup put a file into the image.
     void takeLoadedFile(const QString& fileName, const QString& line);
-    // The image is what the controller holds: keep a copy of it.
-    void keepBackup(const ControllerImage& read);
-    void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
     // The settings page's editable controls, for undo and redo.
     QVariantList pageState() const;
     void setPageState(const QVariantList& state);
     // Whether the login in force may use a control of the link.
     bool allowed(Control control) const;
+    // The link's state shown on its controls, as far as the login in force may use them.
+    void showLinkState();
+    // Which transfer button is down, whatever a click did to them.
+    void showTransferButtons();
+    void setLinkEnabled(Control control, bool enabled);
+    // A transfer button was clicked down or up.
+    void transferClicked(Control control, bool down);
+    // An image read only in part is never the clean state.
+    void markUnsavedChanges();
     // The enabled state the link last asked for, by control.
-    std::array<bool, 7> linkWants_{};
+    std::array<bool, LinkButtons::ControlCount> linkWants_{};
     EditHistory* history_ = nullptr;
-    // Ports whose controller's contents were kept in a backup since the program started.
-    QSet<QString> keptPorts_;
+    std::unique_ptr<CompareCommands> compare_;
     // The file commands, told the folders the window keeps.
     FileCommands& files();
     std::unique_ptr<FileCommands> files_;

@@ -5,7 +5,7 @@
 #include "controller_image.h"
 #include "controller_simulator.h"
 #include "link_port.h"
-#include "transfer_controls.h"
+#include "link_buttons.h"
 #include "transfer_engine.h"
 
 #include <QList>
@@ -95,55 +95,97 @@ public:
     std::deque<uint8_t> rx;
 };
 
-class FakeControls : public TransferControls {
+// The window's link controls as the engine's state shows them, and their clicks.
+class FakeControls {
 public:
+    using Control = LinkButtons::Control;
+    enum : int { Start = LinkButtons::Start, Stop = LinkButtons::Stop, Setup = LinkButtons::Setup,
+                 Upload = LinkButtons::Upload, Download = LinkButtons::Download,
+                 Default = LinkButtons::Default, New = LinkButtons::New };
+
     FakeControls() {
         enabled = {{Start, true},     {Stop, false},    {Setup, true}, {Upload, false},
                    {Download, false}, {Default, false}, {New, true}};
     }
-    bool isEnabled(Control c) const override { return enabled.value(c); }
-    void setEnabled(Control c, bool e) override { enabled[c] = e; }
-    bool isDown(Control c) const override { return down.value(c); }
-    void setDown(Control c, bool d) override {
-        if (d)
-            for (Control other : {Upload, Download, Default})
-                down[other] = false;
-        down[c] = d;
-    }
-    void setProgress(int p) override { progress.append(p); }
-    void setProgressColour(ProgressColour c) override { colour = c; }
-    void setLinkActive(bool a) override { linkActive = a; }
-    void setTxLight(bool lit) override { tx = lit; }
-    void clearStatusText() override {
-        ++statusCleared;
-        status.clear();
-    }
-    void setStatusText(const QString& text) override { status = text; }
-    void redrawUsers() override { ++redraws; }
-    void ImageToPage() override { ++imageToPage; }
-    bool PageToImage() override {
-        ++pageToImage;
-        return pageValid;
-    }
-    void clearUnsavedChanges() override {
-        ++unsavedCleared;
-        unsaved = false;
-    }
-    void markUnsavedChanges() override { unsaved = true; }
 
-    // A click on a group button: the press changes its state, then the handler runs.
-    void press(Control c) { setDown(c, !down.value(c)); }
+    // Follows `engine` from now on; the engine outlives nothing that it calls here.
+    void attach(TransferEngine& engine) {
+        engine_ = &engine;
+        QObject::connect(&engine, &TransferEngine::stateChanged, [this] { show(); });
+        QObject::connect(&engine, &TransferEngine::progressChanged, [this](int p) { progress.append(p); });
+        QObject::connect(&engine, &TransferEngine::statusChanged, [this](const QString& text) {
+            if (text.isEmpty())
+                ++statusCleared;
+            status = text;
+        });
+        QObject::connect(&engine, &TransferEngine::lineActive, [this](bool a) { linkActive = a; });
+        QObject::connect(&engine, &TransferEngine::byteReceived, [this] { tx = false; });
+        QObject::connect(&engine, &TransferEngine::uploadStarted, [this] {
+            ++unsavedCleared;
+            unsaved = false;
+        });
+        QObject::connect(&engine, &TransferEngine::uploadEndedEarly, [this] {
+            ++redraws;
+            ++imageToPage;
+            unsaved = true;
+        });
+        QObject::connect(&engine, &TransferEngine::uploadCompleted, [this] {
+            ++redraws;
+            ++imageToPage;
+        });
+    }
 
-    QMap<Control, bool> enabled;
-    QMap<Control, bool> down;
+    bool isEnabled(int c) const { return enabled.value(c); }
+    bool isDown(int c) const { return engine_ && LinkButtons::of(*engine_).down[size_t(c)]; }
+
+    // A click on a transfer button, as the window takes it: a down button goes
+    // up and ends what it shows; an up one asks the engine for its verb.
+    void press(int c) {
+        if (isDown(c)) {
+            engine_->endTransfer();
+            return;
+        }
+        switch (c) {
+        case Upload:
+            engine_->upload();
+            break;
+        case Download:
+            if (engine_->running()) {
+                ++pageToImage;
+                if (!pageValid)
+                    return;
+            }
+            engine_->download();
+            break;
+        case Default:
+            engine_->resetToDefaults();
+            break;
+        default:
+            break;
+        }
+    }
+
+    QMap<int, bool> enabled;
     QList<int> progress;
-    ProgressColour colour = ProgressColour::Red;
+    LinkButtons::Colour colour = LinkButtons::Colour::Red;
     bool linkActive = false;
     bool tx = true;
     QString status;
     bool unsaved = false;
     int statusCleared = 0, redraws = 0, imageToPage = 0, pageToImage = 0, unsavedCleared = 0;
     bool pageValid = true;
+
+private:
+    void show() {
+        const LinkButtons::View view = LinkButtons::of(*engine_);
+        for (int c = 0; c < LinkButtons::ControlCount; ++c)
+            if (view.enabled[size_t(c)] != LinkButtons::Enable::Keep)
+                enabled[c] = view.enabled[size_t(c)] == LinkButtons::Enable::On;
+        if (view.progress != LinkButtons::Colour::Keep)
+            colour = view.progress;
+    }
+
+    TransferEngine* engine_ = nullptr; // the test's engine, replaced together with these controls
 };
 
 // Runs the engine against the simulator core on a virtual clock: each frame the

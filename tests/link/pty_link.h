@@ -66,14 +66,15 @@ struct PtyLink {
             std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(node), qPrintable(port->errorText()));
             return false;
         }
-        engine = std::make_unique<TransferEngine>(image, controls, messages, yes,
+        engine = std::make_unique<TransferEngine>(image, messages, yes,
                                                   [this](const QString& line) { logged << line; });
+        controls.attach(*engine);
         engine->setPort(port.get(), port->addTimerTrigger());
         QObject::connect(port.get(), &LinkPort::triggerTimer, engine.get(),
-                         &TransferEngine::ComPortTriggerTimer);
+                         &TransferEngine::pollTimerFired);
         QObject::connect(port.get(), &LinkPort::triggerAvail, engine.get(),
-                         &TransferEngine::ComPortTriggerAvail);
-        engine->btnStartClick();
+                         &TransferEngine::bytesArrived);
+        engine->start();
         return true;
     }
 };

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTest>
 
-using C = TransferControls;
+using C = FakeControls;
 using CI = ControllerImage;
 
 namespace {
@@ -33,7 +33,6 @@ class TestLinkE2E : public QObject {
 
     bool upload() {
         link_->controls.press(C::Upload);
-        link_->engine->btnUploadClick();
         return waitUntil([&] { return !link_->controls.isDown(C::Upload); }, 120000);
     }
 
@@ -41,7 +40,6 @@ class TestLinkE2E : public QObject {
         for (int i = 0; i < CI::Size; ++i)
             link_->image.bytes()[size_t(i)] = uint8_t(i * 5 + 3);
         link_->controls.press(C::Download);
-        link_->engine->btnDownloadClick();
         return waitUntil([&] { return !link_->controls.isDown(C::Download); }, 120000);
     }
 
@@ -78,7 +76,6 @@ private slots:
     void defaultResetsTheController() {
         connectLink({});
         link_->controls.press(C::Default);
-        link_->engine->btnDefaultClick(); // answered Yes
         QVERIFY(waitUntil([&] { return !link_->controls.isDown(C::Default); }, 10000));
         QVERIFY(!link_->engine->state().defaultArmed);
         QCOMPARE(link_->sim.memory[15], uint8_t(0));
@@ -88,9 +85,8 @@ private slots:
     void stopDuringAnUpload() {
         connectLink({});
         link_->controls.press(C::Upload);
-        link_->engine->btnUploadClick();
         QVERIFY(waitUntil([&] { return link_->engine->state().rowIndex > 50; }, 20000));
-        link_->engine->btnStopClick();
+        link_->engine->stop();
         QVERIFY(!link_->controls.isDown(C::Upload));
         const int frames = link_->sim.counters.frames;
         waitUntil([] { return false; }, 40 * kTickMs * 3);
@@ -136,15 +132,13 @@ private slots:
     void portThatDisappearsAndComesBack() {
         QFETCH(bool, uploading);
         connectLink({});
-        const C::Control button = uploading ? C::Upload : C::Download;
+        const int button = uploading ? C::Upload : C::Download;
         if (uploading) {
             link_->controls.press(C::Upload);
-            link_->engine->btnUploadClick();
         } else {
             for (int i = 0; i < CI::Size; ++i)
                 link_->image.bytes()[size_t(i)] = uint8_t(i * 7 + 1);
             link_->controls.press(C::Download);
-            link_->engine->btnDownloadClick();
         }
         QVERIFY(waitUntil([&] { return link_->engine->state().rowIndex > 50; }, 20000));
 

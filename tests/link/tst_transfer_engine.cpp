@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-using C = TransferControls;
+using C = FakeControls;
 using CI = ControllerImage;
 
 namespace {
@@ -76,23 +76,23 @@ class TestTransferEngine : public QObject {
         port_.rx.clear();
         sim_ = ControllerSimulator(7);
         sim_.recordFrames = true;
-        engine_ = std::make_unique<TransferEngine>(image_, controls_, messages_, presenter_,
+        engine_ = std::make_unique<TransferEngine>(image_, messages_, presenter_,
                                                    [this](const QString& line) { logged_ << line; });
+        controls_.attach(*engine_);
         engine_->setPort(&port_, port_.addTimerTrigger());
         QObject::disconnect(&port_, nullptr, nullptr, nullptr);
-        connect(&port_, &LinkPort::triggerTimer, engine_.get(), &TransferEngine::ComPortTriggerTimer);
-        connect(&port_, &LinkPort::triggerAvail, engine_.get(), &TransferEngine::ComPortTriggerAvail);
+        connect(&port_, &LinkPort::triggerTimer, engine_.get(), &TransferEngine::pollTimerFired);
+        connect(&port_, &LinkPort::triggerAvail, engine_.get(), &TransferEngine::bytesArrived);
         driver_ = std::make_unique<SimDriver>(port_, *engine_, sim_);
     }
 
     void startLink() {
-        engine_->btnStartClick();
+        engine_->start();
         QVERIFY(driver_->step()); // the first poll
     }
 
     void upload() {
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
     }
 
@@ -102,7 +102,7 @@ private slots:
     void init() { setUpEngine(); }
 
     void startArmsTwentyTicksAndSetsButtons() {
-        engine_->btnStartClick();
+        engine_->start();
         QCOMPARE(port_.armedTicks, 20);
         QVERIFY(!controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Setup));
@@ -114,14 +114,14 @@ private slots:
 
     void startSaysWhichPortOrWhyNot() {
         port_.opened = false;
-        engine_->btnStartClick();
+        engine_->start();
         QCOMPARE(presenter_.asked, QStringList{messages_.MessageText(TransferEngine::MsgCannotStart)});
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Stop));
         QCOMPARE(port_.armedTicks, -1);
 
         port_.opened = true;
-        engine_->btnStartClick();
+        engine_->start();
         QCOMPARE(controls_.status, QStringLiteral("Link started on COM0 (fake)"));
     }
 
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(controls_.isEnabled(C::New));
         QCOMPARE(controls_.imageToPage, 1);
         QCOMPARE(controls_.redraws, 1);
-        QCOMPARE(controls_.colour, C::ProgressColour::Blue);
+        QCOMPARE(controls_.colour, LinkButtons::Colour::Blue);
         QCOMPARE(controls_.unsavedCleared, 1);
         QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
         // Every answer during the transfer re-armed with 5 ticks, the last one with 11:
@@ -181,7 +181,6 @@ private slots:
         // image may not be written back while it is half read.
         const qsizetype second = port_.written.size();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(!controls_.isEnabled(C::Download));
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
         QCOMPARE(decode(port_.written[second]).address, 15);
@@ -193,9 +192,8 @@ private slots:
             image_.bytes()[size_t(i)] = uint8_t(i * 11);
         startLink();
         engine_->imageReplaced(true);
-        controls_.press(C::Download);
         const qsizetype first = port_.written.size();
-        engine_->btnDownloadClick();
+        controls_.press(C::Download);
         QCOMPARE(controls_.pageToImage, 1);
         QCOMPARE(presenter_.asked, QStringList{messages_.MessageText(27)});
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
@@ -225,7 +223,7 @@ private slots:
         QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Modified")});
         QVERIFY(engine_->state().downloadFinished);
         QVERIFY(controls_.isEnabled(C::New));
-        QCOMPARE(controls_.colour, C::ProgressColour::Red);
+        QCOMPARE(controls_.colour, LinkButtons::Colour::Red);
 
         QVERIFY(controls_.status.startsWith(
             QStringLiteral("Download complete: 500 users and settings written (")));
@@ -241,7 +239,6 @@ private slots:
 
     void downloadDeclinedOrWhileStopped() {
         controls_.press(C::Download);
-        engine_->btnDownloadClick(); // link not started
         QVERIFY(presenter_.asked.isEmpty());
         QVERIFY(port_.written.isEmpty());
 
@@ -249,7 +246,6 @@ private slots:
         startLink();
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QVERIFY(!controls_.isDown(C::Download));
         QVERIFY(!engine_->state().downloadConfirmed);
         for (int i = 0; i < 5; ++i)
@@ -261,7 +257,6 @@ private slots:
     void defaultRepeatsEvery72TicksUntilAcknowledged() {
         startLink();
         controls_.press(C::Default);
-        engine_->btnDefaultClick(); // answered Yes
         sim_.faults.drop = 1.0;
         sim_.memory[15] = 0x55; // slot 1 valid
         for (int i = 0; i < 3; ++i) {
@@ -282,11 +277,10 @@ private slots:
     void stopDuringUpload() {
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         for (int i = 0; i < 20; ++i)
             QVERIFY(driver_->step());
         const int row = engine_->state().rowIndex;
-        engine_->btnStopClick();
+        engine_->stop();
         QVERIFY(!controls_.isDown(C::Upload));
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Default));
@@ -300,7 +294,7 @@ private slots:
         QCOMPARE(engine_->state().rowIndex, row);
         for (int s = 0; s < 3; ++s) {
             QVERIFY(engine_->state().stopRequested);
-            engine_->Timer1Timer();
+            engine_->secondPassed();
         }
         QVERIFY(!engine_->state().stopRequested);
     }
@@ -321,7 +315,6 @@ private slots:
     void shortReadReplyIsAskedAgain() {
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(port_.fire());
         const ControllerImage before = image_;
         port_.deliver(EncodeFrame(0xAA, 15, 3, std::vector<uint8_t>{1, 2, 3}));
@@ -338,7 +331,6 @@ private slots:
     void repliesNeverLandOutsideTheImage() {
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         // A stray user-row reply once every row is read: it is no answer to what is asked.
         QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == CI::UserCount; }));
         ControllerImage before = image_;
@@ -394,7 +386,6 @@ private slots:
     void badChecksumIsRepeatedAfterFiveTicks() {
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(port_.fire());
         QByteArray reply = EncodeFrame(0xAA, 15, 15, std::vector<uint8_t>(15, 5));
         reply[7] = char(reply[7] ^ 0x10);
@@ -426,7 +417,6 @@ private slots:
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(255 - i % 251);
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         QVERIFY(imageMatchesMemory(image_, sim_));
         QVERIFY(sim_.counters.dropped > 20);
@@ -457,7 +447,6 @@ private slots:
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(i * 3 + 1);
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         driver_->drain();
         QVERIFY(imageMatchesMemory(image_, sim_));
@@ -471,7 +460,6 @@ private slots:
     void repliesWhileNothingIsAsked() {
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(port_.fire());
         const QByteArray first = EncodeFrame(0xAA, 0, 15, std::vector<uint8_t>(15, 1));
         port_.deliver(first);
@@ -521,7 +509,6 @@ private slots:
         // And the engine goes on within two repeats.
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(port_.fire());
         port_.deliver(damaged);
         QCOMPARE(engine_->state().rowIndex, 0);
@@ -536,7 +523,6 @@ private slots:
     void halfFrameIsDroppedWhenARequestIsSent() {
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(port_.fire());
         port_.deliver(QByteArray::fromHex("AA0005")); // the start of a reply, then silence
         QVERIFY(port_.fire());                        // the timeout repeats the request
@@ -556,7 +542,6 @@ private slots:
             }
         };
         controls_.press(C::Default);
-        engine_->btnDefaultClick();
         QVERIFY(engine_->state().defaultArmed);
         QCOMPARE(resetsWhileOpen, 0);
         QVERIFY(driver_->step());
@@ -564,28 +549,24 @@ private slots:
 
         // Clicked up: the reset is no longer wanted; pressed again and No.
         controls_.press(C::Default);
-        engine_->btnDefaultClick();
         QVERIFY(!engine_->state().defaultArmed);
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Default);
-        engine_->btnDefaultClick();
         QVERIFY(!engine_->state().defaultArmed);
         QVERIFY(!controls_.isDown(C::Default));
 
         // Yes, then Stop, then Start and a No: nothing of the first reset remains.
         presenter_.answer = MessagePresenter::ResultYes;
         controls_.press(C::Default);
-        engine_->btnDefaultClick();
-        engine_->btnStopClick();
+        engine_->stop();
         QVERIFY(!engine_->state().defaultArmed);
         for (int s = 0; s < 3; ++s)
-            engine_->Timer1Timer();
+            engine_->secondPassed();
         while (driver_->step()) {
         }
-        engine_->btnStartClick();
+        engine_->start();
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Default);
-        engine_->btnDefaultClick();
         for (int i = 0; i < 3; ++i)
             QVERIFY(driver_->step());
         QCOMPARE(resetsWhileOpen, 0);
@@ -602,7 +583,6 @@ private slots:
         };
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QCOMPARE(writesWhileOpen, 0);
     }
 
@@ -612,12 +592,11 @@ private slots:
         startLink();
         sim_.faults.drop = 1.0;
         controls_.press(C::Default);
-        engine_->btnDefaultClick();
         QVERIFY(driver_->step());
         QCOMPARE(port_.armedTicks, 72);
-        engine_->btnStopClick();
+        engine_->stop();
         for (int s = 0; s < 3; ++s)
-            engine_->Timer1Timer();
+            engine_->secondPassed();
         QVERIFY(!engine_->state().stopRequested);
         sim_.faults.drop = 0;
         QVERIFY(driver_->step()); // the pending tick fires once
@@ -628,11 +607,10 @@ private slots:
 
     void uploadWhileStoppedChangesNothing() {
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(!controls_.isDown(C::Upload));
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(controls_.isEnabled(C::New));
-        engine_->btnStartClick();
+        engine_->start();
         QVERIFY(!controls_.isEnabled(C::Start));
     }
 
@@ -645,13 +623,11 @@ private slots:
         QFETCH(bool, byStop);
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 20; }));
         if (byStop) {
-            engine_->btnStopClick();
+            engine_->stop();
         } else {
             controls_.press(C::Upload);
-            engine_->btnUploadClick();
         }
         const QString said = QStringLiteral("Upload stopped: 20 of 500 users read; the image is incomplete.");
         QCOMPARE(controls_.status, said);
@@ -661,17 +637,16 @@ private slots:
         QVERIFY(controls_.isEnabled(C::New));
         if (byStop) {
             for (int s = 0; s < 3; ++s)
-                engine_->Timer1Timer();
+                engine_->secondPassed();
             while (driver_->step()) {
             }
-            engine_->btnStartClick();
+            engine_->start();
         }
         QVERIFY(controls_.isEnabled(C::Download));
 
         // Writing it back needs the operator's word.
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QCOMPARE(presenter_.asked,
                  QStringList{QStringLiteral("The image is incomplete: only 20 of 500 users were read. Write "
                                             "it to the controller anyway?")});
@@ -679,19 +654,7 @@ private slots:
         QVERIFY(!engine_->state().downloadConfirmed);
         presenter_.answer = MessagePresenter::ResultYes;
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QVERIFY(engine_->state().downloadConfirmed);
-    }
-
-    // A transfer button can go down without a click (a screen reader, a
-    // program); the upload still begins properly and ends without a crash.
-    void uploadButtonDownWithoutAClick() {
-        fillMemory(sim_);
-        startLink();
-        controls_.setDown(C::Upload, true);
-        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
-        QVERIFY(imageMatchesMemory(image_, sim_));
-        QVERIFY(!controls_.isEnabled(C::Start));
     }
 
     // The operator is told when the controller is silent or the device is gone,
@@ -700,7 +663,6 @@ private slots:
         fillMemory(sim_);
         startLink();
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 10; }));
         sim_.faults.drop = 1.0;
         for (int i = 0; i < 3; ++i)
@@ -769,7 +731,6 @@ private slots:
             image_.bytes()[size_t(i)] = uint8_t(i * 5 + 3);
         engine_->imageReplaced(true);
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         driver_->drain();
         QVERIFY(imageMatchesMemory(image_, sim_));
@@ -834,7 +795,6 @@ private slots:
         QVERIFY(engine_->readBack(TransferEngine::ReadPurpose::Compare));
         QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 40; }));
         controls_.press(C::Upload);
-        engine_->btnUploadClick();
         QCOMPARE(controls_.status,
                  QStringLiteral("Compare stopped: the controller was read only to user 40."));
         QVERIFY(!engine_->state().imageIncomplete);
@@ -864,7 +824,6 @@ private slots:
                     read = copy;
                 });
         controls_.press(C::Download);
-        engine_->btnDownloadClick();
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         QCOMPARE(controls_.status, messages_.MessageText(TransferEngine::MsgVerifying));
         QVERIFY(controls_.isDown(C::Upload));
@@ -877,15 +836,12 @@ private slots:
 
     // A download asks in other words when the controller's contents were never kept.
     void downloadSaysWhenTheContentsWereNotKept() {
-        bool kept = false;
-        engine_->contentsKept = [&kept] { return kept; };
         engine_->imageReplaced(true);
         startLink();
         presenter_.answer = MessagePresenter::ResultNo;
         for (bool k : {false, true}) {
-            kept = k;
+            engine_->setContentsKept(k);
             controls_.press(C::Download);
-            engine_->btnDownloadClick();
             QCOMPARE(presenter_.asked.last(),
                      messages_.MessageText(k ? 27 : int(TransferEngine::MsgNotBackedUp)));
         }

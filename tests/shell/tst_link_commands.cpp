@@ -23,7 +23,6 @@ class TestLinkCommands : public QObject {
     RecordingPresenter boxes_;
     QStringList logged_; // the system-log lines
     ControllerImage image_;
-    FakeControls controls_;
     FakeLinkPort port_;
     std::unique_ptr<QSettings> store_;
     std::unique_ptr<TransferEngine> engine_;
@@ -34,11 +33,10 @@ private slots:
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("link.ini")), QSettings::IniFormat);
         store_->clear();
         boxes_ = RecordingPresenter();
-        controls_ = FakeControls();
         port_.opened = false;
         port_.available = {1, 3};
         engine_ =
-            std::make_unique<TransferEngine>(image_, controls_, messages_, boxes_, [](const QString&) {});
+            std::make_unique<TransferEngine>(image_, messages_, boxes_, [](const QString&) {});
         logged_.clear();
         link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_,
                                                [this](const QString& line) { logged_ << line; });
@@ -56,7 +54,7 @@ private slots:
         QCOMPARE(port_.settings().portNumber, 3);
         QCOMPARE(port_.settings().baud, 38400);
         QCOMPARE(link_->portLine(), QStringLiteral("COM3 N 8 1 38400"));
-        engine_->btnStartClick();
+        engine_->start();
         QVERIFY(engine_->running());
         QVERIFY(boxes_.shown.isEmpty());
     }
@@ -68,7 +66,7 @@ private slots:
         QVERIFY(!link_->open(false));
         QCOMPARE(boxes_.shown,
                  QStringList{messages_.MessageText(1) + QStringLiteral(": ") + messages_.MessageText(287)});
-        engine_->btnStartClick();
+        engine_->start();
         QVERIFY(!engine_->running());
     }
 
@@ -93,7 +91,7 @@ private slots:
         QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(1) + QStringLiteral(": ") + inUse});
         QCOMPARE(logged_, QStringList{inUse});
         // Start then says why the port is closed, not that none was chosen.
-        engine_->btnStartClick();
+        engine_->start();
         QVERIFY(!engine_->running());
         QCOMPARE(boxes_.shown.last(), messages_.MessageText(1) + QStringLiteral(": ") + inUse);
         other.unlock();

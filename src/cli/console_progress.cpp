@@ -1,13 +1,13 @@
-#include "console_controls.h"
+#include "console_progress.h"
 
 #include <algorithm>
 
-void ConsoleControls::write(const QString& text) {
+void ConsoleProgress::write(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), out_);
     std::fflush(out_);
 }
 
-void ConsoleControls::setLabel(const QString& label) {
+void ConsoleProgress::setLabel(const QString& label) {
     endLine();
     label_ = label;
     percent_ = -1;
@@ -15,13 +15,13 @@ void ConsoleControls::setLabel(const QString& label) {
     shown_ = -1;
 }
 
-void ConsoleControls::endLine() {
+void ConsoleProgress::endLine() {
     if (lineOpen_)
         write(QStringLiteral("\n"));
     lineOpen_ = false;
 }
 
-void ConsoleControls::setProgress(int percent) {
+void ConsoleProgress::setProgress(int percent) {
     percent = std::clamp(percent, 0, 100);
     // The engine counts the users, then the settings, each from 0, and goes back
     // to 0 at the end: one count over both is shown, by frames (500 records, then
@@ -36,12 +36,12 @@ void ConsoleControls::setProgress(int percent) {
         show(overall);
 }
 
-void ConsoleControls::complete() {
+void ConsoleProgress::complete() {
     show(100);
     endLine();
 }
 
-void ConsoleControls::show(int overall) {
+void ConsoleProgress::show(int overall) {
     if (overall == shown_ || (!terminal_ && overall < 100 && shown_ >= 0 && overall < shown_ + 10))
         return;
     shown_ = overall;
@@ -57,7 +57,9 @@ void ConsoleControls::show(int overall) {
     lineOpen_ = true;
 }
 
-void ConsoleControls::setStatusText(const QString& text) {
+void ConsoleProgress::setStatusText(const QString& text) {
+    if (text.isEmpty())
+        return;
     endLine();
     write(text + u'\n');
 }

@@ -1,0 +1,87 @@
+#include "compare_commands.h"
+
+#include "ansi_codec.h"
+#include "app_error.h"
+#include "compare_window.h"
+#include "controller_image.h"
+#include "file_commands.h"
+#include "message_presenter.h"
+#include "message_table.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+CompareCommands::CompareCommands(Context context) : c_(std::move(context)) {}
+
+QString CompareCommands::text(int message, const QStringList& args) const {
+    return c_.messages.MessageText(message, args);
+}
+
+void CompareCommands::compareWithFile() {
+    // The file is compared with what the page shows.
+    if (!c_.commitPage())
+        return;
+    ControllerImage other;
+    const auto fileName = c_.files().readForCompare(c_.dialogParent, other);
+    if (!fileName)
+        return;
+    const auto differences = ImageComparison::compare(c_.image, other, AnsiCodec::site(), c_.words());
+    const QString name = QFileInfo(QDir::fromNativeSeparators(*fileName)).fileName();
+    c_.window.showDifferences(name, differences);
+    c_.appendLog(text(392, {*fileName, c_.window.lblSummary->text()}));
+}
+
+void CompareCommands::compareWithController() {
+    if (!c_.engine.running()) {
+        c_.presenter.ShowMessageBox(text(383), text(1), MessagePresenter::StyleOk);
+        return;
+    }
+    if (!c_.commitPage())
+        return;
+    if (!c_.engine.readBack(TransferEngine::ReadPurpose::Compare)) {
+        c_.presenter.ShowMessageBox(text(395), text(1), MessagePresenter::StyleOk);
+        return;
+    }
+    c_.setStatus(text(393));
+}
+
+void CompareCommands::keepBackup(const ControllerImage& read) {
+    // The link's own words stay in view; the backup's line goes to the log.
+    const QString said = c_.status();
+    try {
+        c_.files().backup(read, c_.backupsKept(), QDateTime::currentDateTime());
+        keptPorts_.insert(c_.engine.portDescription());
+    } catch (const AppError& e) {
+        const QString warning = text(371, {e.text()});
+        c_.appendLog(warning);
+        c_.presenter.ShowMessageBox(warning, text(1), MessagePresenter::StyleWarning);
+    }
+    c_.setStatus(said);
+}
+
+void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
+    const auto differences = ImageComparison::compare(c_.image, read, AnsiCodec::site(), c_.words());
+    const QString controller = text(373);
+    if (purpose == TransferEngine::ReadPurpose::Compare) {
+        keepBackup(read);
+        c_.window.showDifferences(controller, differences);
+        const QString line = text(392, {controller, c_.window.lblSummary->text()});
+        c_.appendLog(line);
+        c_.setStatus(line);
+        return;
+    }
+    // Verify after Writing.
+    if (differences.empty()) {
+        c_.appendLog(text(381));
+        c_.setStatus(text(381));
+        return;
+    }
+    const QString failed = text(382, {QString::number(differences.size())});
+    c_.appendLog(failed);
+    for (const ImageDifference& d : differences)
+        c_.appendLog(QStringLiteral("%1, %2: %3 / %4").arg(c_.window.where(d.slot), d.field, d.ours, d.theirs));
+    c_.setStatus(failed);
+    c_.window.showDifferences(controller, differences);
+}

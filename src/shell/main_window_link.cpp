@@ -1,0 +1,254 @@
+// The main window's link: its buttons and lights following the engine, the
+// transfer buttons' clicks, and the port the Source dialog chooses.
+#include "main_window.h"
+
+#include "compare_commands.h"
+#include "message_table.h"
+#include "permissions.h"
+#include "port_dialog.h"
+#include "tapdstatuslight.h"
+#include "tbutton.h"
+#include "tlabel.h"
+#include "tmenuitem.h"
+#include "tovcmeter.h"
+#include "tpanel.h"
+#include "tspeedbutton.h"
+#include "tstatusbar.h"
+#include "users_table_model.h"
+#include "edit_history.h"
+#include "window_rights.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+void MainWindow::wireLink() {
+    connect(engine_, &TransferEngine::stateChanged, this, &MainWindow::showLinkState);
+    connect(engine_, &TransferEngine::progressChanged, this,
+            [this](int percent) { ProgressBar->setPercent(percent); });
+    connect(engine_, &TransferEngine::statusChanged, this, &MainWindow::setStatusText);
+    // Panel2: teal while frames arrive, button face when the link stops.
+    connect(engine_, &TransferEngine::lineActive, this, [this](bool active) {
+        Panel2->setColor(active ? QColor(0x00, 0x80, 0x80) : palette().color(QPalette::Button));
+    });
+    connect(engine_, &TransferEngine::byteReceived, this, [this] { ledTX->setLit(false); });
+    connect(engine_, &TransferEngine::uploadStarted, this, [this] { setUnsavedChanges(false); });
+    connect(engine_, &TransferEngine::uploadEndedEarly, this, [this] {
+        redrawUsers();
+        ImageToPage();
+        markUnsavedChanges();
+    });
+    connect(engine_, &TransferEngine::uploadCompleted, this, [this] {
+        redrawUsers();
+        ImageToPage();
+        guarded([this] { compare_->keepBackup(image_); });
+    });
+    connect(engine_, &TransferEngine::readBackCompleted, this,
+            [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
+                guarded([this, purpose, &read] { compare_->readBackCompleted(purpose, read); });
+            });
+    connect(&comPort_, &LinkPort::triggerTimer, this,
+            [this](int handle) { guarded([this, handle] { engine_->pollTimerFired(handle); }); });
+    connect(&comPort_, &LinkPort::triggerAvail, this,
+            [this](int count) { guarded([this, count] { engine_->bytesArrived(count); }); });
+    // The activity lights: TX while sending, RX while receiving.
+    rxOff_ = new QTimer(this);
+    rxOff_->setSingleShot(true);
+    rxOff_->setInterval(100);
+    connect(rxOff_, &QTimer::timeout, this, [this] { ledRX->setLit(false); });
+    connect(links_, &LinkCommands::sent, this, [this] { ledTX->setLit(true); });
+    connect(links_, &LinkCommands::received, this, [this] {
+        ledRX->setLit(true);
+        rxOff_->start();
+    });
+    connect(links_, &LinkCommands::monitoringChanged, this, [this](bool on) {
+        if (!on) {
+            ledTX->setLit(false);
+            ledRX->setLit(false);
+        }
+    });
+}
+
+bool MainWindow::tracing() const {
+    // The marker itself: at start-up the port opens before the label follows it.
+    const QFileInfo trace(QStringLiteral("trace"));
+    return trace.exists() && trace.isFile();
+}
+
+// --- the link's controls ---
+
+QWidget* MainWindow::buttonFor(Control control) const {
+    switch (control) {
+    case LinkButtons::Start:
+        return btnStart;
+    case LinkButtons::Stop:
+        return btnStop;
+    case LinkButtons::Upload:
+        return btnUpload;
+    case LinkButtons::Download:
+        return btnDownload;
+    case LinkButtons::Default:
+        return btnDefault;
+    case LinkButtons::New:
+        return btnNew;
+    case LinkButtons::Setup:
+        break; // a menu item
+    }
+    return nullptr;
+}
+
+bool MainWindow::allowed(Control control) const {
+    const WindowRights r = WindowRights::of(permissions_);
+    switch (control) {
+    case LinkButtons::Start:
+    case LinkButtons::Upload:
+    case LinkButtons::Download:
+        return r.link;
+    case LinkButtons::Default:
+        return r.resetController;
+    case LinkButtons::New:
+        return r.newImage || r.translatorItems;
+    case LinkButtons::Stop: // whoever is logged in can stop the link
+    case LinkButtons::Setup:
+        return true;
+    }
+    return true;
+}
+
+void MainWindow::setLinkEnabled(Control control, bool enabled) {
+    linkWants_[size_t(control)] = enabled;
+    if (control == LinkButtons::Setup)
+        Setup1->SetEnabled(enabled);
+    else
+        buttonFor(control)->setEnabled(enabled && allowed(control));
+}
+
+void MainWindow::showLinkState() {
+    const LinkButtons::View view = LinkButtons::of(*engine_);
+    for (int c = 0; c < LinkButtons::ControlCount; ++c)
+        if (view.enabled[size_t(c)] != LinkButtons::Enable::Keep)
+            setLinkEnabled(Control(c), view.enabled[size_t(c)] == LinkButtons::Enable::On);
+    showTransferButtons();
+    if (view.progress != LinkButtons::Colour::Keep)
+        ProgressBar->setUsedColor(view.progress == LinkButtons::Colour::Blue ? QColor(Qt::blue)
+                                                                              : QColor(Qt::red));
+}
+
+void MainWindow::showTransferButtons() {
+    const LinkButtons::View view = LinkButtons::of(*engine_);
+    btnUpload->setDown(view.down[LinkButtons::Upload]);
+    btnDownload->setDown(view.down[LinkButtons::Download]);
+    btnDefault->setDown(view.down[LinkButtons::Default]);
+}
+
+void MainWindow::setStatusText(const QString& text) {
+    StatusBar->setPanelText(2, text);
+}
+
+void MainWindow::redrawUsers() {
+    usersModel_->refresh();
+    history_->restart(true); // an upload ended: a new image
+}
+
+void MainWindow::markUnsavedChanges() {
+    history_->restart(false);
+    setUnsavedChanges(true);
+}
+
+void MainWindow::btnStartClick() {
+    guarded([this] { engine_->start(); });
+}
+
+void MainWindow::btnStopClick() {
+    const int why = engine_->whyIdle(TransferEngine::Verb::Stop);
+    guarded([this] { engine_->stop(); });
+    if (why)
+        setStatusText(messages_.MessageText(why));
+}
+
+void MainWindow::transferClicked(Control control, bool down) {
+    guarded([this, control, down] {
+        if (!down)
+            engine_->endTransfer();
+        else if (control == LinkButtons::Upload)
+            engine_->upload();
+        else if (control == LinkButtons::Download)
+            engine_->download();
+        else
+            engine_->resetToDefaults();
+    });
+    // The buttons show what the link took up, whatever the click did to them.
+    showTransferButtons();
+}
+
+void MainWindow::btnUploadClick() {
+    const bool down = btnUpload->isDown();
+    // Pressed down to read while the link runs: the read will replace the image.
+    if (down && engine_->running() && !mayReplaceImage()) {
+        showTransferButtons();
+        return;
+    }
+    transferClicked(LinkButtons::Upload, down);
+    if (engine_->activity() == TransferEngine::Activity::Uploading)
+        setCurrentFile(QString()); // the image is to be the controller's, no longer the file's
+}
+
+void MainWindow::btnDownloadClick() {
+    const bool down = btnDownload->isDown();
+    if (down && engine_->running()) {
+        if (!PageToImage()) {
+            showTransferButtons();
+            return;
+        }
+        // A download over contents never read asks its question in other words.
+        engine_->setContentsKept(compare_->contentsKept(engine_->portDescription()));
+    }
+    transferClicked(LinkButtons::Download, down);
+}
+
+void MainWindow::btnDefaultClick() {
+    transferClicked(LinkButtons::Default, btnDefault->isDown());
+}
+
+QString MainWindow::idleHint(const QWidget* widget) const {
+    if (!widget->isEnabled())
+        return {};
+    for (const Control control :
+         {LinkButtons::Stop, LinkButtons::Upload, LinkButtons::Download, LinkButtons::Default})
+        if (buttonFor(control) == widget)
+            if (const int why = engine_->whyIdle(LinkButtons::verbOf(control)))
+                return messages_.MessageText(why);
+    return {};
+}
+
+const LinkSettings& MainWindow::linkSettings() const {
+    return links_->settings;
+}
+
+void MainWindow::openLinkPort() {
+    if (links_->open(tracing()))
+        StatusBar->setPanelText(0, links_->portLine());
+}
+
+void MainWindow::Source1Click() {
+    comPort_.setDTR(true);
+    links_->setMonitoring(false);
+    frmComPrtOpt->scratch = comPort_.settings();
+    frmComPrtOpt->chosenSource = linkSettings().source;
+    if (!frmComPrtOpt->RunSourceDialog(comPort_)) {
+        links_->setMonitoring(true);
+        return;
+    }
+    links_->choose(frmComPrtOpt->scratch, frmComPrtOpt->chosenSource);
+    btnWaitForCall->setEnabled(false);
+    btnCallback->setEnabled(false);
+    lblFaxDefeat->hide();
+    if (linkSettings().source != LinkSettings::None) {
+        btnStart->setEnabled(permissions_.has(1));
+        btnStop->setEnabled(permissions_.has(1));
+    } else {
+        btnStart->setEnabled(false);
+        btnCallback->setEnabled(false);
+        btnStop->setEnabled(false);
+    }
+    openLinkPort();
+}
