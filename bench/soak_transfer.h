@@ -2,10 +2,10 @@
 
 // One round of a link soak: random line faults, then an upload of random
 // controller memory (even rounds) or a download of a random image (odd rounds).
+#include "../tests/link/fake_link.h"
 #include "controller_image.h"
 #include "controller_simulator.h"
 #include "transfer_engine.h"
-#include "../tests/link/fake_link.h"
 
 #include <QRandomGenerator>
 
@@ -21,9 +21,8 @@ inline ControllerSimulator::Faults randomLineFaults(QRandomGenerator& random, in
 }
 
 // Starts round n and returns the button that stays down while it runs.
-inline int startRandomTransfer(long long n, QRandomGenerator& random,
-                                                     ControllerSimulator& sim, ControllerImage& image,
-                                                     FakeControls& controls) {
+inline int startRandomTransfer(long long n, QRandomGenerator& random, ControllerSimulator& sim,
+                               ControllerImage& image, FakeControls& controls) {
     const bool upload = n % 2 == 0;
     const int button = upload ? FakeControls::Upload : FakeControls::Download;
     if (upload) {

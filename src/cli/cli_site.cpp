@@ -96,7 +96,8 @@ ImageComparison::Words CliSite::comparisonWords() const {
         return item;
     };
     w.settingLabel = [this](ImageComparison::SettingField field) {
-        return ImageComparison::settingLabel(field, [this](const QString& control) { return caption(control); });
+        return ImageComparison::settingLabel(field,
+                                             [this](const QString& control) { return caption(control); });
     };
     return w;
 }

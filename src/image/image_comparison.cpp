@@ -149,7 +149,8 @@ std::vector<ImageDifference> ImageComparison::compare(const ControllerImage& our
     return out;
 }
 
-QString ImageComparison::settingLabel(SettingField field, const std::function<QString(const QString&)>& caption) {
+QString ImageComparison::settingLabel(SettingField field,
+                                      const std::function<QString(const QString&)>& caption) {
     switch (field) {
     case DoorOpenTimeRL1:
         return caption(QStringLiteral("Label8"));

@@ -282,8 +282,7 @@ void TransferEngine::download() {
     const auto confirmed = [this](int message, const QStringList& args) {
         const int answer = presenter_.ShowMessageBox(messages_.MessageText(message, args),
                                                      messages_.MessageText(28), MessagePresenter::StyleYesNo);
-        return answer == MessagePresenter::ResultYes && running_ &&
-               activity_ == Activity::ConfirmingDownload;
+        return answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingDownload;
     };
     if (s.imageIncomplete && !confirmed(MsgIncompleteDownload, {QString::number(s.rowsRead)})) {
         if (activity_ == Activity::ConfirmingDownload)

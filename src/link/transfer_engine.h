@@ -98,8 +98,8 @@ public:
 
     using LogFunction = std::function<void(const QString&)>;
 
-    TransferEngine(ControllerImage& image, const MessageTable& messages,
-                   MessagePresenter& presenter, LogFunction appendLog, QObject* parent = nullptr);
+    TransferEngine(ControllerImage& image, const MessageTable& messages, MessagePresenter& presenter,
+                   LogFunction appendLog, QObject* parent = nullptr);
 
     // The port in use and its poll timer handle; the port may be replaced or closed.
     void setPort(LinkPort* port, int pollTimer);

@@ -81,7 +81,8 @@ void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, con
     const QString failed = text(382, {QString::number(differences.size())});
     c_.appendLog(failed);
     for (const ImageDifference& d : differences)
-        c_.appendLog(QStringLiteral("%1, %2: %3 / %4").arg(c_.window.where(d.slot), d.field, d.ours, d.theirs));
+        c_.appendLog(
+            QStringLiteral("%1, %2: %3 / %4").arg(c_.window.where(d.slot), d.field, d.ours, d.theirs));
     c_.setStatus(failed);
     c_.window.showDifferences(controller, differences);
 }

@@ -19,12 +19,12 @@ class QWidget;
 class CompareCommands {
 public:
     struct Context {
-        const MessageTable& messages;  // the program's table, made before the window
-        MessagePresenter& presenter;   // the program's message box, made before the window
-        ControllerImage& image;        // the window's image, which outlives these commands
-        TransferEngine& engine;        // the window's engine, deleted after these commands
-        CompareWindow& window;         // a child of the main window, deleted after these commands
-        QWidget* dialogParent;         // the main window
+        const MessageTable& messages; // the program's table, made before the window
+        MessagePresenter& presenter;  // the program's message box, made before the window
+        ControllerImage& image;       // the window's image, which outlives these commands
+        TransferEngine& engine;       // the window's engine, deleted after these commands
+        CompareWindow& window;        // a child of the main window, deleted after these commands
+        QWidget* dialogParent;        // the main window
         std::function<void(const QString&)> appendLog;
         std::function<FileCommands&()> files; // told the folders the window keeps
         // Ends a cell edit and brings the settings page into the image; false when it cannot.

@@ -141,7 +141,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         messages_, presenter_, image_, *engine_, *frmCompare, this, appendLog_,
         [this]() -> FileCommands& { return files(); }, [this] { return PageToImage(); },
         [this] { return comparisonWords(); }, [this] { return StatusBar->panelText(2); },
-        [this](const QString& text) { setStatusText(text); }, [this] { return transferOptions.backupsKept; }});
+        [this](const QString& text) { setStatusText(text); },
+        [this] { return transferOptions.backupsKept; }});
     frmErrorList = new ErrorListDialog(this);
     runPrintDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -581,7 +582,8 @@ ImageComparison::Words MainWindow::comparisonWords() const {
     };
     w.settingLabel = [this](ImageComparison::SettingField field) {
         return ImageComparison::settingLabel(field, [this](const QString& control) {
-            const QObject* shown = TabConfig->findChild<QObject*>(control); // the page alone: dialogs reuse names
+            const QObject* shown =
+                TabConfig->findChild<QObject*>(control); // the page alone: dialogs reuse names
             return shown ? shown->property("Caption").toString() : QString();
         });
     };
@@ -642,7 +644,8 @@ void MainWindow::writeDebugLine(const QString& text) {
     if (!tracing())
         return;
     if (const auto error = DebugLog(ProgramFolder).append(text))
-        QMessageBox::information(this, QApplication::applicationName(), QStringLiteral("Error [%1]").arg(*error));
+        QMessageBox::information(this, QApplication::applicationName(),
+                                 QStringLiteral("Error [%1]").arg(*error));
 }
 
 // --- operators ---

@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "compare_commands.h"
+#include "edit_history.h"
 #include "message_table.h"
 #include "permissions.h"
 #include "port_dialog.h"
@@ -15,7 +16,6 @@
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "users_table_model.h"
-#include "edit_history.h"
 #include "window_rights.h"
 
 #include <QFileInfo>
@@ -130,7 +130,7 @@ void MainWindow::showLinkState() {
     showTransferButtons();
     if (view.progress != LinkButtons::Colour::Keep)
         ProgressBar->setUsedColor(view.progress == LinkButtons::Colour::Blue ? QColor(Qt::blue)
-                                                                              : QColor(Qt::red));
+                                                                             : QColor(Qt::red));
 }
 
 void MainWindow::showTransferButtons() {

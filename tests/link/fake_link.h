@@ -4,8 +4,8 @@
 // driver that runs the engine against the simulator core one event at a time.
 #include "controller_image.h"
 #include "controller_simulator.h"
-#include "link_port.h"
 #include "link_buttons.h"
+#include "link_port.h"
 #include "transfer_engine.h"
 
 #include <QList>
@@ -99,9 +99,15 @@ public:
 class FakeControls {
 public:
     using Control = LinkButtons::Control;
-    enum : int { Start = LinkButtons::Start, Stop = LinkButtons::Stop, Setup = LinkButtons::Setup,
-                 Upload = LinkButtons::Upload, Download = LinkButtons::Download,
-                 Default = LinkButtons::Default, New = LinkButtons::New };
+    enum : int {
+        Start = LinkButtons::Start,
+        Stop = LinkButtons::Stop,
+        Setup = LinkButtons::Setup,
+        Upload = LinkButtons::Upload,
+        Download = LinkButtons::Download,
+        Default = LinkButtons::Default,
+        New = LinkButtons::New
+    };
 
     FakeControls() {
         enabled = {{Start, true},     {Stop, false},    {Setup, true}, {Upload, false},

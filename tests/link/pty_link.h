@@ -70,10 +70,8 @@ struct PtyLink {
                                                   [this](const QString& line) { logged << line; });
         controls.attach(*engine);
         engine->setPort(port.get(), port->addTimerTrigger());
-        QObject::connect(port.get(), &LinkPort::triggerTimer, engine.get(),
-                         &TransferEngine::pollTimerFired);
-        QObject::connect(port.get(), &LinkPort::triggerAvail, engine.get(),
-                         &TransferEngine::bytesArrived);
+        QObject::connect(port.get(), &LinkPort::triggerTimer, engine.get(), &TransferEngine::pollTimerFired);
+        QObject::connect(port.get(), &LinkPort::triggerAvail, engine.get(), &TransferEngine::bytesArrived);
         engine->start();
         return true;
     }

@@ -97,10 +97,8 @@ private slots:
     void faultyLineStillExact_data() {
         QTest::addColumn<bool>("echo");
         QTest::addColumn<double>("delay");
-        QTest::newRow("drop 10%, corrupt 5%, noise; echo") << true << 0.0;
-        QTest::newRow("drop 10%, corrupt 5%, noise; no echo") << false << 0.0;
-        QTest::newRow("late and duplicate replies; echo") << true << 0.03;
-        QTest::newRow("late and duplicate replies; no echo") << false << 0.05;
+        // One row for the adapter's part; the engine's table of faults runs on a virtual clock.
+        QTest::newRow("drop 10%, corrupt 5%, noise, late and duplicate replies; echo") << true << 0.03;
     }
     void faultyLineStillExact() {
         QFETCH(bool, echo);

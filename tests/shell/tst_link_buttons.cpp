@@ -22,19 +22,27 @@ private slots:
         QTest::addColumn<QString>("down");
         QTest::addColumn<int>("colour");
         const int keep = int(B::Colour::Keep), blue = int(B::Colour::Blue), red = int(B::Colour::Red);
-        QTest::newRow("stopped") << false << A::Idle << true << "101--01" << "000" << keep;
-        QTest::newRow("started, nothing to write") << true << A::Idle << false << "0101011" << "000" << keep;
-        QTest::newRow("started, image to write") << true << A::Idle << true << "0101111" << "000" << keep;
-        QTest::newRow("uploading") << true << A::Uploading << true << "0101000" << "100" << blue;
-        QTest::newRow("reading back") << true << A::ReadingBack << true << "0101000" << "100" << blue;
-        QTest::newRow("download question") << true << A::ConfirmingDownload << true << "0101111" << "010"
-                                           << keep;
-        QTest::newRow("downloading") << true << A::Downloading << true << "0100100" << "010" << red;
-        QTest::newRow("reset question") << true << A::ConfirmingReset << false << "0101011" << "001" << keep;
-        QTest::newRow("reset pending") << true << A::Resetting << true << "0101111" << "001" << keep;
+        QTest::newRow("stopped") << false << A::Idle << true << "101--01"
+                                 << "000" << keep;
+        QTest::newRow("started, nothing to write") << true << A::Idle << false << "0101011"
+                                                   << "000" << keep;
+        QTest::newRow("started, image to write") << true << A::Idle << true << "0101111"
+                                                 << "000" << keep;
+        QTest::newRow("uploading") << true << A::Uploading << true << "0101000"
+                                   << "100" << blue;
+        QTest::newRow("reading back") << true << A::ReadingBack << true << "0101000"
+                                      << "100" << blue;
+        QTest::newRow("download question") << true << A::ConfirmingDownload << true << "0101111"
+                                           << "010" << keep;
+        QTest::newRow("downloading") << true << A::Downloading << true << "0100100"
+                                     << "010" << red;
+        QTest::newRow("reset question") << true << A::ConfirmingReset << false << "0101011"
+                                        << "001" << keep;
+        QTest::newRow("reset pending") << true << A::Resetting << true << "0101111"
+                                       << "001" << keep;
         // A stop ends every transfer: nothing stays down.
-        QTest::newRow("stopped while downloading") << false << A::Downloading << true << "101--01" << "000"
-                                                   << keep;
+        QTest::newRow("stopped while downloading") << false << A::Downloading << true << "101--01"
+                                                   << "000" << keep;
     }
     void controlsInEachState() {
         QFETCH(bool, started);

@@ -35,8 +35,7 @@ private slots:
         boxes_ = RecordingPresenter();
         port_.opened = false;
         port_.available = {1, 3};
-        engine_ =
-            std::make_unique<TransferEngine>(image_, messages_, boxes_, [](const QString&) {});
+        engine_ = std::make_unique<TransferEngine>(image_, messages_, boxes_, [](const QString&) {});
         logged_.clear();
         link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_,
                                                [this](const QString& line) { logged_ << line; });

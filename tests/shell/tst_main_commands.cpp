@@ -528,7 +528,7 @@ private slots:
         make({});
         const auto info = VersionInfo::read(QStringLiteral(VX3_PROGRAM));
         QVERIFY(info.has_value());
-        QCOMPARE(info->fileVersion, QStringLiteral("1.0.0.39"));
+        QCOMPARE(info->fileVersion, QStringLiteral(VX3_FILE_VERSION)); // the build's own, from the project
         QCOMPARE(info->productVersion, QStringLiteral("1.0.0.0"));
         QCOMPARE(info->companyName, QStringLiteral("Vorantic"));
         QCOMPARE(info->productName, QStringLiteral("VX3"));
@@ -543,7 +543,7 @@ private slots:
         });
         form_->About1Click();
         QCOMPARE(heading, QStringLiteral("SITEVX3 1.0.0.0"));
-        QCOMPARE(build, QStringLiteral("Build 1.0.0.39"));
+        QCOMPARE(build, QStringLiteral("Build " VX3_FILE_VERSION));
 
         about->setProgram(QCoreApplication::applicationFilePath(), QStringLiteral("X")); // no version block
         QTimer::singleShot(0, [&] {

@@ -754,6 +754,9 @@ private slots:
     // Pictures of both pages, as the README shows them: into VX3_SCREENSHOT_DIR
     // when it is set, else into a scratch folder. Each shows its own page.
     void screenshots() {
+        // A tool for the README's pictures, not a check: it runs only when asked for.
+        if (!qEnvironmentVariableIsSet("VX3_SCREENSHOT_DIR"))
+            QSKIP("set VX3_SCREENSHOT_DIR to make the README's pictures");
         QTemporaryDir scratch;
         const QString dir = qEnvironmentVariable("VX3_SCREENSHOT_DIR", scratch.path());
         form_->setWindowTitle(QStringLiteral("VX3"));

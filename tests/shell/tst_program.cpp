@@ -671,6 +671,9 @@ private slots:
     // Pictures for the README: into VX3_SCREENSHOT_DIR when it is set, else
     // into a scratch folder. Each language gives a picture of its own.
     void screenshots() {
+        // A tool for the README's pictures, not a check: it runs only when asked for.
+        if (!qEnvironmentVariableIsSet("VX3_SCREENSHOT_DIR"))
+            QSKIP("set VX3_SCREENSHOT_DIR to make the README's pictures");
         QTemporaryDir scratch;
         const QString out = qEnvironmentVariable("VX3_SCREENSHOT_DIR", scratch.path());
         shipLanguages();
