@@ -148,10 +148,7 @@ ExitCode CliCommands::run() {
         if (const auto bad = parse(options_))
             return *bad;
         if (options_.version) {
-            const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
-            print((version ? version->versionLine(QString::fromLatin1(CliSite::ProgramName), text(10))
-                           : text(11)) +
-                  u'\n');
+            print(VersionInfo::built().versionLine(QString::fromLatin1(CliSite::ProgramName), text(10)) + u'\n');
             return ExitCode::Success;
         }
         // File names are the caller's; the site works in the program folder.

@@ -45,11 +45,10 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
     ports = std::make_unique<PortTable>(*linkStore);
     ports->initialiseFromSystem();
 
-    const auto version = VersionInfo::read(QCoreApplication::applicationFilePath());
+    const VersionInfo version = VersionInfo::built();
     store = std::make_unique<SiteStore>(QString::fromLatin1(ProgramName),
-                                        SiteStore::Identity{version ? version->companyName : QString(),
-                                                            version ? version->productName : QString(),
-                                                            version ? version->productVersion : QString()},
+                                        SiteStore::Identity{version.companyName, version.productName,
+                                                            version.productVersion},
                                         system);
     store->systemPassword = [this, fallback = system.password] {
         return SiteSetup::systemPassword(dmod.RegFile, fallback);

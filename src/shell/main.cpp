@@ -15,11 +15,9 @@
 int main(int argc, char* argv[]) {
     // Answered without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        const auto version = VersionInfo::read(QStringLiteral("/proc/self/exe"));
         const QString name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toUpper();
-        std::puts(version ? qPrintable(version->versionLine(name, MessageTable().MessageText(10)))
-                          : qPrintable(MessageTable().MessageText(11)));
-        return version ? 0 : 1;
+        std::puts(qPrintable(VersionInfo::built().versionLine(name, MessageTable().MessageText(10))));
+        return 0;
     }
     QApplication app(argc, argv);
     const QString executable = QCoreApplication::applicationFilePath();

@@ -1,5 +1,7 @@
 #include "version_info.h"
 
+#include "version_numbers.h"
+
 #include <QFile>
 
 std::optional<VersionInfo> VersionInfo::read(const QString& executablePath) {
@@ -40,4 +42,9 @@ std::optional<VersionInfo> VersionInfo::read(const QString& executablePath) {
         at = data.indexOf(marker, at + 1);
     }
     return std::nullopt;
+}
+
+VersionInfo VersionInfo::built() {
+    return {QString::fromLatin1(VersionNumbers::FileVersion), QString::fromLatin1(VersionNumbers::ProductVersion),
+            QString::fromLatin1(VersionNumbers::CompanyName), QString::fromLatin1(VersionNumbers::ProductName)};
 }

@@ -67,7 +67,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
 
     const SystemLoginSettings system = SiteSetup::systemLogin(dmod.RegFile);
     const auto version =
-        options.paths.Executable.isEmpty() ? std::nullopt : VersionInfo::read(options.paths.Executable);
+        options.paths.Executable.isEmpty() ? std::nullopt : std::optional(VersionInfo::built());
     siteStore =
         std::make_unique<SiteStore>(options.paths.ProgramName,
                                     SiteStore::Identity{version ? version->companyName : QString(),
