@@ -148,7 +148,8 @@ ExitCode CliCommands::run() {
         if (const auto bad = parse(options_))
             return *bad;
         if (options_.version) {
-            print(VersionInfo::built().versionLine(QString::fromLatin1(CliSite::ProgramName), text(10)) + u'\n');
+            print(VersionInfo::built().versionLine(QString::fromLatin1(CliSite::ProgramName), text(10)) +
+                  u'\n');
             return ExitCode::Success;
         }
         // File names are the caller's; the site works in the program folder.
@@ -254,7 +255,7 @@ ExitCode CliCommands::login() {
     site_->openStore();
     LoginSession& session = *site_->session;
     const LoginList& logins = session.logins();
-    if (!logins.isEmpty() && logins.records.front().formatMarker != PWORD_ENTRY::FormatMarker) {
+    if (!logins.isEmpty() && logins.records.front().formatMarker != LoginRecord::FormatMarker) {
         say(text(90));
         return ExitCode::BadFile;
     }
@@ -645,10 +646,10 @@ ExitCode CliCommands::loginsList() {
         return *no;
     QJsonArray list;
     QStringList lines{text(29) + u'\t' + text(PermissionsHeading)};
-    for (const PWORD_ENTRY& record : site_->session->logins().records) {
+    for (const LoginRecord& record : site_->session->logins().records) {
         QJsonArray flags;
         QStringList numbers;
-        for (int flag = 0; flag < PWORD_ENTRY::PermissionCount; ++flag)
+        for (int flag = 0; flag < LoginRecord::PermissionCount; ++flag)
             if (record.has(flag)) {
                 flags.append(flag);
                 numbers << QString::number(flag);

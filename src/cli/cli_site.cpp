@@ -23,19 +23,20 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
     : folder(QDir::cleanPath(programFolder) + u'/'), dmod(folder), presenter_(presenter), utility_(messages) {
     // The site store and the markers are looked for in the current folder, as by the window.
     QDir::setCurrent(folder);
-    AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.RegFile));
-    system = SiteSetup::systemLogin(dmod.RegFile);
-    options = TransferOptions::read(dmod.RegFile);
+    AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.siteSettings));
+    system = SiteSetup::systemLogin(dmod.siteSettings);
+    options = TransferOptions::read(dmod.siteSettings);
 
     // The language in use is the one the window last worked in.
-    const QString captions = dmod.RegFile.readString(mainForm, QStringLiteral("edtINIFile.Text")).trimmed();
+    const QString captions =
+        dmod.siteSettings.readString(mainForm, QStringLiteral("edtINIFile.Text")).trimmed();
     const QString working = captions.isEmpty() ? QString::fromLatin1(ProgramName) : captions;
     if (QFileInfo::exists(TextStore::resolve(folder, working)))
-        dmod.IniFile.setFileName(working);
+        dmod.captions.setFileName(working);
     else
-        dmod.IniFile.setFileName(QStringLiteral("ENG"));
+        dmod.captions.setFileName(QStringLiteral("ENG"));
     english_ = std::make_unique<TextStore>(folder, QStringLiteral("ENG"));
-    ComponentState(&utility_, dmod.IniFile, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")},
+    ComponentState(&utility_, dmod.captions, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")},
                    false)
         .restore();
 
@@ -46,12 +47,11 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
     ports->initialiseFromSystem();
 
     const VersionInfo version = VersionInfo::built();
-    store = std::make_unique<SiteStore>(QString::fromLatin1(ProgramName),
-                                        SiteStore::Identity{version.companyName, version.productName,
-                                                            version.productVersion},
-                                        system);
+    store = std::make_unique<SiteStore>(
+        QString::fromLatin1(ProgramName),
+        SiteStore::Identity{version.companyName, version.productName, version.productVersion}, system);
     store->systemPassword = [this, fallback = system.password] {
-        return SiteSetup::systemPassword(dmod.RegFile, fallback);
+        return SiteSetup::systemPassword(dmod.siteSettings, fallback);
     };
     session = std::make_unique<LoginSession>(store->logins);
     files = std::make_unique<ConfigurationFiles>(messages, presenter_, session->fileKey,
@@ -67,13 +67,13 @@ void CliSite::appendLog(const QString& line) {
 
 void CliSite::openStore() {
     store->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
-    SiteSetup::dropSystemPassword(dmod.RegFile, store->madeDefaults(),
+    SiteSetup::dropSystemPassword(dmod.siteSettings, store->madeDefaults(),
                                   [this](bool used) { appendLog(text(used ? 338 : 483)); });
 }
 
 QString CliSite::caption(const QString& control) const {
     const QString key = control + QStringLiteral(".Caption");
-    QString value = dmod.IniFile.readString(mainForm, key);
+    QString value = dmod.captions.readString(mainForm, key);
     if (value.isEmpty())
         value = english_->readString(mainForm, key, control);
     return value.remove(u'&');
@@ -89,7 +89,7 @@ ImageComparison::Words CliSite::comparisonWords() const {
     w.userModeName = [this](int mode) {
         const QString section = mainForm + QStringLiteral(".rgUserMode.Items");
         const QString key = QStringLiteral("Item%1").arg(mode);
-        QString item = dmod.IniFile.readString(section, key);
+        QString item = dmod.captions.readString(section, key);
         if (item.isEmpty())
             item = english_->readString(section, key, QString::number(mode));
         return item;

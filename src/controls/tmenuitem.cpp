@@ -39,7 +39,7 @@ void TMenuItem::setCaption(const QString& caption) {
         setText(caption);
 }
 
-void TMenuItem::SetEnabled(bool enabled) {
+void TMenuItem::setUsable(bool enabled) {
     enabled_ = enabled;
     setEnabled(enabled);
 }

@@ -26,8 +26,8 @@ public:
 
     // Whether the item may be used; kept apart from visibility, since Qt
     // reports hidden actions as disabled.
-    void SetEnabled(bool enabled);
-    bool Enabled() const { return enabled_; }
+    void setUsable(bool enabled);
+    bool usable() const { return enabled_; }
 
     void setRadio(int groupIndex);
     void Check(bool checked);

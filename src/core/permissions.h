@@ -3,6 +3,29 @@
 #include <algorithm>
 #include <array>
 
+// The permission flags of a login, by the captions the password manager shows.
+enum Permission : int {
+    UpdateDefaults = 0,
+    InitiateCommunications = 1,
+    UploadToPanel = 2,
+    DownloadFromPanel = 3,
+    ChangeProductName = 9,
+    PrintEvents = 13,
+    ChangeCompanyName = 16,
+    ViewConfiguration = 17,
+    ChangeConfiguration = 18,
+    PrintConfiguration = 20,
+    CreateModifyLogins = 22,
+    ChangeCommsConfiguration = 23,
+    AllowTranslationMenu = 24,
+    AllowMultipleLanguages = 25,
+    ViewSystemLog = 26,
+    ClearSystemLog = 27,
+    ChangeEncryptionCode = 28,
+    EncryptionCodeHolder = 29, // the SECURITY record and the system login; never editable
+    AllowModemConfiguration = 30,
+};
+
 // The permission flags (0-31) of the logged-in operator.
 class Permissions {
 public:

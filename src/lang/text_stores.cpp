@@ -3,9 +3,10 @@
 #include "component_state.h"
 
 TextStores::TextStores(const QString& programFolder)
-    : RegFile(programFolder, QStringLiteral("REGFILE")), IniFile(programFolder, QStringLiteral("CAPTIONS")),
-      IniFile1(programFolder, QStringLiteral("HINTS")), IniFile2(programFolder, QStringLiteral("PRINT")),
-      PosFile(programFolder, QStringLiteral("POSFILE")) {}
+    : siteSettings(programFolder, QStringLiteral("REGFILE")),
+      captions(programFolder, QStringLiteral("CAPTIONS")), hints(programFolder, QStringLiteral("HINTS")),
+      printTexts(programFolder, QStringLiteral("PRINT")),
+      windowPositions(programFolder, QStringLiteral("POSFILE")) {}
 
 void TextStores::track(ComponentState* state) {
     states_ << state;
@@ -22,7 +23,7 @@ void TextStores::restoreTextStates() {
         if (!state)
             continue;
         const TextStore* store = &state->store();
-        if (store == &IniFile || store == &IniFile1 || store == &IniFile2)
+        if (store == &captions || store == &hints || store == &printTexts)
             state->restore();
     }
 }

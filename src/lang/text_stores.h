@@ -13,11 +13,11 @@ class TextStores {
 public:
     explicit TextStores(const QString& programFolder);
 
-    TextStore RegFile;  // main-window settings and the login dialog's remembered entries
-    TextStore IniFile;  // captions, list texts and the message table
-    TextStore IniFile1; // hints
-    TextStore IniFile2; // print texts
-    TextStore PosFile;  // window positions
+    TextStore siteSettings;    // REGFILE.INI: main-window settings, the login dialog's remembered entries
+    TextStore captions;        // CAPTIONS.INI: captions, list texts and the message table
+    TextStore hints;           // HINTS.INI
+    TextStore printTexts;      // PRINT.INI
+    TextStore windowPositions; // POSFILE.INI
 
     // States that must be written back when the program ends.
     void track(ComponentState* state);

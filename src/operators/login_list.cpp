@@ -24,14 +24,14 @@ QByteArray getText(const char* p) {
 
 QByteArray LoginList::toBytes() const {
     QByteArray out;
-    out.reserve(PreferencesHeader::Size + PWORD_ENTRY::Size * qsizetype(records.size()));
+    out.reserve(PreferencesHeader::Size + LoginRecord::Size * qsizetype(records.size()));
     putText(out, header.companyName);
     putText(out, header.productName);
     putText(out, header.productVersion);
     char count[4];
     qToLittleEndian<qint32>(qint32(records.size()), count);
     out.append(count, 4);
-    for (const PWORD_ENTRY& e : records)
+    for (const LoginRecord& e : records)
         out += e.toBytes();
     return out;
 }
@@ -45,17 +45,17 @@ std::optional<LoginList> LoginList::fromBytes(const QByteArray& bytes) {
     list.header.productName = getText(p + 101);
     list.header.productVersion = getText(p + 202);
     const qint32 count = qFromLittleEndian<qint32>(p + 303);
-    const qsizetype available = (bytes.size() - PreferencesHeader::Size) / PWORD_ENTRY::Size;
+    const qsizetype available = (bytes.size() - PreferencesHeader::Size) / LoginRecord::Size;
     const qsizetype n = std::clamp<qsizetype>(count, 0, available);
     list.records.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i)
-        list.records.push_back(PWORD_ENTRY::fromBytes(p + PreferencesHeader::Size + i * PWORD_ENTRY::Size));
+        list.records.push_back(LoginRecord::fromBytes(p + PreferencesHeader::Size + i * LoginRecord::Size));
     return list;
 }
 
 int LoginList::CheckLogin(const QString& name, uint16_t hash, FileKey& key) const {
     for (size_t i = 0; i < records.size(); ++i) {
-        const PWORD_ENTRY& e = records[i];
+        const LoginRecord& e = records[i];
         if (QString::localeAwareCompare(e.nameText().toUpper(), name.toUpper()) == 0 &&
             e.passwordHash == hash)
             return int(i);
@@ -77,12 +77,12 @@ void LoginList::DefaultLogins(const QString& companyName, const QString& product
     key.text.clear();
     records.clear();
 
-    PWORD_ENTRY security;
+    LoginRecord security;
     security.setName(QStringLiteral("SECURITY"));
     security.set(29, true);
     records.push_back(security);
 
-    PWORD_ENTRY login;
+    LoginRecord login;
     login.setName(system.name);
     login.passwordHash = PasswordHash(system.password);
     for (int flag : {0, 1, 2, 3, 16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29})

@@ -29,7 +29,7 @@ struct SystemLoginSettings {
 class LoginList {
 public:
     PreferencesHeader header;
-    std::vector<PWORD_ENTRY> records;
+    std::vector<LoginRecord> records;
 
     bool isEmpty() const { return records.empty(); }
     int count() const { return int(records.size()); }

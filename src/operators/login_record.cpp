@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <cstring>
 
-QString PWORD_ENTRY::nameText() const {
+QString LoginRecord::nameText() const {
     const int n = std::min<int>(nameLength, MaxName);
     return AnsiCodec::site().decode(reinterpret_cast<const char*>(name.data()), n);
 }
 
-void PWORD_ENTRY::setName(const QString& text) {
+void LoginRecord::setName(const QString& text) {
     const QByteArray bytes = AnsiCodec::site().encode(text.left(MaxName));
     name.fill(0);
     std::copy(bytes.cbegin(), bytes.cend(), name.begin());
     nameLength = uint8_t(bytes.size());
 }
 
-QByteArray PWORD_ENTRY::toBytes() const {
+QByteArray LoginRecord::toBytes() const {
     QByteArray out(Size, '\0');
     char* p = out.data();
     p[0] = char(nameLength);
@@ -30,8 +30,8 @@ QByteArray PWORD_ENTRY::toBytes() const {
     return out;
 }
 
-PWORD_ENTRY PWORD_ENTRY::fromBytes(const char* p) {
-    PWORD_ENTRY e;
+LoginRecord LoginRecord::fromBytes(const char* p) {
+    LoginRecord e;
     e.nameLength = std::min<uint8_t>(uint8_t(p[0]), MaxName);
     std::memcpy(e.name.data(), p + 1, MaxName);
     e.formatMarker = qFromLittleEndian<quint16>(p + 101);

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-// One operator login as stored in the site store: 141 bytes, little-endian.
-struct PWORD_ENTRY {
+// One operator login as stored in the site store: 141 bytes, little-endian
+struct LoginRecord {
     static constexpr int Size = 141;
     static constexpr int MaxName = 100;
     static constexpr uint16_t FormatMarker = 100;
@@ -29,7 +29,7 @@ struct PWORD_ENTRY {
 
     QByteArray toBytes() const;
     // Exactly Size bytes in; a name length above 100 is cut to 100.
-    static PWORD_ENTRY fromBytes(const char* bytes);
+    static LoginRecord fromBytes(const char* bytes);
 };
 
 // The 16-bit password hash: CRC-16/MCRF4XX of the text with A-Z folded to

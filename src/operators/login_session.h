@@ -16,10 +16,10 @@ public:
     bool loggedIn() const { return current_ >= 0 && current_ < logins_.count(); }
     int currentIndex() const { return current_; }
     void setCurrent(int index) { current_ = index; }
-    const PWORD_ENTRY* CurrentLogin() const {
+    const LoginRecord* CurrentLogin() const {
         return loggedIn() ? &logins_.records[size_t(current_)] : nullptr;
     }
-    PWORD_ENTRY* CurrentLogin() { return loggedIn() ? &logins_.records[size_t(current_)] : nullptr; }
+    LoginRecord* CurrentLogin() { return loggedIn() ? &logins_.records[size_t(current_)] : nullptr; }
 
     // Removes another login; the current one keeps its place.
     void removeRecord(int index) {

@@ -163,8 +163,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     // Undoing back to what was last loaded or saved leaves nothing unsaved.
     connect(&history_->stack(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { setUnsavedChanges(!clean); });
-    connect(&history_->stack(), &QUndoStack::canUndoChanged, Undo1, &TMenuItem::SetEnabled);
-    connect(&history_->stack(), &QUndoStack::canRedoChanged, Redo1, &TMenuItem::SetEnabled);
+    connect(&history_->stack(), &QUndoStack::canUndoChanged, Undo1, &TMenuItem::setUsable);
+    connect(&history_->stack(), &QUndoStack::canRedoChanged, Redo1, &TMenuItem::setUsable);
     btnNewClick();
     watchEdits();
 }
@@ -291,7 +291,7 @@ bool MainWindow::mayReplaceImage() {
     return mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save);
 }
 
-void MainWindow::NewClick() {
+void MainWindow::newAfterAsking() {
     if (mayReplaceImage())
         btnNewClick();
 }
@@ -344,7 +344,7 @@ void MainWindow::setPageState(const QVariantList& state) {
 
 // --- commands ---
 
-void MainWindow::DefaultClick(TMenuItem* item) {
+void MainWindow::chooseHintPause(TMenuItem* item) {
     edtHintHidePause->setText(QString::number(item->Tag));
     item->Check(true);
     hintHidePause_ = edtHintHidePause->text().toInt();
@@ -373,28 +373,28 @@ void MainWindow::About1Click() {
 
 void MainWindow::applyRights() {
     const WindowRights r = WindowRights::of(permissions_);
-    Print1->SetEnabled(r.print);
-    PrinterSetup->SetEnabled(r.printerSetup);
-    ChngNames->SetEnabled(r.changeNames);
-    ChangePassword->SetEnabled(true);
+    Print1->setUsable(r.print);
+    PrinterSetup->setUsable(r.printerSetup);
+    ChngNames->setUsable(r.changeNames);
+    ChangePassword->setUsable(true);
     for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
-        item->SetEnabled(r.manageLogins);
-    Con1->SetEnabled(r.communications);
-    VerifyAfterWriting1->SetEnabled(r.communications);
-    FastTransfers1->SetEnabled(r.communications);
+        item->setUsable(r.manageLogins);
+    Con1->setUsable(r.communications);
+    VerifyAfterWriting1->setUsable(r.communications);
+    FastTransfers1->setUsable(r.communications);
     Language1->setVisible(r.languageMenu);
     TranslationOff->setVisible(r.translatorItems);
     ForcedComms->setVisible(r.translatorItems);
     // The menu's Load and Save are the same commands as the buttons.
     btnLoad->setEnabled(r.load);
-    Load1->SetEnabled(r.load);
-    RestoreBackup1->SetEnabled(r.load);
-    ImportUsers1->SetEnabled(r.load);
-    ExportUsers1->SetEnabled(r.save);
-    PrintReport1->SetEnabled(r.printReport);
-    Compare1->SetEnabled(r.load);
+    Load1->setUsable(r.load);
+    RestoreBackup1->setUsable(r.load);
+    ImportUsers1->setUsable(r.load);
+    ExportUsers1->setUsable(r.save);
+    PrintReport1->setUsable(r.printReport);
+    Compare1->setUsable(r.load);
     btnSave->setEnabled(r.save);
-    Save1->SetEnabled(r.save);
+    Save1->setUsable(r.save);
     btnNew->setEnabled(r.newImage);
     btnDefault->setEnabled(r.resetController);
     btnPrint->setEnabled(r.print);
@@ -409,9 +409,9 @@ void MainWindow::applyRights() {
         btnStop->setEnabled(r.link);
     }
     StatusBar->setPanelText(2, messages_.MessageText(45));
-    ViewSystemLog->SetEnabled(r.viewLog);
-    DeleteSystemLog->SetEnabled(r.changeLog);
-    ExportSystemLog->SetEnabled(r.changeLog);
+    ViewSystemLog->setUsable(r.viewLog);
+    DeleteSystemLog->setUsable(r.changeLog);
+    ExportSystemLog->setUsable(r.changeLog);
 }
 
 void MainWindow::applyMarkers() {
@@ -429,7 +429,7 @@ void MainWindow::applyMarkers() {
         ForcedComms->setVisible(true);
     writeDebugLine(QStringLiteral("<----------- Session Start ----------->"));
     // While the link runs its controls follow the link and the rights (applyRights).
-    if (permissions_.has(24) && !engine_->running()) {
+    if (WindowRights::of(permissions_).translatorItems && !engine_->running()) {
         btnDownload->setEnabled(true);
         btnUpload->setEnabled(true);
         btnCallback->setEnabled(true);
@@ -451,15 +451,15 @@ void MainWindow::startSession(const QString& loginTag) {
     splashState(75);
     openLinkPort();
     qCInfo(lcStartup, "session: link port %s", comPort_.isOpen() ? "open" : "closed");
-    if (permissions_.has(1))
+    if (WindowRights::of(permissions_).link)
         btnStart->setFocus();
     hintHidePause_ = edtHintHidePause->text().toInt();
     qCInfo(lcStartup, "session: hint pause %d", hintHidePause_);
     btnCallback->setEnabled(false);
     btnWaitForCall->setEnabled(false);
     if (linkSettings().source == LinkSettings::Direct) {
-        btnStart->setEnabled(permissions_.has(1));
-        btnStop->setEnabled(permissions_.has(1));
+        btnStart->setEnabled(WindowRights::of(permissions_).link);
+        btnStop->setEnabled(WindowRights::of(permissions_).link);
     }
     delete splash_; // the start-up window lives until the login has succeeded
     pnlLoggedIn->setToolTip(messages_.MessageText(326));
@@ -610,13 +610,13 @@ void MainWindow::applyTransferOptions() {
 void MainWindow::VerifyAfterWriting1Click() {
     transferOptions.verifyAfterWriting = VerifyAfterWriting1->isChecked();
     applyTransferOptions();
-    transferOptions.writeSwitches(dmod_->RegFile);
+    transferOptions.writeSwitches(dmod_->siteSettings);
 }
 
 void MainWindow::FastTransfers1Click() {
     transferOptions.fastTransfers = FastTransfers1->isChecked();
     applyTransferOptions();
-    transferOptions.writeSwitches(dmod_->RegFile);
+    transferOptions.writeSwitches(dmod_->siteSettings);
 }
 
 void MainWindow::btnSaveClick() {
@@ -672,6 +672,6 @@ void MainWindow::ChangeLogin1Click() {
     pnlLoggedIn->setCaption(*caption);
 }
 
-void MainWindow::PWCreateNewClick(TMenuItem* item) {
+void MainWindow::openPasswordManager(TMenuItem* item) {
     guarded([this, item] { operators_->openPasswordManager(item->Tag); });
 }

@@ -108,20 +108,20 @@ public:
     // Asks as Exit does when edits are unsaved; true when the image may be replaced.
     bool mayReplaceImage();
     // The New button: asks as Exit does when edits are unsaved, then btnNewClick.
-    void NewClick();
+    void newAfterAsking();
     void btnNewClick();
     void btnDefaultClick();
     void btnStartClick();
     void btnStopClick();
     void btnUploadClick();
     void btnDownloadClick();
-    void DefaultClick(TMenuItem* item);
+    void chooseHintPause(TMenuItem* item);
     void Source1Click();
     void About1Click();
     void btnLoadClick();
     void btnSaveClick();
     void ChangeLogin1Click();
-    void PWCreateNewClick(TMenuItem* item);
+    void openPasswordManager(TMenuItem* item);
     void RestoreBackup1Click();
     void ExportUsers1Click();
     void ImportUsers1Click();

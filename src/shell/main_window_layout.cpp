@@ -157,7 +157,7 @@ void MainWindow::buildButtonColumn(QWidget* parent) {
     column->addStretch(1);
 
     connect(btnExit, &QPushButton::clicked, this, [this] { guarded([this] { btnExitClick(); }); });
-    connect(btnNew, &QPushButton::clicked, this, [this] { guarded([this] { NewClick(); }); });
+    connect(btnNew, &QPushButton::clicked, this, [this] { guarded([this] { newAfterAsking(); }); });
     connect(btnStart, &QPushButton::clicked, this, &MainWindow::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, &MainWindow::btnStopClick);
     connect(btnUpload, &QToolButton::clicked, this, &MainWindow::btnUploadClick);
@@ -216,7 +216,7 @@ void MainWindow::buildMenu() {
     Default->Check(true);
     for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
         connect(item, &QAction::triggered, this,
-                [this, item] { guarded([this, item] { DefaultClick(item); }); });
+                [this, item] { guarded([this, item] { chooseHintPause(item); }); });
     File1->addSeparator(QStringLiteral("N1"));
     ChngNames = File1->addItem(QStringLiteral("ChngNames"), QStringLiteral("Change Names"));
     ChngNames->setVisible(false);
@@ -230,7 +230,7 @@ void MainWindow::buildMenu() {
     connect(ChangeLogin1, &QAction::triggered, this, [this] { guarded([this] { ChangeLogin1Click(); }); });
     // The tag alone decides the mode; the names do not match the captions.
     for (TMenuItem* item : {PWCreateNew, PWEditExisting, DeleteLogin})
-        connect(item, &QAction::triggered, this, [this, item] { PWCreateNewClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { openPasswordManager(item); });
     TranslationOff = File1->addItem(QStringLiteral("TranslationOff"), QStringLiteral("Translation Off"));
     TranslationOff->setVisible(false);
     ForcedComms = File1->addItem(QStringLiteral("ForcedComms"), QStringLiteral("Forced Comms"));
@@ -248,8 +248,8 @@ void MainWindow::buildMenu() {
     Redo1 = Edit1->addItem(QStringLiteral("Redo1"), QStringLiteral("&Redo"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    Undo1->SetEnabled(false);
-    Redo1->SetEnabled(false);
+    Undo1->setUsable(false);
+    Redo1->setUsable(false);
     connect(Undo1, &QAction::triggered, this, [this] {
         guarded([this] {
             finishCellEdit();

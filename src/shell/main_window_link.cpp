@@ -117,7 +117,7 @@ bool MainWindow::allowed(Control control) const {
 void MainWindow::setLinkEnabled(Control control, bool enabled) {
     linkWants_[size_t(control)] = enabled;
     if (control == LinkButtons::Setup)
-        Setup1->SetEnabled(enabled);
+        Setup1->setUsable(enabled);
     else
         buttonFor(control)->setEnabled(enabled && allowed(control));
 }
@@ -243,8 +243,8 @@ void MainWindow::Source1Click() {
     btnCallback->setEnabled(false);
     lblFaxDefeat->hide();
     if (linkSettings().source != LinkSettings::None) {
-        btnStart->setEnabled(permissions_.has(1));
-        btnStop->setEnabled(permissions_.has(1));
+        btnStart->setEnabled(WindowRights::of(permissions_).link);
+        btnStop->setEnabled(WindowRights::of(permissions_).link);
     } else {
         btnStart->setEnabled(false);
         btnCallback->setEnabled(false);

@@ -173,18 +173,18 @@ void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher& language) {
         qCInfo(lcStartup, "FormCreate: Config folder created");
     }
 
-    Comps = new ComponentState(this, dmod.IniFile, QStringLiteral("TMainForm"), captionProperties(), false);
-    Hints = new ComponentState(this, dmod.IniFile1, QStringLiteral("TMainForm"), hintProperties(), false);
+    Comps = new ComponentState(this, dmod.captions, QStringLiteral("TMainForm"), captionProperties(), false);
+    Hints = new ComponentState(this, dmod.hints, QStringLiteral("TMainForm"), hintProperties(), false);
     // Start and Stop read "Dial" and "Hangup" for a modem: the program's words, not a translation.
     Comps->setRunTime({QStringLiteral("pnlLoggedIn.Caption"), QStringLiteral("btnStart.Caption"),
                        QStringLiteral("btnStop.Caption")});
     Hints->setRunTime({QStringLiteral("pnlLoggedIn.Hint")});
-    RegComps = new ComponentState(this, dmod.RegFile, QStringLiteral("TMainForm"),
+    RegComps = new ComponentState(this, dmod.siteSettings, QStringLiteral("TMainForm"),
                                   {QStringLiteral("edtINIFile.Text"), QStringLiteral("edtHINTFile.Text"),
                                    QStringLiteral("edtPRINTFile.Text"), QStringLiteral("lblLocaleID.Caption"),
                                    QStringLiteral("edtHintHidePause.Text")},
                                   false);
-    FormState = new FormPlacement(this, dmod.PosFile, QStringLiteral("TMainForm"));
+    FormState = new FormPlacement(this, dmod.windowPositions, QStringLiteral("TMainForm"));
     FormState->restore();
     dmod.track(Comps);
     dmod.track(Hints);
@@ -196,10 +196,10 @@ void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher& language) {
         if (state)
             state->active = true;
     };
-    point(dmod.IniFile, Comps, edtINIFile, ProgramName);
-    point(dmod.IniFile1, Hints, edtHINTFile, ProgramName + QStringLiteral("-H"));
-    point(dmod.IniFile2, nullptr, edtPRINTFile, ProgramName + QStringLiteral("-P"));
-    qCInfo(lcStartup, "FormCreate: text stores on %s", qUtf8Printable(dmod.IniFile.fileName()));
+    point(dmod.captions, Comps, edtINIFile, ProgramName);
+    point(dmod.hints, Hints, edtHINTFile, ProgramName + QStringLiteral("-H"));
+    point(dmod.printTexts, nullptr, edtPRINTFile, ProgramName + QStringLiteral("-P"));
+    qCInfo(lcStartup, "FormCreate: text stores on %s", qUtf8Printable(dmod.captions.fileName()));
 
     update();
     splash_ = new StartupSplash(this);
@@ -222,9 +222,9 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     // the working files; read them again so the first start already shows it.
     // The stores still name the files of the last exit's language: every
     // window must read the start language's own files instead.
-    const std::pair<TextStore*, QString> stores[] = {{&dmod_->IniFile, frmLanguage->CaptionsLanguageFile},
-                                                     {&dmod_->IniFile1, frmLanguage->HintsLanguageFile},
-                                                     {&dmod_->IniFile2, frmLanguage->PrintLanguageFile}};
+    const std::pair<TextStore*, QString> stores[] = {{&dmod_->captions, frmLanguage->CaptionsLanguageFile},
+                                                     {&dmod_->hints, frmLanguage->HintsLanguageFile},
+                                                     {&dmod_->printTexts, frmLanguage->PrintLanguageFile}};
     for (const auto& [store, file] : stores)
         if (QFileInfo(TextStore::resolve(store->programFolder(), file)).isFile())
             store->setFileName(file);
@@ -241,7 +241,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     steps.OpenSiteStore();
     qCInfo(lcStartup, "FormShow: site store open");
     RegComps->restore();
-    transferOptions = TransferOptions::read(dmod_->RegFile);
+    transferOptions = TransferOptions::read(dmod_->siteSettings);
     applyTransferOptions();
     if (frmLanguage->LanguageSelected) {
         // The files remembered are the last exit's language; the start language's stay in use.
@@ -312,11 +312,11 @@ void MainWindow::btnExitClick() {
     if (frmLanguage->TranslationModified) {
         SavingNotice saving(this);
         saving.show();
-        dmod_->IniFile.setFileName(frmLanguage->CaptionsLanguageFile);
+        dmod_->captions.setFileName(frmLanguage->CaptionsLanguageFile);
         QCoreApplication::processEvents();
-        dmod_->IniFile1.setFileName(frmLanguage->HintsLanguageFile);
+        dmod_->hints.setFileName(frmLanguage->HintsLanguageFile);
         QCoreApplication::processEvents();
-        dmod_->IniFile2.setFileName(frmLanguage->PrintLanguageFile);
+        dmod_->printTexts.setFileName(frmLanguage->PrintLanguageFile);
         QCoreApplication::processEvents();
         frmLanguage->SaveTextStates();
         appendLog_(messages_.MessageText(100));
@@ -327,7 +327,7 @@ void MainWindow::btnExitClick() {
     RegComps->save();
     FormState->save();
     QCoreApplication::processEvents();
-    if (!Setup1->Enabled())
+    if (!Setup1->usable())
         btnStopClick();
     // The stop settles on the timer two to three seconds later; events keep running meanwhile.
     while (engine_->state().stopRequested) {

@@ -40,12 +40,13 @@
 #include "tstatusbar.h"
 #include "ttabsheet.h"
 #include "version_info.h"
+#include "window_rights.h"
 
 #include <QMenuBar>
 #include <QTabBar>
 
 Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolder) {
-    AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.RegFile));
+    AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.siteSettings));
     messageBox = std::make_unique<ProgramMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
     systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::site());
@@ -65,7 +66,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
         port = ownPort.get();
     }
 
-    const SystemLoginSettings system = SiteSetup::systemLogin(dmod.RegFile);
+    const SystemLoginSettings system = SiteSetup::systemLogin(dmod.siteSettings);
     const auto version =
         options.paths.Executable.isEmpty() ? std::nullopt : std::optional(VersionInfo::built());
     siteStore =
@@ -77,7 +78,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     // A password set by the installer is used once, when the store's default
     // logins are made; it is removed from the file once they are stored.
     siteStore->systemPassword = [this, fallback = system.password] {
-        return SiteSetup::systemPassword(dmod.RegFile, fallback);
+        return SiteSetup::systemPassword(dmod.siteSettings, fallback);
     };
     session = std::make_unique<LoginSession>(siteStore->logins);
 
@@ -108,7 +109,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmPassword->WriteLogins = [this] { siteStore->WriteLogins(); };
     frmPassword->AppendLog = appendLog;
     frmLogin = new LoginDialog(*session, messages, mainForm.get());
-    frmLogin->setRememberedStore(&dmod.RegFile);
+    frmLogin->setRememberedStore(&dmod.siteSettings);
     frmLogin->AppendLog = appendLog;
     mainForm->attachOperators(*frmLogin, *frmPassword, system.name);
 
@@ -120,7 +121,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmLog->systemLoginName = system.name;
     // The login in force, not what the login dialog last held (a cancelled change clears it).
     const auto loginName = [this] {
-        const PWORD_ENTRY* current = session->CurrentLogin();
+        const LoginRecord* current = session->CurrentLogin();
         return current ? current->nameText() : QString();
     };
     frmLog->loginName = loginName;
@@ -171,7 +172,7 @@ LanguageSwitcher::MainWindowParts Vx3Program::languageWindow() const {
 void Vx3Program::bindTexts() {
     MainWindow* main = mainForm.get();
     // Re-attach now that the main window's states exist.
-    ComponentState* printComps = new ComponentState(APrint, dmod.IniFile2, QStringLiteral("Print Text"),
+    ComponentState* printComps = new ComponentState(APrint, dmod.printTexts, QStringLiteral("Print Text"),
                                                     {QStringLiteral("PList.Items")});
     main->printComps = printComps;
     frmLanguage->attach(languageWindow(), printComps);
@@ -187,57 +188,57 @@ void Vx3Program::bindTexts() {
                                         QStringLiteral("TSpeedButton"), QStringLiteral("TGroupBox"),
                                         QStringLiteral("TTabSheet")};
     const Binding bindings[] = {
-        {Utility.get(), dmod.IniFile, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")}},
+        {Utility.get(), dmod.captions, QStringLiteral("TUtility"), {QStringLiteral("MsgList.Items")}},
         {main->frmAbout,
-         dmod.IniFile,
+         dmod.captions,
          QStringLiteral("About"),
          {QStringLiteral("ResLab.Caption"), QStringLiteral("BldLab.Caption"),
           QStringLiteral("DoneBtn.Caption"), QStringLiteral("Form.Caption")}},
         {main->frmComPrtOpt,
-         dmod.IniFile,
+         dmod.captions,
          QStringLiteral("CommCfg"),
          {QStringLiteral("Label1.Caption"), QStringLiteral("Form.Caption"),
           QStringLiteral("CancelBtn.Caption"), QStringLiteral("DoneBtn.Caption")}},
         {main->frmComPrtOpt,
-         dmod.IniFile1,
+         dmod.hints,
          QStringLiteral("TfrmComPrtOpt"),
          {QStringLiteral("CancelBtn.Hint"), QStringLiteral("DoneBtn.Hint"), QStringLiteral("PortSel.Hint")}},
         {frmLogin,
-         dmod.IniFile,
+         dmod.captions,
          QStringLiteral("Login"),
          {QStringLiteral("btnDone.Caption"), QStringLiteral("EsLabel1.Caption"),
           QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption"),
           QStringLiteral("btnCancel.Caption"), QStringLiteral("cbRememberLogin.Caption")}},
         {frmLogin,
-         dmod.IniFile1,
+         dmod.hints,
          QStringLiteral("TfrmLogin"),
          {QStringLiteral("btnCancel.Hint"), QStringLiteral("btnDone.Hint"),
           QStringLiteral("edtPassword.Hint"), QStringLiteral("Label1.Hint"), QStringLiteral("Label2.Hint"),
           QStringLiteral("cbRememberLogin.Hint")}},
         {frmLog,
-         dmod.IniFile,
+         dmod.captions,
          QStringLiteral("ConfRep"),
          {QStringLiteral("btnClose.Caption"), QStringLiteral("btnPrint.Caption"),
           QStringLiteral("Label1.Caption"), QStringLiteral("Label2.Caption")}},
         {frmLog,
-         dmod.IniFile1,
+         dmod.hints,
          QStringLiteral("TfrmLog"),
          {QStringLiteral("btnClose.Hint"), QStringLiteral("btnPrint.Hint"),
           QStringLiteral("edtLogHardLimit.Hint"), QStringLiteral("edtLogSoftLimit.Hint")}},
-        {frmPassword, dmod.IniFile, QStringLiteral("Password"),
+        {frmPassword, dmod.captions, QStringLiteral("Password"),
          ComponentState::propertiesOf(frmPassword, "Caption", captionClasses)},
         // The translation tools speak the language being worked in as well.
-        {frmNewText, dmod.IniFile, QStringLiteral("TfrmNewText"),
+        {frmNewText, dmod.captions, QStringLiteral("TfrmNewText"),
          ComponentState::propertiesOf(frmNewText, "Caption", captionClasses)},
-        {frmIList, dmod.IniFile, QStringLiteral("TfrmIList"),
+        {frmIList, dmod.captions, QStringLiteral("TfrmIList"),
          ComponentState::propertiesOf(frmIList, "Caption", captionClasses)},
-        {frmMenuText, dmod.IniFile, QStringLiteral("TfrmMenuText"),
+        {frmMenuText, dmod.captions, QStringLiteral("TfrmMenuText"),
          ComponentState::propertiesOf(frmMenuText, "Caption", captionClasses)},
-        {frmRadioGroup, dmod.IniFile, QStringLiteral("TfrmRadioGroup"),
+        {frmRadioGroup, dmod.captions, QStringLiteral("TfrmRadioGroup"),
          ComponentState::propertiesOf(frmRadioGroup, "Caption", captionClasses)},
-        {APrint, dmod.IniFile, QStringLiteral("TAPrint"),
+        {APrint, dmod.captions, QStringLiteral("TAPrint"),
          ComponentState::propertiesOf(APrint, "Caption", captionClasses)},
-        {frmPassword, dmod.IniFile1, QStringLiteral("TfrmPassword"),
+        {frmPassword, dmod.hints, QStringLiteral("TfrmPassword"),
          ComponentState::propertiesOf(frmPassword, "Hint",
                                       captionClasses + QStringList{QStringLiteral("TEdit")})},
     };
@@ -297,7 +298,7 @@ void Vx3Program::bindTexts() {
                       {frmPassword, "Password"},     {frmLog, "ConfRep"},
                       {frmNewText, "TfrmNewText"},   {messageBox.get(), "TfrmMessageBox"}};
     for (const auto& p : placements)
-        new FormPlacement(p.form, dmod.PosFile, QString::fromLatin1(p.section));
+        new FormPlacement(p.form, dmod.windowPositions, QString::fromLatin1(p.section));
 
     main->frmComPrtOpt->applyLanguageFont = [this](PortDialog* dialog) {
         frmLanguage->ApplyLanguageFont(dialog, dialog->PortSel, LanguageSwitcher::ComboBox);
@@ -317,7 +318,7 @@ bool Vx3Program::start() {
     MainWindow::StartupSteps steps;
     steps.OpenSiteStore = [this] {
         siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
-        SiteSetup::dropSystemPassword(dmod.RegFile, siteStore->madeDefaults(), [this](bool used) {
+        SiteSetup::dropSystemPassword(dmod.siteSettings, siteStore->madeDefaults(), [this](bool used) {
             appendLog(messages.MessageText(used ? 338 : 483));
         });
     };
@@ -339,12 +340,12 @@ void Vx3Program::bindTranslationTools() {
         edit->setValidator(
             new CodePageValidator(edit, [&store]() -> const AnsiCodec& { return store.codec(); }));
     };
-    keptIn(frmIList->edtDescription, dmod.IniFile);
-    keptIn(frmMenuText->edtDescription, dmod.IniFile);
-    keptIn(frmRadioGroup->edtCaption, dmod.IniFile);
-    keptIn(frmRadioGroup->edtHint, dmod.IniFile1);
-    keptIn(frmRadioGroup->edtDescription, dmod.IniFile);
-    keptIn(APrint->edtNewString, dmod.IniFile2);
+    keptIn(frmIList->edtDescription, dmod.captions);
+    keptIn(frmMenuText->edtDescription, dmod.captions);
+    keptIn(frmRadioGroup->edtCaption, dmod.captions);
+    keptIn(frmRadioGroup->edtHint, dmod.hints);
+    keptIn(frmRadioGroup->edtDescription, dmod.captions);
+    keptIn(APrint->edtNewString, dmod.printTexts);
     frmIList->colourSource = main;
     frmMenuText->colourSource = main;
     frmRadioGroup->colourSource = main;
@@ -365,7 +366,7 @@ void Vx3Program::bindTranslationTools() {
     frmNewText->WalkRadioGroups = [this](QWidget* form) { frmRadioGroup->WalkRadioGroups(form); };
 
     // Shift + right button opens the text editor, for translators only.
-    const auto allowed = [this] { return session->has(24); };
+    const auto allowed = [this] { return WindowRights::of(*session).translatorItems; };
     const auto translate = [this](QWidget* control, QWidget* form) {
         frmNewText->TranslateControl(control, form);
     };
@@ -393,8 +394,7 @@ void Vx3Program::bindTranslationTools() {
     hook(source, false, {source, source->Label1, source->DoneBtn, source->CancelBtn});
     QList<QWidget*> passwordControls = {frmPassword};
     for (QWidget* w : frmPassword->findChildren<QWidget*>()) {
-        const QString c = QString::fromLatin1(w->metaObject()->className());
-        if (c == QLatin1String("TLabel") || c == QLatin1String("TCheckBox") || c == QLatin1String("TEdit"))
+        if (qobject_cast<TLabel*>(w) || qobject_cast<TCheckBox*>(w) || qobject_cast<TEdit*>(w))
             passwordControls << w;
     }
     hook(frmPassword, false, passwordControls);

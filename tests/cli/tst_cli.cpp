@@ -131,7 +131,7 @@ private slots:
             SiteStore siteStore(QStringLiteral("VX3"), {}, SystemLoginSettings{});
             FileKey key;
             siteStore.OpenSiteStore({}, key);
-            PWORD_ENTRY clerk;
+            LoginRecord clerk;
             clerk.setName(QStringLiteral("CLERK"));
             clerk.passwordHash = PasswordHash(QStringLiteral("clerk"));
             clerk.set(17, true);

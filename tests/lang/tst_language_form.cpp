@@ -46,12 +46,12 @@ struct Window {
         edtPRINTFile = new TEdit(QStringLiteral("edtPRINTFile"), &form, QStringLiteral("edtPRINTFile"));
         lblLocaleID = new TLabel(QStringLiteral("lblLocaleID"), &form, QStringLiteral("lblLocaleID"));
         btnExit = new TLabel(QStringLiteral("btnExit"), &form, QStringLiteral("Exit"));
-        dmod.IniFile.setFileName(QStringLiteral("VX3"));
-        dmod.IniFile1.setFileName(QStringLiteral("VX3-H"));
-        dmod.IniFile2.setFileName(QStringLiteral("VX3-P"));
-        comps = new ComponentState(&form, dmod.IniFile, QStringLiteral("TMainForm"),
+        dmod.captions.setFileName(QStringLiteral("VX3"));
+        dmod.hints.setFileName(QStringLiteral("VX3-H"));
+        dmod.printTexts.setFileName(QStringLiteral("VX3-P"));
+        comps = new ComponentState(&form, dmod.captions, QStringLiteral("TMainForm"),
                                    {QStringLiteral("btnExit.Caption")});
-        hints = new ComponentState(&form, dmod.IniFile1, QStringLiteral("TMainForm"),
+        hints = new ComponentState(&form, dmod.hints, QStringLiteral("TMainForm"),
                                    {QStringLiteral("btnExit.Hint")});
         language = std::make_unique<LanguageSwitcher>(
             dmod, [](int n) { return QStringLiteral("message %1").arg(n); });
@@ -186,13 +186,13 @@ private slots:
             QCOMPARE(LanguageSwitcher::charsetOf(&w.form), 1);
             QCOMPARE(w.lblLocaleID->text(), QStringLiteral("1031"));
             // The first selection does not switch the stores.
-            QCOMPARE(QFileInfo(w.dmod.IniFile.fileName()).fileName(), QStringLiteral("VX3.INI"));
+            QCOMPARE(QFileInfo(w.dmod.captions.fileName()).fileName(), QStringLiteral("VX3.INI"));
 
             // Later, with the menu visible, a change goes to the German files themselves.
             w.Language1->setVisible(true);
             w.language->ChangeLanguage(1031);
             QCOMPARE(w.form.windowTitle(), QStringLiteral("VX3 [DEU]"));
-            QCOMPARE(QFileInfo(w.dmod.IniFile.fileName()).fileName(), QStringLiteral("DEU.INI"));
+            QCOMPARE(QFileInfo(w.dmod.captions.fileName()).fileName(), QStringLiteral("DEU.INI"));
             QCOMPARE(w.btnExit->text(), QStringLiteral("Beenden"));
             QCOMPARE(w.status.last(), QStringLiteral("message 50"));
             // The table's header replaces the file's own name.

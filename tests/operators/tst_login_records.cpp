@@ -54,7 +54,7 @@ private slots:
     }
 
     void recordLayout() {
-        PWORD_ENTRY e;
+        LoginRecord e;
         e.setName(QStringLiteral("ANNA"));
         e.passwordHash = 0x1234;
         e.set(0, true);
@@ -69,12 +69,12 @@ private slots:
         QCOMPARE(bytes[105], '\x01');
         QCOMPARE(bytes[136], '\x01');
         QCOMPARE(bytes.right(4), QByteArray(4, '\0')); // the link means nothing on disk
-        const PWORD_ENTRY back = PWORD_ENTRY::fromBytes(bytes.constData());
+        const LoginRecord back = LoginRecord::fromBytes(bytes.constData());
         QCOMPARE(back.nameText(), QStringLiteral("ANNA"));
         QVERIFY(back.has(31) && !back.has(30));
         QByteArray longName = bytes;
         longName[0] = char(250); // a length past the field reads the field only
-        QCOMPARE(PWORD_ENTRY::fromBytes(longName.constData()).nameText().size(), 100);
+        QCOMPARE(LoginRecord::fromBytes(longName.constData()).nameText().size(), 100);
     }
 
     void defaultStoreHasTwoRecords() {
@@ -130,7 +130,7 @@ private slots:
     void checkLogin() {
         FileKey key;
         LoginList list = defaults(key);
-        PWORD_ENTRY lower;
+        LoginRecord lower;
         lower.setName(QStringLiteral("anna"));
         lower.passwordHash = PasswordHash(QStringLiteral("pw"));
         list.records.push_back(lower);

@@ -47,7 +47,7 @@ class TestOperatorDialogs : public QObject {
         FileKey key;
         list_ = LoginList();
         list_.DefaultLogins({}, {}, {}, system_, key);
-        PWORD_ENTRY anna;
+        LoginRecord anna;
         anna.setName(QStringLiteral("anna"));
         anna.passwordHash = PasswordHash(QStringLiteral("Secret 1"));
         for (int f : {1, 17, 22, 30})
@@ -94,7 +94,7 @@ class TestOperatorDialogs : public QObject {
 
     // One more login, CLERK, with just these rights, logged in.
     void logInAsClerk(std::initializer_list<int> rights) {
-        PWORD_ENTRY clerk;
+        LoginRecord clerk;
         clerk.setName(QStringLiteral("CLERK"));
         clerk.passwordHash = PasswordHash(QStringLiteral("clerk"));
         for (int f : rights)
@@ -330,7 +330,7 @@ private slots:
         m->OpenPasswordManager(1);
         const int bob = indexOf(QStringLiteral("Bob"));
         QVERIFY(bob > 0);
-        const PWORD_ENTRY& e = list_.records[size_t(bob)];
+        const LoginRecord& e = list_.records[size_t(bob)];
         for (int f = 0; f < 32; ++f)
             QCOMPARE(e.has(f), f == 1 || f == 17 || f == 30);
         QCOMPARE(e.passwordHash, PasswordHash(QStringLiteral("bobpw")));
@@ -405,7 +405,7 @@ private slots:
             logInAsClerk({22});
         else
             logInAsClerk({22, 28});
-        const std::vector<PWORD_ENTRY> before = list_.records;
+        const std::vector<LoginRecord> before = list_.records;
         auto m = manager();
         whenVisible(m.get(), [&] {
             // The passwords first, then the name: moving between these validates nothing.
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(boxes_.shown.last(), QStringLiteral("Invalid Login...: Login Name Exists"));
         QCOMPARE(list_.records[2].nameText(), QStringLiteral("anna"));
         int holders = 0;
-        for (const PWORD_ENTRY& e : list_.records)
+        for (const LoginRecord& e : list_.records)
             holders += LoginList::isSecurityName(e.nameText());
         QCOMPARE(holders, 1);
         QVERIFY(session_->fileKey.text.isEmpty());

@@ -230,7 +230,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
 
     // The logged-in login's rights become the system login's, less `without`.
     void withRights(const QList<int>& without) {
-        PWORD_ENTRY* me = program_->session->CurrentLogin();
+        LoginRecord* me = program_->session->CurrentLogin();
         for (int flag : without)
             me->set(flag, false);
         program_->mainForm->applyRights();

@@ -65,7 +65,7 @@ public:
 QString states(MainWindow& f) {
     auto e = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     auto d = [](TSpeedButton* b) { return b->isDown() ? QStringLiteral("v") : QString(); };
-    return e(f.btnStart->isEnabled()) + e(f.btnStop->isEnabled()) + e(f.Setup1->Enabled()) + u' ' +
+    return e(f.btnStart->isEnabled()) + e(f.btnStop->isEnabled()) + e(f.Setup1->usable()) + u' ' +
            e(f.btnUpload->isEnabled()) + d(f.btnUpload) + e(f.btnDownload->isEnabled()) + d(f.btnDownload) +
            e(f.btnDefault->isEnabled()) + d(f.btnDefault) + u' ' + e(f.btnNew->isEnabled());
 }
@@ -205,18 +205,18 @@ private slots:
     void menusFollowPermissions() {
         make({20, 22, 23, 26});
         startSystemSession();
-        QVERIFY(form_->Print1->Enabled() && !form_->btnPrint->isEnabled()); // the button goes off at the end
-        QVERIFY(form_->PrinterSetup->Enabled());
-        QVERIFY(form_->PWCreateNew->Enabled() && form_->PWEditExisting->Enabled() &&
-                form_->DeleteLogin->Enabled());
-        QVERIFY(form_->Con1->Enabled());
-        QVERIFY(form_->ViewSystemLog->Enabled());
-        QVERIFY(!form_->DeleteSystemLog->Enabled() && !form_->ExportSystemLog->Enabled());
+        QVERIFY(form_->Print1->usable() && !form_->btnPrint->isEnabled()); // the button goes off at the end
+        QVERIFY(form_->PrinterSetup->usable());
+        QVERIFY(form_->PWCreateNew->usable() && form_->PWEditExisting->usable() &&
+                form_->DeleteLogin->usable());
+        QVERIFY(form_->Con1->usable());
+        QVERIFY(form_->ViewSystemLog->usable());
+        QVERIFY(!form_->DeleteSystemLog->usable() && !form_->ExportSystemLog->usable());
         QVERIFY(!form_->Language1->isVisible());
         make({});
         startSystemSession();
-        QVERIFY(!form_->PWCreateNew->Enabled() && !form_->PWEditExisting->Enabled() &&
-                !form_->DeleteLogin->Enabled());
+        QVERIFY(!form_->PWCreateNew->usable() && !form_->PWEditExisting->usable() &&
+                !form_->DeleteLogin->usable());
         QCOMPARE(form_->DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
     }
 

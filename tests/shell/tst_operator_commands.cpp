@@ -44,7 +44,7 @@ private slots:
         FileKey key;
         list_ = LoginList();
         list_.DefaultLogins({}, {}, {}, SystemLoginSettings(), key);
-        PWORD_ENTRY anna;
+        LoginRecord anna;
         anna.setName(QStringLiteral("anna"));
         anna.passwordHash = PasswordHash(QStringLiteral("Secret 1"));
         anna.set(1, true);

@@ -485,14 +485,14 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         m->btnStart->click();
-        QVERIFY(!m->Setup1->Enabled()); // started
+        QVERIFY(!m->Setup1->usable()); // started
         QElapsedTimer clock;
         clock.start();
         m->btnExit->click();
         // The stop settles on the once-a-second timer before the window goes.
         QVERIFY(clock.elapsed() >= 1000);
         QVERIFY(!m->engine().state().stopRequested);
-        QVERIFY(m->Setup1->Enabled());
+        QVERIFY(m->Setup1->usable());
         QVERIFY(!m->isVisible());
     }
 

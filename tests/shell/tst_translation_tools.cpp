@@ -141,7 +141,7 @@ private slots:
         });
         QCOMPARE(m->btnSave->text(), QStringLiteral("Store"));
         QVERIFY(program_->frmLanguage->TranslationModified);
-        QVERIFY(!m->Language1->Enabled());
+        QVERIFY(!m->Language1->usable());
         // Not yet in the file: the text state writes it when the program ends.
         QCOMPARE(fileText(path(QStringLiteral("ENG.INI")), QStringLiteral("TMainForm"),
                           QStringLiteral("btnSave.Caption")),

@@ -54,7 +54,7 @@ private slots:
         FileKey key;
         SiteStore s = store();
         s.OpenSiteStore({}, key);
-        PWORD_ENTRY e;
+        LoginRecord e;
         e.setName(QStringLiteral("ANNA"));
         s.logins.records.push_back(e);
         s.WriteLogins();

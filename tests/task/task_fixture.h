@@ -286,8 +286,8 @@ protected:
         return store.logins;
     }
     // A copy: the list it comes from is often a temporary.
-    static std::optional<PWORD_ENTRY> find(const LoginList& logins, const QString& name) {
-        for (const PWORD_ENTRY& e : logins.records)
+    static std::optional<LoginRecord> find(const LoginList& logins, const QString& name) {
+        for (const LoginRecord& e : logins.records)
             if (e.nameText().compare(name, Qt::CaseInsensitive) == 0)
                 return e;
         return std::nullopt;

@@ -52,7 +52,7 @@ class TestTaskLogins : public QObject, public TaskFixture {
             click(m->btnOK);
         });
     }
-    static QList<int> flagsOf(const PWORD_ENTRY& e) {
+    static QList<int> flagsOf(const LoginRecord& e) {
         QList<int> flags;
         for (int f = 0; f < 32; ++f)
             if (e.has(f))

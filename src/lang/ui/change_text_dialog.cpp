@@ -168,9 +168,9 @@ ChangeTextDialog::ChangeTextDialog(LanguageSwitcher& language, TextStores& dmod,
     edtNewHint->installEventFilter(this);
     // Each text is kept in the code page of the file it goes to.
     edtNewText->setValidator(
-        new CodePageValidator(edtNewText, [this]() -> const AnsiCodec& { return dmod_.IniFile.codec(); }));
+        new CodePageValidator(edtNewText, [this]() -> const AnsiCodec& { return dmod_.captions.codec(); }));
     edtNewHint->setValidator(
-        new CodePageValidator(edtNewHint, [this]() -> const AnsiCodec& { return dmod_.IniFile1.codec(); }));
+        new CodePageValidator(edtNewHint, [this]() -> const AnsiCodec& { return dmod_.hints.codec(); }));
 
     language_.makeEditorSubject = [this] { LoadControlText(&language_); };
 }
@@ -185,7 +185,7 @@ void ChangeTextDialog::TranslateControl(QWidget* control, QWidget* form) {
     const QString workingPrint = language_.WorkingPrintFile;
     const int32_t lcidBefore = language_.CurrentLcid;
     TMenuItem* languageMenu = language_.mainWindow().Language1;
-    const bool menuEnabled = languageMenu && languageMenu->Enabled();
+    const bool menuEnabled = languageMenu && languageMenu->usable();
     languagePicked_ = false;
     const int result = exec();
     if (result == QDialog::Rejected && languagePicked_ && language_.CurrentLcid != lcidBefore) {
@@ -196,7 +196,7 @@ void ChangeTextDialog::TranslateControl(QWidget* control, QWidget* form) {
         language_.ChangeLanguage(lcidBefore);
         language_.TranslationModified = modified;
         if (languageMenu)
-            languageMenu->SetEnabled(menuEnabled);
+            languageMenu->setUsable(menuEnabled);
         setEditorButtonsEnabled(true);
         Timer1->stop();
         btnSelect->setText(selectCaption());
@@ -277,9 +277,9 @@ void ChangeTextDialog::FormShow() {
             w->setEnabled(false);
     if (!TextListsFilled || language_.LanguageChanged) {
         language_.LanguageChanged = false;
-        dmod_.IniFile.setFileName(language_.CaptionsLanguageFile);
-        dmod_.IniFile1.setFileName(language_.HintsLanguageFile);
-        dmod_.IniFile2.setFileName(language_.PrintLanguageFile);
+        dmod_.captions.setFileName(language_.CaptionsLanguageFile);
+        dmod_.hints.setFileName(language_.HintsLanguageFile);
+        dmod_.printTexts.setFileName(language_.PrintLanguageFile);
         cmbLanguage->clear();
         for (const LanguageEntry& row : LanguageTable::entries())
             cmbLanguage->addItem(QString::asprintf("[%04d] ", row.LCID) + row.Code + QStringLiteral(" - ") +
@@ -311,7 +311,7 @@ void ChangeTextDialog::FormShow() {
 
 void ChangeTextDialog::markModified() {
     if (TMenuItem* menu = language_.mainWindow().Language1)
-        menu->SetEnabled(false);
+        menu->setUsable(false);
     language_.TranslationModified = true;
     lblModified->show();
 }

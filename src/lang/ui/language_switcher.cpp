@@ -175,9 +175,9 @@ void LanguageSwitcher::ScanLanguages(const QString& programName) {
         const struct {
             TextStore& store;
             QString name;
-        } working[] = {{dmod_.IniFile, programName + QStringLiteral(".INI")},
-                       {dmod_.IniFile1, programName + QStringLiteral("-H.INI")},
-                       {dmod_.IniFile2, programName + QStringLiteral("-P.INI")}};
+        } working[] = {{dmod_.captions, programName + QStringLiteral(".INI")},
+                       {dmod_.hints, programName + QStringLiteral("-H.INI")},
+                       {dmod_.printTexts, programName + QStringLiteral("-P.INI")}};
         for (const auto& w : working) {
             writeHeader(inCurrentDirectory(w.name), LanguageTable::EnglishLcid, QStringLiteral("English"),
                         QStringLiteral("ENG"));
@@ -318,27 +318,27 @@ void LanguageSwitcher::SwitchLanguageFiles(int32_t lcid) {
     HintsLanguageFile = main_.edtHINTFile->text();
     PrintLanguageFile = main_.edtPRINTFile->text();
 
-    pointStore(dmod_.IniFile, CaptionsLanguageFile);
+    pointStore(dmod_.captions, CaptionsLanguageFile);
     if (main_.Comps)
         main_.Comps->restore();
     QCoreApplication::processEvents();
-    writeHeader(dmod_.IniFile.fileName(), row.LCID, row.Name, row.Code);
+    writeHeader(dmod_.captions.fileName(), row.LCID, row.Name, row.Code);
     if (main_.Comps)
         main_.Comps->save();
     QCoreApplication::processEvents();
 
-    pointStore(dmod_.IniFile1, HintsLanguageFile);
+    pointStore(dmod_.hints, HintsLanguageFile);
     if (main_.Hints)
         main_.Hints->restore();
     main_.form->update();
-    writeHeader(dmod_.IniFile1.fileName(), row.LCID, row.Name, row.Code);
+    writeHeader(dmod_.hints.fileName(), row.LCID, row.Name, row.Code);
     if (main_.Hints)
         main_.Hints->save();
 
-    pointStore(dmod_.IniFile2, PrintLanguageFile);
+    pointStore(dmod_.printTexts, PrintLanguageFile);
     if (printComps_)
         printComps_->restore();
-    writeHeader(dmod_.IniFile2.fileName(), row.LCID, row.Name, row.Code);
+    writeHeader(dmod_.printTexts.fileName(), row.LCID, row.Name, row.Code);
     if (printComps_)
         printComps_->save();
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 
 #include "tlabel.h"
 
+#include "list_text_rows.h"
 #include "tbutton.h"
 #include "tedit.h"
 #include "tlistbox.h"
@@ -107,11 +108,9 @@ void MenuTextEditor::showEvent(QShowEvent* event) {
 }
 
 void MenuTextEditor::ListBoxClick() {
-    const int row = ListBox->currentRow();
-    if (row < 0)
+    if (!ListTextRows::show(*ListBox, *edtDescription, *StatusBar))
         return;
-    edtDescription->setText(ListBox->item(row)->text());
-    StatusBar->setPanelText(0, QString::number(row));
+    const int row = ListBox->currentRow();
     MenuLevel = 0;
     // The Language menu's items are made at run time; they are shown but not edited.
     const bool languageMenu = row == 1;

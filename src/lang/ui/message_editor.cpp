@@ -2,6 +2,7 @@
 
 #include "tlabel.h"
 
+#include "list_text_rows.h"
 #include "tbutton.h"
 #include "tedit.h"
 #include "tlistbox.h"
@@ -87,12 +88,8 @@ void MessageEditor::showEvent(QShowEvent* event) {
 }
 
 void MessageEditor::showCurrent() {
-    const int row = List->currentRow();
-    if (row < 0)
-        return;
-    edtDescription->setText(List->item(row)->text());
-    StatusBar->setPanelText(0, QString::number(row));
-    btnUpdate->setEnabled(true);
+    if (ListTextRows::show(*List, *edtDescription, *StatusBar))
+        btnUpdate->setEnabled(true);
 }
 
 void MessageEditor::ListClick() {
@@ -103,10 +100,8 @@ void MessageEditor::ListClick() {
 }
 
 void MessageEditor::btnUpdateClick() {
-    const int row = List->currentRow();
-    if (row < 0)
+    if (!ListTextRows::store(*List, *edtDescription))
         return;
-    List->item(row)->setText(edtDescription->text());
     StringsModified = true;
     List->viewport()->update();
 }

@@ -2,13 +2,17 @@
 
 #include "form_texts.h"
 
+#include "list_text_rows.h"
 #include "tbutton.h"
 #include "tedit.h"
+#include "tgroupbox.h"
 #include "tlabel.h"
 #include "tlistbox.h"
+#include "tpagecontrol.h"
 #include "tpanel.h"
 #include "tradiogroup.h"
 #include "tstatusbar.h"
+#include "ttabsheet.h"
 #include "window_colour.h"
 
 #include <QGridLayout>
@@ -19,9 +23,8 @@
 namespace {
 
 bool walksInto(const QWidget* w) {
-    const QString c = QString::fromLatin1(w->metaObject()->className());
-    return w->isWindow() || c == QLatin1String("TPageControl") || c == QLatin1String("TTabSheet") ||
-           c == QLatin1String("TGroupBox") || c == QLatin1String("TPanel");
+    return w->isWindow() || qobject_cast<const TPageControl*>(w) || qobject_cast<const TTabSheet*>(w) ||
+           qobject_cast<const TGroupBox*>(w) || qobject_cast<const TPanel*>(w);
 }
 
 } // namespace
@@ -84,12 +87,8 @@ void RadioGroupTextEditor::showEvent(QShowEvent* event) {
 }
 
 void RadioGroupTextEditor::showCurrent() {
-    const int row = ListBox->currentRow();
-    if (row < 0)
-        return;
-    edtDescription->setText(ListBox->item(row)->text());
-    StatusBar->setPanelText(0, QString::number(row));
-    btnUpdate->setEnabled(true);
+    if (ListTextRows::show(*ListBox, *edtDescription, *StatusBar))
+        btnUpdate->setEnabled(true);
 }
 
 void RadioGroupTextEditor::ListBoxClick() {
@@ -100,10 +99,8 @@ void RadioGroupTextEditor::ListBoxClick() {
 }
 
 void RadioGroupTextEditor::btnUpdateClick() {
-    const int row = ListBox->currentRow();
-    if (row < 0)
+    if (!ListTextRows::store(*ListBox, *edtDescription))
         return;
-    ListBox->item(row)->setText(edtDescription->text());
     StringsModified = true;
     update();
 }

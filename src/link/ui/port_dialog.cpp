@@ -6,6 +6,7 @@
 #include "tcombobox.h"
 #include "tlabel.h"
 #include "window_colour.h"
+#include "window_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +67,7 @@ void PortDialog::showEvent(QShowEvent* event) {
 void PortDialog::FormShow() {
     setWindowTitle(Form->text());
     applyWindowColour(this, colourSource_);
-    if (applyLanguageFont && permissions_.has(24))
+    if (applyLanguageFont && WindowRights::of(permissions_).translatorItems)
         applyLanguageFont(this);
     int index = -1;
     switch (chosenSource) {
@@ -106,7 +107,7 @@ void PortDialog::PortSelChange(int index) {
         scratch.portNumber = text.mid(direct.size()).trimmed().toInt();
         scratch.autoOpen = true;
         chosenSource = 2;
-    } else if (permissions_.has(30) && text.contains(modem)) {
+    } else if (WindowRights::of(permissions_).modemSource && text.contains(modem)) {
         scratch.baud = 300;
         scratch.portNumber = text.mid(modem.size()).trimmed().toInt();
         scratch.autoOpen = true;

@@ -8,6 +8,7 @@
 #include "tedit.h"
 #include "text_store.h"
 #include "tlabel.h"
+#include "window_rights.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -273,7 +274,7 @@ void LoginDialog::attempt(int rememberedHash) {
     const uint16_t hash = automatic ? uint16_t(rememberedHash) : PasswordHash(edtPassword->text());
     found = false;
     const LoginList& logins = session_.logins();
-    if (!logins.isEmpty() && logins.records.front().formatMarker != PWORD_ENTRY::FormatMarker) {
+    if (!logins.isEmpty() && logins.records.front().formatMarker != LoginRecord::FormatMarker) {
         systemMessage(messages_.MessageText(90), messages_.MessageText(1));
         if (exitProgram)
             exitProgram();
@@ -295,7 +296,7 @@ void LoginDialog::attempt(int rememberedHash) {
         return;
     }
     edtPassword->clear();
-    if (session_.has(24)) {
+    if (WindowRights::of(session_).translatorItems) {
         // Translation mode: the dialog stays until Done, so its texts can be edited.
         StatusBar->showMessage(messages_.MessageText(58));
         StatusBar->show();

@@ -9,6 +9,7 @@
 #include "tedit.h"
 #include "tlabel.h"
 #include "window_colour.h"
+#include "window_rights.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -121,7 +122,7 @@ PasswordManager::~PasswordManager() {
 
 bool PasswordManager::holdsCode(int index) const {
     return index >= 0 && index < session_.logins().count() &&
-           session_.logins().records[size_t(index)].has(29);
+           session_.logins().records[size_t(index)].has(EncryptionCodeHolder);
 }
 
 void PasswordManager::showEvent(QShowEvent* event) {
@@ -151,7 +152,7 @@ void PasswordManager::OpenPasswordManager(int newMode) {
     edtLoginName->setEnabled(true);
     edtLoginName->show();
     if (mode == 0) {
-        if (const PWORD_ENTRY* me = session_.CurrentLogin())
+        if (const LoginRecord* me = session_.CurrentLogin())
             edtLoginName->setText(me->nameText());
         edtLoginName->setEnabled(false);
         edtLoginName->hide();
@@ -287,7 +288,7 @@ void PasswordManager::edtLoginNameExit() {
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i].nameText() != name)
             continue;
-        if (records[i].has(29) && !session_.has(28)) {
+        if (records[i].has(EncryptionCodeHolder) && !WindowRights::of(session_).changeEncryptionCode) {
             presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
                                       MessagePresenter::StyleWarning);
             reject();
@@ -416,7 +417,7 @@ bool PasswordManager::refused() const {
             if (records[i].nameText() == name)
                 target = int(i);
     const bool code = target >= 0 ? holdsCode(target) : LoginList::isSecurityName(name);
-    return code && !session_.has(28);
+    return code && !WindowRights::of(session_).changeEncryptionCode;
 }
 
 void PasswordManager::btnDeleteClick() {
@@ -433,11 +434,11 @@ void PasswordManager::btnDeleteClick() {
 }
 
 void PasswordManager::commonSteps() {
-    PWORD_ENTRY& e = session_.logins().records[size_t(EditedLogin)];
+    LoginRecord& e = session_.logins().records[size_t(EditedLogin)];
     e.setName(edtLoginName->text());
     const QString password = trimmed(edtNewPassword);
-    if (e.has(29)) {
-        if (session_.has(28)) {
+    if (e.has(EncryptionCodeHolder)) {
+        if (WindowRights::of(session_).changeEncryptionCode) {
             e.passwordHash = password.isEmpty() ? 0 : PasswordHash(password);
             session_.fileKey.text = e.passwordHash == 0 ? QString() : HashText(e.passwordHash);
             session_.fileKey.isProtected = e.passwordHash != 0;
@@ -453,7 +454,7 @@ void PasswordManager::applyChanges() {
     const QString entered = edtLoginName->text().toUpper();
     auto& records = session_.logins().records;
     if (mode == 0) {
-        if (PWORD_ENTRY* me = session_.CurrentLogin())
+        if (LoginRecord* me = session_.CurrentLogin())
             me->passwordHash = PasswordHash(trimmed(edtNewPassword));
         pendingLogLine = messages_.MessageText(177).replace(QStringLiteral("%s"), entered);
         return;
@@ -468,8 +469,8 @@ void PasswordManager::applyChanges() {
         if (EditedLogin >= 0) {
             pendingLogLine = messages_.MessageText(177).replace(QStringLiteral("%s"), entered);
         } else {
-            PWORD_ENTRY e;
-            if (const PWORD_ENTRY* me = session_.CurrentLogin())
+            LoginRecord e;
+            if (const LoginRecord* me = session_.CurrentLogin())
                 e.permissions = me->permissions;
             e.set(29, false); // a new login never holds the encryption code
             records.push_back(e);

@@ -2,8 +2,8 @@
 
 class Permissions;
 
-// What the logged-in operator's rights allow in the main window; the window
-// only shows the result.
+// What the logged-in operator's rights allow in the program's windows; the
+// windows only show the result. Every check of a right goes through here.
 struct WindowRights {
     bool print = false;           // Print, and the Print button
     bool printReport = false;     // Print Report: a printed copy, like a saved file
@@ -12,7 +12,7 @@ struct WindowRights {
     bool manageLogins = false;    // Create New Login, Edit Existing Login, Delete Login
     bool communications = false;  // Setup › Communications
     bool languageMenu = false;    // the Language menu
-    bool translatorItems = false; // Translation Off and Forced Comms
+    bool translatorItems = false; // Translation Off, Forced Comms, the language font, Shift + right click
     bool load = false;            // Load, button and menu
     bool newImage = false;        // New
     bool save = false;            // Save, button and menu
@@ -20,6 +20,8 @@ struct WindowRights {
     bool link = false;            // Start, Stop and Wait For Call
     bool viewLog = false;         // View System Log
     bool changeLog = false;       // Delete and Export System Log
+    bool modemSource = false;     // a modem as the communications source
+    bool changeEncryptionCode = false; // the SECURITY code in the password manager
 
     static WindowRights of(const Permissions& permissions);
 };
