@@ -13,6 +13,7 @@
 #include "link_settings.h"
 #include "login_record.h"
 #include "login_session.h"
+#include "message_ids.h"
 #include "port_lock.h"
 #include "port_table.h"
 #include "program_paths.h"
@@ -148,7 +149,8 @@ ExitCode CliCommands::run() {
         if (const auto bad = parse(options_))
             return *bad;
         if (options_.version) {
-            print(VersionInfo::built().versionLine(QString::fromLatin1(CliSite::ProgramName), text(10)) +
+            print(VersionInfo::built().versionLine(QString::fromLatin1(CliSite::ProgramName),
+                                                   text(Msg::BuildWord)) +
                   u'\n');
             return ExitCode::Success;
         }
@@ -256,7 +258,7 @@ ExitCode CliCommands::login() {
     LoginSession& session = *site_->session;
     const LoginList& logins = session.logins();
     if (!logins.isEmpty() && logins.records.front().formatMarker != LoginRecord::FormatMarker) {
-        say(text(90));
+        say(text(Msg::SiteStoreIncompatible));
         return ExitCode::BadFile;
     }
     const QString name = options_.login.toUpper();
@@ -277,16 +279,16 @@ ExitCode CliCommands::login() {
             session.setCurrent(match);
             const QString tag =
                 name == site_->system.name.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
-            site_->appendLog(tag + u' ' + text(98));
+            site_->appendLog(tag + u' ' + text(Msg::LoggedIn));
             return ExitCode::Success;
         }
         // The name tried, never the password.
-        site_->appendLog(text(336, {name}));
-        say(text(2));
+        site_->appendLog(text(Msg::LoginFailed, {name}));
+        say(text(Msg::LoginIncorrect));
     }
     if (prompt) {
-        site_->appendLog(text(337));
-        say(text(337));
+        site_->appendLog(text(Msg::ThreeFailedLogins));
+        say(text(Msg::ThreeFailedLogins));
     }
     return ExitCode::LoginRefused;
 }
@@ -371,7 +373,7 @@ std::optional<ExitCode> CliCommands::checkOutput(const QString& fileName) {
     if (target.isDir())
         why = text(IsAFolder, {fileName});
     else if (!folder.isDir())
-        why = text(39) + u' ' + QDir::toNativeSeparators(folder.filePath());
+        why = text(Msg::FileNotFound) + u' ' + QDir::toNativeSeparators(folder.filePath());
     else if (!folder.isWritable() || (target.exists() && !target.isWritable()))
         why = QString::fromLocal8Bit(std::strerror(EACCES));
     if (why.isEmpty())
@@ -386,7 +388,7 @@ std::optional<ExitCode> CliCommands::checkInput(const QString& fileName) {
         return ExitCode::BadFile;
     }
     if (!QFileInfo(fileName).isFile()) {
-        say(text(39) + u' ' + fileName);
+        say(text(Msg::FileNotFound) + u' ' + fileName);
         return ExitCode::BadFile;
     }
     return std::nullopt;
@@ -398,7 +400,7 @@ std::optional<QString> CliCommands::outputName(const QString& name) {
         fileName += QStringLiteral(".CYV");
     // As the window's Save: only the extension .CYV, in upper case.
     if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
-        say(text(257));
+        say(text(Msg::InvalidFileExtension));
         return std::nullopt;
     }
     return QDir::toNativeSeparators(fileName);
@@ -425,7 +427,7 @@ void CliCommands::keepBackup(const ControllerImage& read) {
         site_->files->backup(read, site_->options.backupsKept, QDateTime::currentDateTime());
     } catch (const AppError& e) {
         // The read itself is complete; only its copy is missing.
-        const QString line = text(371, {e.text()});
+        const QString line = text(Msg::BackupNotSaved, {e.text()});
         say(line);
         site_->appendLog(line);
     }
@@ -471,17 +473,17 @@ ExitCode CliCommands::download() {
     if (!session.verified)
         return ExitCode::Success;
     if (session.verifyDifferences.empty()) {
-        say(text(381));
-        site_->appendLog(text(381));
+        say(text(Msg::Verified));
+        site_->appendLog(text(Msg::Verified));
         return ExitCode::Success;
     }
-    const QString failed = text(382, {QString::number(session.verifyDifferences.size())});
+    const QString failed = text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())});
     say(failed);
     site_->appendLog(failed);
     for (const ImageDifference& d : session.verifyDifferences)
         say(QStringLiteral("%1\t%2\t%3\t%4")
-                .arg(d.slot > 0 ? text(376, {QString::number(d.slot)}) : text(375), d.field, d.ours,
-                     d.theirs));
+                .arg(d.slot > 0 ? text(Msg::SlotNumber, {QString::number(d.slot)}) : text(Msg::SettingsWord),
+                     d.field, d.ours, d.theirs));
     return ExitCode::VerifyFailed;
 }
 
@@ -537,12 +539,15 @@ ExitCode CliCommands::compare() {
 
     const auto differences =
         ImageComparison::compare(first, second, AnsiCodec::site(), site_->comparisonWords());
-    const QString nameA = isController(a) ? text(373) : QFileInfo(a).fileName();
-    const QString nameB = isController(b) ? text(373) : QFileInfo(b).fileName();
-    const QString summary =
-        differences.empty() ? text(374) : text(380, {QString::number(differences.size())});
-    site_->appendLog(text(392, {nameA + QStringLiteral(" / ") + nameB, summary}));
-    const auto where = [this](int slot) { return slot > 0 ? text(376, {QString::number(slot)}) : text(375); };
+    const QString nameA = isController(a) ? text(Msg::ControllerWord) : QFileInfo(a).fileName();
+    const QString nameB = isController(b) ? text(Msg::ControllerWord) : QFileInfo(b).fileName();
+    const QString summary = differences.empty()
+                                ? text(Msg::NoDifferences)
+                                : text(Msg::DifferenceCount, {QString::number(differences.size())});
+    site_->appendLog(text(Msg::CompareResult, {nameA + QStringLiteral(" / ") + nameB, summary}));
+    const auto where = [this](int slot) {
+        return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
+    };
     if (options_.json) {
         QJsonArray list;
         for (const ImageDifference& d : differences)
@@ -558,7 +563,7 @@ ExitCode CliCommands::compare() {
     } else {
         QStringList lines{summary};
         if (!differences.empty())
-            lines << QStringList{text(379), text(377), nameA, nameB}.join(u'\t');
+            lines << QStringList{text(Msg::WhereHeading), text(Msg::FieldHeading), nameA, nameB}.join(u'\t');
         for (const ImageDifference& d : differences)
             lines << QStringList{where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');
         print(lines.join(u'\n') + u'\n');
@@ -603,7 +608,7 @@ ExitCode CliCommands::importCsv() {
         return ExitCode::BadFile;
     }
     if (!line) {
-        say(text(412, {QString::number(errors.size())}));
+        say(text(Msg::ImportRefused, {QString::number(errors.size())}));
         for (const QString& e : errors)
             say(e);
         return ExitCode::BadFile;
@@ -635,7 +640,7 @@ ExitCode CliCommands::logCommand() {
         say(text(LogNotExported, {fileName + QStringLiteral(" - ") + file.errorString()}));
         return ExitCode::Failed;
     }
-    const QString line = text(186).replace(QStringLiteral("%s"), fileName);
+    const QString line = text(Msg::SystemLogExported).replace(QStringLiteral("%s"), fileName);
     site_->appendLog(line);
     say(line);
     return ExitCode::Success;
@@ -645,7 +650,7 @@ ExitCode CliCommands::loginsList() {
     if (const auto no = require({{22}}))
         return *no;
     QJsonArray list;
-    QStringList lines{text(29) + u'\t' + text(PermissionsHeading)};
+    QStringList lines{text(Msg::LoginWord) + u'\t' + text(PermissionsHeading)};
     for (const LoginRecord& record : site_->session->logins().records) {
         QJsonArray flags;
         QStringList numbers;

@@ -5,6 +5,7 @@
 #include "configuration_files.h"
 #include "link_settings.h"
 #include "login_session.h"
+#include "message_ids.h"
 #include "port_table.h"
 #include "site_setup.h"
 #include "site_store.h"
@@ -82,10 +83,10 @@ QString CliSite::caption(const QString& control) const {
 ImageComparison::Words CliSite::comparisonWords() const {
     ImageComparison::Words w;
     w.translate = UsersTableModel::messageTexts(messages);
-    w.ticked = text(384);
-    w.notTicked = text(385);
-    w.hiddenRecordBytes = text(387);
-    w.otherSetting = [this](int offset) { return text(386, {QString::number(offset)}); };
+    w.ticked = text(Msg::Ticked);
+    w.notTicked = text(Msg::NotTicked);
+    w.hiddenRecordBytes = text(Msg::HiddenRecordBytes);
+    w.otherSetting = [this](int offset) { return text(Msg::OtherSettingByte, {QString::number(offset)}); };
     w.userModeName = [this](int mode) {
         const QString section = mainForm + QStringLiteral(".rgUserMode.Items");
         const QString key = QStringLiteral("Item%1").arg(mode);

@@ -6,6 +6,7 @@
 #include "console_presenter.h"
 #include "console_progress.h"
 #include "link_settings.h"
+#include "message_ids.h"
 #include "port_table.h"
 #include "serial_port_adapter.h"
 #include "transfer_engine.h"
@@ -74,7 +75,7 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
             progress_.complete();
             break;
         case TransferEngine::MsgVerifying:
-            progress_.setLabel(site_.text(428));
+            progress_.setLabel(site_.text(Msg::ReadingController));
             break;
         case TransferEngine::MsgNoAnswer:
             finish(Outcome::NoAnswer);
@@ -103,7 +104,7 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
     link.LoadCommsSettings(*site_.linkStore);
     if (portNumber == 0) {
         if (link.source == LinkSettings::None || link.portNumber < 1)
-            return site_.text(423);
+            return site_.text(Msg::NoPortChosen);
         portNumber = link.portNumber;
     }
     LinkPort::Settings s;
@@ -117,8 +118,8 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
             return failure.text(site_.messages);
         const QString device = site_.ports->devicePath(portNumber);
         if (device.isEmpty())
-            return site_.text(469, {QString::number(portNumber)});
-        return site_.text(424, {QString::number(portNumber), device, port_->errorText()});
+            return site_.text(Msg::PortNotInTable, {QString::number(portNumber)});
+        return site_.text(Msg::PortCannotOpen, {QString::number(portNumber), device, port_->errorText()});
     }
     engine_->setPort(port_.get(), port_->addTimerTrigger());
     engine_->setAnswerGapMs(fast || site_.options.fastTransfers ? site_.options.fastGapMs : -1);
@@ -126,7 +127,7 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
     clock_.start();
     engine_->start();
     if (!engine_->running())
-        return presenter_.shown.value(presenter_.shown.size() - 1, site_.text(348));
+        return presenter_.shown.value(presenter_.shown.size() - 1, site_.text(Msg::LinkCannotStart));
     return std::nullopt;
 }
 
@@ -150,12 +151,12 @@ ControllerSession::Outcome ControllerSession::run(const std::function<void()>& b
 }
 
 ControllerSession::Outcome ControllerSession::upload() {
-    progress_.setLabel(site_.text(428));
+    progress_.setLabel(site_.text(Msg::ReadingController));
     return run([this] { engine_->upload(); });
 }
 
 ControllerSession::Outcome ControllerSession::download() {
-    progress_.setLabel(site_.text(429));
+    progress_.setLabel(site_.text(Msg::WritingController));
     engine_->imageReplaced(true);
     return run([this] {
         engine_->download();
@@ -165,7 +166,7 @@ ControllerSession::Outcome ControllerSession::download() {
 }
 
 ControllerSession::Outcome ControllerSession::reset() {
-    progress_.setLabel(site_.text(430));
+    progress_.setLabel(site_.text(Msg::ResettingController));
     return run([this] {
         engine_->resetToDefaults();
         if (engine_->activity() != TransferEngine::Activity::Resetting)
@@ -174,7 +175,7 @@ ControllerSession::Outcome ControllerSession::reset() {
 }
 
 ControllerSession::Outcome ControllerSession::readBack(ControllerImage& copy) {
-    progress_.setLabel(site_.text(428));
+    progress_.setLabel(site_.text(Msg::ReadingController));
     copy_ = &copy;
     const Outcome outcome = run([this] {
         if (!engine_->readBack(TransferEngine::ReadPurpose::Compare))

@@ -3,6 +3,7 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "controller_image.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "raw_deflate.h"
@@ -77,8 +78,8 @@ uint16_t ConfigFile::ReadConfigFile(const QString& fileName, const QString& expe
 
     const RawDeflate::Inflated inflated = RawDeflate::inflate(ReverseBytes(stored), MaxPayload);
     if (inflated.status != RawDeflate::Status::Complete) {
-        presenter.ShowMessageBox(messages.MessageText(256), messages.MessageText(1),
-                                 MessagePresenter::StyleOk);
+        presenter.ShowMessageBox(messages.MessageText(Msg::InvalidFileFormat),
+                                 messages.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return Undecodable;
     }
     const QByteArray& payload = inflated.data;

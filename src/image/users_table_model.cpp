@@ -3,6 +3,7 @@
 #include "message_table.h"
 
 #include "ansi_codec.h"
+#include "message_ids.h"
 
 #include <algorithm>
 
@@ -187,9 +188,9 @@ UsersTableModel::messageTexts(const MessageTable& messages) {
     return [&messages](Text text, int column) {
         switch (text) {
         case Text::AccessTag:
-            return messages.MessageText(364);
+            return messages.MessageText(Msg::AccessTag);
         case Text::RadioKey:
-            return messages.MessageText(365);
+            return messages.MessageText(Msg::RadioKey);
         case Text::Heading:
             break;
         }

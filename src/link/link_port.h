@@ -1,5 +1,6 @@
 #pragma once
 
+#include "message_ids.h"
 #include "message_table.h"
 
 #include <QByteArray>
@@ -47,9 +48,9 @@ public:
         // In the operator's words; empty for None.
         QString text(const MessageTable& messages) const {
             if (kind == InUse)
-                return messages.MessageText(417, {device, program, QString::number(pid)});
+                return messages.MessageText(Msg::DeviceInUse, {device, program, QString::number(pid)});
             if (kind == Denied)
-                return messages.MessageText(470, {device});
+                return messages.MessageText(Msg::PermissionDenied, {device});
             return {};
         }
     };

@@ -3,6 +3,7 @@
 #include "app_error.h"
 #include "controller_image.h"
 #include "link_port.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 
@@ -104,7 +105,7 @@ void TransferEngine::start() {
         // A port that could not be opened says why (in use, or no right to it), not "none open".
         const QString failure = port_ ? port_->openFailure().text(messages_) : QString();
         presenter_.ShowMessageBox(failure.isEmpty() ? messages_.MessageText(MsgCannotStart) : failure,
-                                  messages_.MessageText(1), MessagePresenter::StyleOk);
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return;
     }
     state_.stopRequested = false;
@@ -280,8 +281,9 @@ void TransferEngine::download() {
     // or the transfer ended meanwhile.
     setActivity(Activity::ConfirmingDownload);
     const auto confirmed = [this](int message, const QStringList& args) {
-        const int answer = presenter_.ShowMessageBox(messages_.MessageText(message, args),
-                                                     messages_.MessageText(28), MessagePresenter::StyleYesNo);
+        const int answer =
+            presenter_.ShowMessageBox(messages_.MessageText(message, args),
+                                      messages_.MessageText(Msg::QueryCaption), MessagePresenter::StyleYesNo);
         return answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingDownload;
     };
     if (s.imageIncomplete && !confirmed(MsgIncompleteDownload, {QString::number(s.rowsRead)})) {
@@ -322,8 +324,9 @@ void TransferEngine::resetToDefaults() {
     if (downloading())
         endDownloadEarly();
     setActivity(Activity::ConfirmingReset);
-    const int answer = presenter_.ShowMessageBox(messages_.MessageText(27), messages_.MessageText(28),
-                                                 MessagePresenter::StyleYesNo);
+    const int answer =
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::OverwriteQuestion),
+                                  messages_.MessageText(Msg::QueryCaption), MessagePresenter::StyleYesNo);
     if (answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingReset) {
         armDefault(true);
         log(327);

@@ -2,6 +2,7 @@
 
 #include "ansi_codec.h"
 #include "app_error.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "raw_deflate.h"
@@ -90,7 +91,7 @@ void SystemLog::AppendLog(const QString& text) {
     // died is taken over.
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs))
-        throw FileError(path_ + QStringLiteral(": ") + messages_.MessageText(485));
+        throw FileError(path_ + QStringLiteral(": ") + messages_.MessageText(Msg::LogBusy));
     if (!unchangedSinceOurWrite()) {
         LoadLog(lines_);
         text_ = codec_.encode(joinLines(lines_));
@@ -135,8 +136,8 @@ void SystemLog::AppendLog(const QString& text) {
 
     if (approaching_ && !warned_) {
         warned_ = true;
-        presenter_.ShowMessageBox(messages_.MessageText(129), messages_.MessageText(35),
-                                  MessagePresenter::StyleWarning);
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::LogApproachingLimit),
+                                  messages_.MessageText(Msg::WarningCaption), MessagePresenter::StyleWarning);
     }
 }
 

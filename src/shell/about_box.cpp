@@ -1,6 +1,7 @@
 #include "about_box.h"
 
 #include "ansi_codec.h"
+#include "message_ids.h"
 #include "message_table.h"
 #include "tbitbtn.h"
 #include "tlabel.h"
@@ -52,12 +53,13 @@ void AboutBox::showEvent(QShowEvent* event) {
     applyWindowColour(this, colourSource_);
     const auto info = VersionInfo::read(executable_);
     if (info) {
-        BldLab->setText(messages_.MessageText(10) + u' ' + info->fileVersion);
+        BldLab->setText(messages_.MessageText(Msg::BuildWord) + u' ' + info->fileVersion);
         HdngLab->setText(programName_ + u' ' + info->productVersion);
     } else {
-        HdngLab->setText(messages_.MessageText(167));
-        BldLab->setText(messages_.MessageText(11));
+        HdngLab->setText(messages_.MessageText(Msg::CompanyHeading));
+        BldLab->setText(messages_.MessageText(Msg::NoVersionInformation));
     }
-    CodePageLab->setText(messages_.MessageText(349, {QString::number(AnsiCodec::site().codePage())}));
+    CodePageLab->setText(
+        messages_.MessageText(Msg::CodePage, {QString::number(AnsiCodec::site().codePage())}));
     QDialog::showEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "compare_window.h"
 #include "controller_image.h"
 #include "file_commands.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 
@@ -30,21 +31,23 @@ void CompareCommands::compareWithFile() {
     const auto differences = ImageComparison::compare(c_.image, other, AnsiCodec::site(), c_.words());
     const QString name = QFileInfo(QDir::fromNativeSeparators(*fileName)).fileName();
     c_.window.showDifferences(name, differences);
-    c_.appendLog(text(392, {*fileName, c_.window.lblSummary->text()}));
+    c_.appendLog(text(Msg::CompareResult, {*fileName, c_.window.lblSummary->text()}));
 }
 
 void CompareCommands::compareWithController() {
     if (!c_.engine.running()) {
-        c_.presenter.ShowMessageBox(text(383), text(1), MessagePresenter::StyleOk);
+        c_.presenter.ShowMessageBox(text(Msg::ReadNeedsStart), text(Msg::ErrorCaption),
+                                    MessagePresenter::StyleOk);
         return;
     }
     if (!c_.commitPage())
         return;
     if (!c_.engine.readBack(TransferEngine::ReadPurpose::Compare)) {
-        c_.presenter.ShowMessageBox(text(395), text(1), MessagePresenter::StyleOk);
+        c_.presenter.ShowMessageBox(text(Msg::CompareWaitsForTransfer), text(Msg::ErrorCaption),
+                                    MessagePresenter::StyleOk);
         return;
     }
-    c_.setStatus(text(393));
+    c_.setStatus(text(Msg::ReadingToCompare));
 }
 
 void CompareCommands::keepBackup(const ControllerImage& read) {
@@ -54,31 +57,31 @@ void CompareCommands::keepBackup(const ControllerImage& read) {
         c_.files().backup(read, c_.backupsKept(), QDateTime::currentDateTime());
         keptPorts_.insert(c_.engine.portDescription());
     } catch (const AppError& e) {
-        const QString warning = text(371, {e.text()});
+        const QString warning = text(Msg::BackupNotSaved, {e.text()});
         c_.appendLog(warning);
-        c_.presenter.ShowMessageBox(warning, text(1), MessagePresenter::StyleWarning);
+        c_.presenter.ShowMessageBox(warning, text(Msg::ErrorCaption), MessagePresenter::StyleWarning);
     }
     c_.setStatus(said);
 }
 
 void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
     const auto differences = ImageComparison::compare(c_.image, read, AnsiCodec::site(), c_.words());
-    const QString controller = text(373);
+    const QString controller = text(Msg::ControllerWord);
     if (purpose == TransferEngine::ReadPurpose::Compare) {
         keepBackup(read);
         c_.window.showDifferences(controller, differences);
-        const QString line = text(392, {controller, c_.window.lblSummary->text()});
+        const QString line = text(Msg::CompareResult, {controller, c_.window.lblSummary->text()});
         c_.appendLog(line);
         c_.setStatus(line);
         return;
     }
     // Verify after Writing.
     if (differences.empty()) {
-        c_.appendLog(text(381));
-        c_.setStatus(text(381));
+        c_.appendLog(text(Msg::Verified));
+        c_.setStatus(text(Msg::Verified));
         return;
     }
-    const QString failed = text(382, {QString::number(differences.size())});
+    const QString failed = text(Msg::VerifyFailed, {QString::number(differences.size())});
     c_.appendLog(failed);
     for (const ImageDifference& d : differences)
         c_.appendLog(

@@ -1,6 +1,7 @@
 #include "compare_window.h"
 
 #include "fresh_file_dialog.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "tbutton.h"
@@ -142,7 +143,7 @@ void CompareWindow::btnSaveClick() {
         presenter_.ShowMessageBox(
             messages_.MessageText(CannotSave, {QDir::toNativeSeparators(file.fileName()) +
                                                QStringLiteral(" - ") + file.errorString()}),
-            messages_.MessageText(1), MessagePresenter::StyleWarning);
+            messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
 }
 
 void CompareWindow::btnPrintClick() {

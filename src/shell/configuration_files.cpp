@@ -5,6 +5,7 @@
 #include "config_file.h"
 #include "controller_image.h"
 #include "file_key.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "users_csv.h"
@@ -32,8 +33,8 @@ ConfigurationFiles::ReadResult ConfigurationFiles::read(const QString& fileName,
         return ReadResult::Said; // the "Invalid File Format" box has said it; a second box would blame a
                                  // password
     if (result != ConfigFile::FormatWord) {
-        presenter_.ShowMessageBox(messages_.MessageText(207), messages_.MessageText(1),
-                                  MessagePresenter::StyleWarning);
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::PasswordProtected),
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
         return ReadResult::Said;
     }
     ConfigFile::ExtractImage(stream, image);
@@ -48,7 +49,7 @@ void ConfigurationFiles::write(const QString& fileName, const ControllerImage& i
 QString ConfigurationFiles::logLine(int message, const QString& fileName) const {
     QString line = messages_.MessageText(message).replace(QStringLiteral("%s"), fileName);
     if (fileKey_.isProtected)
-        line = messages_.MessageText(207) + u' ' + line;
+        line = messages_.MessageText(Msg::PasswordProtected) + u' ' + line;
     appendLog_(line);
     return line;
 }
@@ -57,7 +58,8 @@ std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& re
                                                        const QDateTime& when) const {
     const QString folder = backupFolder();
     if (!QDir().mkpath(folder))
-        throw FileError(messages_.MessageText(294) + u' ' + QDir::toNativeSeparators(folder));
+        throw FileError(messages_.MessageText(Msg::CannotCreateFolder) + u' ' +
+                        QDir::toNativeSeparators(folder));
     const QString stem = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     QString fileName = folder + stem + QStringLiteral(".CYV");
     for (int n = 2; QFileInfo::exists(fileName); ++n)
@@ -88,8 +90,10 @@ QString ConfigurationFiles::exportUsers(const QString& fileName, const Controlle
     const QByteArray csv = UsersCsv::write(image, AnsiCodec::site());
     QSaveFile file(QDir::fromNativeSeparators(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw FileError(messages_.MessageText(414, {fileName + QStringLiteral(" - ") + file.errorString()}));
-    const QString line = messages_.MessageText(410, {fileName, QString::number(csv.count('\n') - 1)});
+        throw FileError(messages_.MessageText(Msg::ExportFailed,
+                                              {fileName + QStringLiteral(" - ") + file.errorString()}));
+    const QString line =
+        messages_.MessageText(Msg::UsersExported, {fileName, QString::number(csv.count('\n') - 1)});
     appendLog_(line);
     return line;
 }
@@ -98,7 +102,8 @@ std::optional<QString> ConfigurationFiles::importUsers(const QString& fileName, 
                                                        QStringList& errors) const {
     QFile file(QDir::fromNativeSeparators(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(messages_.MessageText(415, {fileName + QStringLiteral(" - ") + file.errorString()}));
+        throw FileError(messages_.MessageText(Msg::FileUnreadable,
+                                              {fileName + QStringLiteral(" - ") + file.errorString()}));
     const auto result = UsersCsv::read(file.readAll(), image, AnsiCodec::site(), messages_);
     errors.clear();
     for (const auto& e : result.errors)
@@ -106,7 +111,7 @@ std::optional<QString> ConfigurationFiles::importUsers(const QString& fileName, 
     if (!errors.isEmpty())
         return std::nullopt;
     image = result.image;
-    const QString line = messages_.MessageText(411, {fileName, QString::number(result.rows)});
+    const QString line = messages_.MessageText(Msg::UsersImported, {fileName, QString::number(result.rows)});
     appendLog_(line);
     return line;
 }

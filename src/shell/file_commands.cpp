@@ -4,6 +4,7 @@
 #include "configuration_files.h"
 #include "controller_image.h"
 #include "fresh_file_dialog.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 
@@ -39,7 +40,7 @@ QFileDialog* FileCommands::openDialog(QWidget* parent, const QString& folder) {
     QFileDialog* dialog =
         freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
     dialog->setDefaultSuffix(QStringLiteral("CYV"));
-    dialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)"),
+    dialog->setNameFilters({messages_.MessageText(Msg::ConfigFilter) + QStringLiteral(" (*.CYV)"),
                             QStringLiteral("All Files (*)")}); // as Save's
     if (folder.isEmpty())
         prepareInitialFolder(dialog);
@@ -92,7 +93,7 @@ std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent) {
     QFileDialog* dialog =
         freshFileDialog(saveDialog_, parent, QStringLiteral("SaveDialog"), FileDialogMode::Save);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->setNameFilters({messages_.MessageText(409)});
+    dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter)});
     prepareInitialFolder(dialog);
     dialog->selectFile(QString());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -106,7 +107,7 @@ std::optional<FileCommands::Done>
 FileCommands::importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused) {
     QFileDialog* dialog =
         freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
-    dialog->setNameFilters({messages_.MessageText(409), QStringLiteral("All Files (*)")});
+    dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter), QStringLiteral("All Files (*)")});
     prepareInitialFolder(dialog);
     dialog->selectFile(QString());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -131,15 +132,15 @@ std::optional<FileCommands::Done> FileCommands::save(QWidget* parent, const QStr
     QFileDialog* dialog =
         freshFileDialog(saveDialog_, parent, QStringLiteral("SaveDialog"), FileDialogMode::Save);
     dialog->setDefaultSuffix(QStringLiteral("CYV"));
-    dialog->setNameFilters({messages_.MessageText(206) + QStringLiteral(" (*.CYV)")});
+    dialog->setNameFilters({messages_.MessageText(Msg::ConfigFilter) + QStringLiteral(" (*.CYV)")});
     prepareInitialFolder(dialog);
     dialog->selectFile(offered);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
     if (QFileInfo(fileName).suffix() != QLatin1String("CYV")) {
-        presenter_.ShowMessageBox(messages_.MessageText(257), messages_.MessageText(1),
-                                  MessagePresenter::StyleOk);
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::InvalidFileExtension),
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return std::nullopt;
     }
     if (!pageToImage())

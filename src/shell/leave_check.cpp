@@ -1,5 +1,6 @@
 #include "leave_check.h"
 
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 
@@ -7,7 +8,8 @@ bool mayLeaveUnsavedWork(bool unsaved, MessagePresenter& presenter, const Messag
                          const std::function<bool()>& save) {
     if (!unsaved)
         return true;
-    const int answer = presenter.ShowMessageBox(messages.MessageText(37), messages.MessageText(35),
+    const int answer = presenter.ShowMessageBox(messages.MessageText(Msg::SaveFirstQuestion),
+                                                messages.MessageText(Msg::WarningCaption),
                                                 MessagePresenter::StyleYesNoCancel);
     if (answer == MessagePresenter::ResultYes)
         return save(); // false when the Save dialog was cancelled or the file not written

@@ -1,5 +1,6 @@
 #include "link_commands.h"
 
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "transfer_engine.h"
@@ -54,15 +55,16 @@ bool LinkCommands::open(bool tracing) {
         // Another VX3 program has the device, or this user may not open it: say that, not "not found".
         if (appendLog_)
             appendLog_(failure);
-        presenter_.ShowMessageBox(failure, messages_.MessageText(1), MessagePresenter::StyleOk);
+        presenter_.ShowMessageBox(failure, messages_.MessageText(Msg::ErrorCaption),
+                                  MessagePresenter::StyleOk);
         return false;
     }
     if (tracing)
         presenter_.ShowMessageBox(QStringLiteral("COM Port not found - USB? - RTFM!!!"),
                                   QStringLiteral("Error"), MessagePresenter::StyleOk);
     else
-        presenter_.ShowMessageBox(messages_.MessageText(287), messages_.MessageText(1),
-                                  MessagePresenter::StyleOk);
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::ComPortNotFound),
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "app_error.h"
+#include "message_ids.h"
 #include "message_table.h"
 #include "program_paths.h"
 #include "single_instance.h"
@@ -16,7 +17,8 @@ int main(int argc, char* argv[]) {
     // Answered without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         const QString name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toUpper();
-        std::puts(qPrintable(VersionInfo::built().versionLine(name, MessageTable().MessageText(10))));
+        std::puts(
+            qPrintable(VersionInfo::built().versionLine(name, MessageTable().MessageText(Msg::BuildWord))));
         return 0;
     }
     QApplication app(argc, argv);

@@ -15,6 +15,7 @@
 #include "link_commands.h"
 #include "link_port.h"
 #include "login_dialog.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "operator_commands.h"
@@ -221,9 +222,9 @@ bool MainWindow::checkPage() {
         field->selectAll();
         QString name = caption->text();
         name.remove(u'&');
-        presenter_.ShowMessageBox(
-            messages_.MessageText(353, {name, QString::number(field->low()), QString::number(field->high())}),
-            messages_.MessageText(1), MessagePresenter::StyleWarning);
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::OutOfRange, {name, QString::number(field->low()),
+                                                                          QString::number(field->high())}),
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
         return false;
     }
     return true;
@@ -408,7 +409,7 @@ void MainWindow::applyRights() {
         btnStart->setEnabled(r.link);
         btnStop->setEnabled(r.link);
     }
-    StatusBar->setPanelText(2, messages_.MessageText(45));
+    StatusBar->setPanelText(2, messages_.MessageText(Msg::LoggedOnSuccessfully));
     ViewSystemLog->setUsable(r.viewLog);
     DeleteSystemLog->setUsable(r.changeLog);
     ExportSystemLog->setUsable(r.changeLog);
@@ -462,7 +463,7 @@ void MainWindow::startSession(const QString& loginTag) {
         btnStop->setEnabled(WindowRights::of(permissions_).link);
     }
     delete splash_; // the start-up window lives until the login has succeeded
-    pnlLoggedIn->setToolTip(messages_.MessageText(326));
+    pnlLoggedIn->setToolTip(messages_.MessageText(Msg::CurrentLoggedInUser));
     ProgressBar->setPercent(0);
     applyMarkers();
     btnPrint->setEnabled(false);
@@ -529,9 +530,9 @@ void MainWindow::ImportUsers1Click() {
     finishCellEdit();
     const QByteArray before = image_.toByteArray();
     const auto done = files().importUsers(this, [this](const QStringList& errors) {
-        frmErrorList->show(messages_.MessageText(413),
-                           messages_.MessageText(412, {QString::number(errors.size())}), errors,
-                           messages_.MessageText(390));
+        frmErrorList->show(messages_.MessageText(Msg::ImportUsersTitle),
+                           messages_.MessageText(Msg::ImportRefused, {QString::number(errors.size())}),
+                           errors, messages_.MessageText(Msg::CloseWord));
     });
     if (!done)
         return;
@@ -548,8 +549,8 @@ void MainWindow::PrintReport1Click() {
         return;
     ConfigurationReport report;
     report.printTexts = printTexts ? printTexts() : QStringList();
-    report.fileName = currentFile_.isEmpty() ? messages_.MessageText(0) : currentFile_;
-    report.loginLabel = messages_.MessageText(29);
+    report.fileName = currentFile_.isEmpty() ? messages_.MessageText(Msg::Untitled) : currentFile_;
+    report.loginLabel = messages_.MessageText(Msg::LoginWord);
     report.login = loginName ? loginName() : pnlLoggedIn->caption();
     report.printed = QDateTime::currentDateTime();
     report.words = comparisonWords();
@@ -562,7 +563,7 @@ void MainWindow::PrintReport1Click() {
     printer.setDocName(report.printTexts.value(0));
     document.print(&printer);
     QApplication::restoreOverrideCursor();
-    const QString line = messages_.MessageText(416, {report.fileName});
+    const QString line = messages_.MessageText(Msg::ReportPrinted, {report.fileName});
     appendLog_(line);
     StatusBar->setPanelText(2, line);
 }
@@ -572,10 +573,12 @@ void MainWindow::PrintReport1Click() {
 ImageComparison::Words MainWindow::comparisonWords() const {
     ImageComparison::Words w;
     w.translate = usersModel_->translate;
-    w.ticked = messages_.MessageText(384);
-    w.notTicked = messages_.MessageText(385);
-    w.hiddenRecordBytes = messages_.MessageText(387);
-    w.otherSetting = [this](int offset) { return messages_.MessageText(386, {QString::number(offset)}); };
+    w.ticked = messages_.MessageText(Msg::Ticked);
+    w.notTicked = messages_.MessageText(Msg::NotTicked);
+    w.hiddenRecordBytes = messages_.MessageText(Msg::HiddenRecordBytes);
+    w.otherSetting = [this](int offset) {
+        return messages_.MessageText(Msg::OtherSettingByte, {QString::number(offset)});
+    };
     w.userModeName = [this](int mode) {
         const QStringList items = rgUserMode->items();
         return mode < items.size() ? items[mode] : QString::number(mode);
@@ -627,7 +630,7 @@ void MainWindow::btnSaveClick() {
             return;
         // The file last loaded or saved, else "untitled".
         const QString offered = lastFile_.isEmpty()
-                                    ? messages_.MessageText(0)
+                                    ? messages_.MessageText(Msg::Untitled)
                                     : QFileInfo(QDir::fromNativeSeparators(lastFile_)).fileName();
         const auto saved = files().save(this, offered, [this] { return PageToImage(); });
         if (!saved)
@@ -661,13 +664,13 @@ void MainWindow::ChangeLogin1Click() {
     finishCellEdit();
     if (unsavedChanges) {
         // The login that made the edits is the one that saves them.
-        setStatusText(messages_.MessageText(484));
+        setStatusText(messages_.MessageText(Msg::ChangeLoginWaitsForSave));
         return;
     }
     const auto caption = operators_->changeLogin();
     if (!caption)
         return;
-    appendLog_(u'[' + *caption + QStringLiteral("] ") + messages_.MessageText(98));
+    appendLog_(u'[' + *caption + QStringLiteral("] ") + messages_.MessageText(Msg::LoggedIn));
     applyMarkers();
     pnlLoggedIn->setCaption(*caption);
 }

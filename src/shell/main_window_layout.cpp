@@ -4,6 +4,7 @@
 #include "ansi_codec.h"
 #include "device_table_delegate.h"
 #include "edit_history.h"
+#include "message_ids.h"
 #include "settings_page.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
@@ -300,7 +301,7 @@ void MainWindow::buildUsersPage() {
     deviceDelegate_->Say = [this](int message, const QStringList& args) {
         StatusBar->setPanelText(2, messages_.MessageText(message, args));
     };
-    usersModel_->descriptionHint = [this] { return messages_.MessageText(350); };
+    usersModel_->descriptionHint = [this] { return messages_.MessageText(Msg::DescriptionsOnPcOnly); };
     usersModel_->translate = UsersTableModel::messageTexts(messages_);
     DeviceTable->setItemDelegate(deviceDelegate_);
     DeviceTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -358,7 +359,7 @@ void MainWindow::buildConfigPage() {
         f->setRange(0, 255);
         f->setFixedWidth(48);
         f->RangeHint = [this](int low, int high) {
-            return messages_.MessageText(352, {QString::number(low), QString::number(high)});
+            return messages_.MessageText(Msg::RangeHint, {QString::number(low), QString::number(high)});
         };
         return f;
     };

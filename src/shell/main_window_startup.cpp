@@ -11,6 +11,7 @@
 #include "form_placement.h"
 #include "language_switcher.h"
 #include "login_dialog.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
@@ -235,7 +236,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     update();
     splashState(68);
     if (splash_)
-        splash_->SPText->setText(messages_.MessageText(54));
+        splash_->SPText->setText(messages_.MessageText(Msg::InitializingPleaseWait));
     links_->load();
     qCInfo(lcStartup, "FormShow: communications settings read");
     steps.OpenSiteStore();
@@ -273,7 +274,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
         close();
         return false;
     }
-    appendLog_(*tag + u' ' + messages_.MessageText(98));
+    appendLog_(*tag + u' ' + messages_.MessageText(Msg::LoggedIn));
     qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(*tag));
     QApplication::restoreOverrideCursor();
     startSession(*tag);
@@ -319,7 +320,7 @@ void MainWindow::btnExitClick() {
         dmod_->printTexts.setFileName(frmLanguage->PrintLanguageFile);
         QCoreApplication::processEvents();
         frmLanguage->SaveTextStates();
-        appendLog_(messages_.MessageText(100));
+        appendLog_(messages_.MessageText(Msg::TranslationUpdated));
     }
     edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
     edtHINTFile->setText(frmLanguage->HintsLanguageFile);

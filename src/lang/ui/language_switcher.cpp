@@ -5,6 +5,7 @@
 #include "ini_file.h"
 #include "language_header.h"
 #include "language_table.h"
+#include "message_ids.h"
 #include "saving_notice.h"
 #include "system_language.h"
 #include "tedit.h"
@@ -356,7 +357,7 @@ void LanguageSwitcher::ChangeLanguage(int32_t lcid) {
     SwitchInProgress = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (main_.setStatusText)
-        main_.setStatusText(messageText_(55));
+        main_.setStatusText(messageText_(Msg::Loading));
     if (TranslationModified) {
         SavingNotice saving(main_.form);
         saving.show();
@@ -386,7 +387,7 @@ void LanguageSwitcher::ChangeLanguage(int32_t lcid) {
     // The other windows' texts and the message table follow the new language as well.
     dmod_.restoreTextStates();
     if (main_.setStatusText)
-        main_.setStatusText(messageText_(50));
+        main_.setStatusText(messageText_(Msg::LanguageLoaded));
     QCoreApplication::processEvents();
     SwitchInProgress = false;
     LanguageChanged = true;

@@ -1,5 +1,6 @@
 #include "port_dialog.h"
 
+#include "message_ids.h"
 #include "message_table.h"
 #include "permissions.h"
 #include "tbitbtn.h"
@@ -51,10 +52,10 @@ bool PortDialog::RunSourceDialog(const LinkPort& port) {
         }
     }
     for (int n : available)
-        PortSel->addItem(messages_.MessageText(123) + QString::number(n));
+        PortSel->addItem(messages_.MessageText(Msg::ModemViaCom) + QString::number(n));
     for (int n : available)
-        PortSel->addItem(messages_.MessageText(124) + QString::number(n));
-    PortSel->insertItem(0, messages_.MessageText(288));
+        PortSel->addItem(messages_.MessageText(Msg::DirectViaCom) + QString::number(n));
+    PortSel->insertItem(0, messages_.MessageText(Msg::NoneWord));
     QApplication::restoreOverrideCursor();
     return exec() == QDialog::Accepted;
 }
@@ -76,10 +77,12 @@ void PortDialog::FormShow() {
         scratch.portNumber = 0;
         break;
     case 1:
-        index = PortSel->findText(messages_.MessageText(123) + QString::number(scratch.portNumber));
+        index =
+            PortSel->findText(messages_.MessageText(Msg::ModemViaCom) + QString::number(scratch.portNumber));
         break;
     case 2:
-        index = PortSel->findText(messages_.MessageText(124) + QString::number(scratch.portNumber));
+        index =
+            PortSel->findText(messages_.MessageText(Msg::DirectViaCom) + QString::number(scratch.portNumber));
         break;
     default:
         break;
@@ -100,8 +103,8 @@ void PortDialog::PortSelChange(int index) {
         return;
     }
     const QString text = PortSel->itemText(index);
-    const QString direct = messages_.MessageText(124);
-    const QString modem = messages_.MessageText(123);
+    const QString direct = messages_.MessageText(Msg::DirectViaCom);
+    const QString modem = messages_.MessageText(Msg::ModemViaCom);
     if (text.contains(direct)) {
         scratch.baud = 9600;
         scratch.portNumber = text.mid(direct.size()).trimmed().toInt();

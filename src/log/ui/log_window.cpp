@@ -3,6 +3,7 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "fresh_file_dialog.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "rtf_writer.h"
@@ -84,7 +85,7 @@ LogWindow::LogWindow(SystemLog& log, const MessageTable& messages, MessagePresen
 void LogWindow::showEvent(QShowEvent* event) {
     if (applyLanguage)
         applyLanguage();
-    setWindowTitle(messages_.MessageText(185));
+    setWindowTitle(messages_.MessageText(Msg::SystemLogTitle));
     QStringList lines;
     log_.LoadLog(lines);
     Memo->setLines(lines);
@@ -99,7 +100,7 @@ void LogWindow::ViewSystemLogClick() {
 }
 
 QString LogWindow::heading() const {
-    return messages_.MessageText(104) + QStringLiteral(" [") + computerName() + u']';
+    return messages_.MessageText(Msg::LogPrintHeading) + QStringLiteral(" [") + computerName() + u']';
 }
 
 void LogWindow::composePrintout() {
@@ -150,8 +151,8 @@ void LogWindow::btnPrintClick() {
 }
 
 void LogWindow::sayFileError(const QString& fileName, const QString& reason) {
-    presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(fileName, reason), messages_.MessageText(1),
-                              MessagePresenter::StyleWarning);
+    presenter_.ShowMessageBox(QStringLiteral("%1 - %2").arg(fileName, reason),
+                              messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
 }
 
 void LogWindow::appendLog(const QString& line) {
@@ -164,7 +165,7 @@ bool LogWindow::ExportLog() {
     QFileDialog* dialog =
         freshFileDialog(SaveDialog, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
     dialog->setDefaultSuffix(QStringLiteral("LYV"));
-    dialog->setNameFilter(messages_.MessageText(185) + QStringLiteral("(*.LYV)"));
+    dialog->setNameFilter(messages_.MessageText(Msg::SystemLogTitle) + QStringLiteral("(*.LYV)"));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
@@ -177,14 +178,14 @@ bool LogWindow::ExportLog() {
         sayFileError(fileName, file.errorString());
         return false;
     }
-    appendLog(messages_.MessageText(186).replace(QStringLiteral("%s"), fileName));
+    appendLog(messages_.MessageText(Msg::SystemLogExported).replace(QStringLiteral("%s"), fileName));
     return true;
 }
 
 void LogWindow::ClearLog() {
-    if (presenter_.ShowMessageBox(messages_.MessageText(161), messages_.MessageText(28),
-                                  MessagePresenter::StyleYesNo | MessagePresenter::StyleWarning) !=
-        MessagePresenter::ResultYes)
+    if (presenter_.ShowMessageBox(
+            messages_.MessageText(Msg::ClearLogQuestion), messages_.MessageText(Msg::QueryCaption),
+            MessagePresenter::StyleYesNo | MessagePresenter::StyleWarning) != MessagePresenter::ResultYes)
         return;
     const QString path = log_.path();
     const QByteArray native = QFile::encodeName(path);
@@ -196,8 +197,8 @@ void LogWindow::ClearLog() {
     Memo->clear();
     const QString name = loginName ? loginName().toUpper() : QString();
     const QString line = name == systemLoginName.toUpper()
-                             ? messages_.MessageText(212) + QStringLiteral(" [System]")
-                             : messages_.MessageText(212) + QStringLiteral(" [") + name + u']';
+                             ? messages_.MessageText(Msg::LogClearedBy) + QStringLiteral(" [System]")
+                             : messages_.MessageText(Msg::LogClearedBy) + QStringLiteral(" [") + name + u']';
     appendLog(line);
     Memo->setLines(log_.lines());
 }

@@ -1,6 +1,7 @@
 #include "login_dialog.h"
 
 #include "login_session.h"
+#include "message_ids.h"
 #include "message_table.h"
 #include "site_text_validator.h"
 #include "tbitbtn.h"
@@ -247,19 +248,21 @@ void LoginDialog::fail() {
     ++failedAttempts;
     // The name tried, never the password.
     if (AppendLog)
-        AppendLog(messages_.MessageText(336).replace(QStringLiteral("%s"), edtLogin->text().toUpper()));
+        AppendLog(messages_.MessageText(Msg::LoginFailed)
+                      .replace(QStringLiteral("%s"), edtLogin->text().toUpper()));
     if (failedAttempts >= 3) {
         if (!changeLogin) { // at start-up the third failure ends the program: say why
             if (AppendLog)
-                AppendLog(messages_.MessageText(337));
-            systemMessage(messages_.MessageText(337), messages_.MessageText(1));
+                AppendLog(messages_.MessageText(Msg::ThreeFailedLogins));
+            systemMessage(messages_.MessageText(Msg::ThreeFailedLogins),
+                          messages_.MessageText(Msg::ErrorCaption));
         }
         btnCancelClick();
         return;
     }
     if (showStatus)
-        showStatus(messages_.MessageText(2));
-    systemMessage(messages_.MessageText(2), messages_.MessageText(1));
+        showStatus(messages_.MessageText(Msg::LoginIncorrect));
+    systemMessage(messages_.MessageText(Msg::LoginIncorrect), messages_.MessageText(Msg::ErrorCaption));
     edtLogin->clear();
     edtPassword->clear();
     edtLogin->setFocus();
@@ -275,7 +278,8 @@ void LoginDialog::attempt(int rememberedHash) {
     found = false;
     const LoginList& logins = session_.logins();
     if (!logins.isEmpty() && logins.records.front().formatMarker != LoginRecord::FormatMarker) {
-        systemMessage(messages_.MessageText(90), messages_.MessageText(1));
+        systemMessage(messages_.MessageText(Msg::SiteStoreIncompatible),
+                      messages_.MessageText(Msg::ErrorCaption));
         if (exitProgram)
             exitProgram();
         reject();
@@ -298,7 +302,7 @@ void LoginDialog::attempt(int rememberedHash) {
     edtPassword->clear();
     if (WindowRights::of(session_).translatorItems) {
         // Translation mode: the dialog stays until Done, so its texts can be edited.
-        StatusBar->showMessage(messages_.MessageText(58));
+        StatusBar->showMessage(messages_.MessageText(Msg::TranslationActive));
         StatusBar->show();
         btnDone->setFocus();
         return;

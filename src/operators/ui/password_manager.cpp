@@ -1,6 +1,7 @@
 #include "password_manager.h"
 
 #include "login_session.h"
+#include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "site_text_validator.h"
@@ -279,7 +280,8 @@ void PasswordManager::PwordContError(int code) {
 void PasswordManager::edtLoginNameExit() {
     const QString name = edtLoginName->text();
     if (name.toUpper() == systemLoginName_.toUpper()) {
-        presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::InvalidLogin),
+                                  messages_.MessageText(Msg::PasswordMaintenance),
                                   MessagePresenter::StyleWarning);
         reject();
         return;
@@ -289,12 +291,14 @@ void PasswordManager::edtLoginNameExit() {
         if (records[i].nameText() != name)
             continue;
         if (records[i].has(EncryptionCodeHolder) && !WindowRights::of(session_).changeEncryptionCode) {
-            presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
+            presenter_.ShowMessageBox(messages_.MessageText(Msg::InvalidLogin),
+                                      messages_.MessageText(Msg::PasswordMaintenance),
                                       MessagePresenter::StyleWarning);
             reject();
             return;
         }
-        presenter_.ShowMessageBox(messages_.MessageText(182), messages_.MessageText(214),
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::UpdatingExistingLogin),
+                                  messages_.MessageText(Msg::PasswordMaintenance),
                                   MessagePresenter::StyleWarning);
         break;
     }
@@ -394,7 +398,8 @@ void PasswordManager::btnOKClick() {
     // Checked here as well as when the name is left: the focus may reach OK
     // by a route that never leaves the name field (over Close, Shift+Tab).
     if (refused()) {
-        presenter_.ShowMessageBox(messages_.MessageText(163), messages_.MessageText(214),
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::InvalidLogin),
+                                  messages_.MessageText(Msg::PasswordMaintenance),
                                   MessagePresenter::StyleWarning);
         reject();
         return;
@@ -421,14 +426,14 @@ bool PasswordManager::refused() const {
 }
 
 void PasswordManager::btnDeleteClick() {
-    if (!askSystem(messages_.MessageText(271), messages_.MessageText(272)))
+    if (!askSystem(messages_.MessageText(Msg::DeleteLoginQuestion), messages_.MessageText(Msg::Checking)))
         return;
     // The record found, whatever has been typed over its name since.
     const QString name = session_.logins().records[size_t(EditedLogin)].nameText().toUpper();
     session_.removeRecord(EditedLogin);
     EditedLogin = -1;
     if (AppendLog)
-        AppendLog(messages_.MessageText(178).replace(QStringLiteral("%s"), name));
+        AppendLog(messages_.MessageText(Msg::LoginDeleted).replace(QStringLiteral("%s"), name));
     pendingLogLine.clear();
     reject();
 }
@@ -456,7 +461,7 @@ void PasswordManager::applyChanges() {
     if (mode == 0) {
         if (LoginRecord* me = session_.CurrentLogin())
             me->passwordHash = PasswordHash(trimmed(edtNewPassword));
-        pendingLogLine = messages_.MessageText(177).replace(QStringLiteral("%s"), entered);
+        pendingLogLine = messages_.MessageText(Msg::LoginModified).replace(QStringLiteral("%s"), entered);
         return;
     }
     if (mode == 1) {
@@ -467,7 +472,7 @@ void PasswordManager::applyChanges() {
                 break;
             }
         if (EditedLogin >= 0) {
-            pendingLogLine = messages_.MessageText(177).replace(QStringLiteral("%s"), entered);
+            pendingLogLine = messages_.MessageText(Msg::LoginModified).replace(QStringLiteral("%s"), entered);
         } else {
             LoginRecord e;
             if (const LoginRecord* me = session_.CurrentLogin())
@@ -475,7 +480,7 @@ void PasswordManager::applyChanges() {
             e.set(29, false); // a new login never holds the encryption code
             records.push_back(e);
             EditedLogin = int(records.size()) - 1;
-            pendingLogLine = messages_.MessageText(176).replace(QStringLiteral("%s"), entered);
+            pendingLogLine = messages_.MessageText(Msg::LoginCreated).replace(QStringLiteral("%s"), entered);
         }
         commonSteps();
         records[size_t(EditedLogin)].set(29, false);
@@ -484,5 +489,5 @@ void PasswordManager::applyChanges() {
     if (EditedLogin < 0)
         return;
     commonSteps();
-    pendingLogLine = messages_.MessageText(177).replace(QStringLiteral("%s"), entered);
+    pendingLogLine = messages_.MessageText(Msg::LoginModified).replace(QStringLiteral("%s"), entered);
 }
