@@ -1,6 +1,8 @@
 // Load and Save on the real main window, with the file dialogs driven as a person would.
 #include "../link/fake_link.h"
+#include "../support/answer_file_dialog.h"
 #include "../support/event_wait.h"
+#include "../support/main_window_fixture.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "config_file.h"
@@ -39,36 +41,6 @@ using CI = ControllerImage;
 
 namespace {
 
-// Types `name` into the owner's file dialog of that object name once it is up
-// and accepts it; an empty name cancels.
-void answerDialog(QWidget* owner, const QString& dialogName, const QString& name,
-                  QString* directorySeen = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* dialog = owner->findChild<QFileDialog*>(dialogName);
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (directorySeen)
-            *directorySeen = dialog->directory().absolutePath();
-        if (name.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(edit);
-        // An offered file is selected in the listing once it arrives, and a
-        // selection wins over the name field: a person's typing drops it.
-        QTest::qWait(50);
-        for (auto* view : dialog->findChildren<QAbstractItemView*>())
-            view->clearSelection();
-        edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-    poll->start(5);
-}
-
 ControllerImage patterned(int salt) {
     ControllerImage image;
     for (int i = 0; i < CI::Size; ++i)
@@ -81,42 +53,31 @@ ControllerImage patterned(int salt) {
 class TestConfigCommands : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    MessageTable messages_;
-    RecordingPresenter answers_;
+    MainWindowFixture fx_;
+    QTemporaryDir& dir_ = fx_.dir;
+    MessageTable& messages_ = fx_.messages;
+    RecordingPresenter& answers_ = fx_.answers;
     FakeLinkPort fakePort_;
-    SystemLoginPermissions permissions_;
-    std::unique_ptr<QSettings> store_;
-    QStringList logged_;
-    std::unique_ptr<MainWindow> form_;
-    // As after the system login: its rights, then the session.
-    void startSystemSession() {
-        form_->applyRights();
-        form_->startSession(QStringLiteral("[SYSTEM]"));
-    }
+    std::unique_ptr<QSettings>& store_ = fx_.store;
+    QStringList& logged_ = fx_.logged;
+    std::unique_ptr<MainWindow>& form_ = fx_.form;
+    void startSystemSession() { fx_.startSystemSession(); }
 
     QString programFolder() const { return dir_.filePath(QStringLiteral("app/")); }
 
     void make(LinkPort& port) {
         QDir().mkpath(programFolder());
-        logged_.clear();
-        answers_.shown.clear();
+        fx_.make(port, MainWindowFixture::systemFlags(), programFolder());
         answers_.answer = MessagePresenter::ResultYes; // the download question
-        form_ = std::make_unique<MainWindow>(MainWindow::Services{
-            messages_, answers_, port, permissions_, *store_, [this](const QString& l) { logged_ << l; }});
-        form_->ProgramFolder = programFolder();
-        form_->showStandardError = [this](const QString& text) {
-            answers_.shown << QStringLiteral("ERROR ") + text;
-        };
         form_->show();
     }
 
     void save(const QString& name, QString* directorySeen = nullptr) {
-        answerDialog(form_.get(), QStringLiteral("SaveDialog"), name, directorySeen);
+        answerFileDialog(name, directorySeen, QStringLiteral("SaveDialog"));
         QTest::mouseClick(form_->btnSave, Qt::LeftButton);
     }
     void load(const QString& name, QString* directorySeen = nullptr) {
-        answerDialog(form_.get(), QStringLiteral("OpenDialog"), name, directorySeen);
+        answerFileDialog(name, directorySeen, QStringLiteral("OpenDialog"));
         QTest::mouseClick(form_->btnLoad, Qt::LeftButton);
     }
 
@@ -124,7 +85,7 @@ private slots:
     void init() {
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
-        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        fx_.freshStore();
         make(fakePort_);
     }
     void cleanup() { form_.reset(); }

@@ -1,3 +1,4 @@
+#include "../support/recording_presenter.h"
 #include "app_error.h"
 #include "controller_image.h"
 #include "fake_link.h"
@@ -14,20 +15,6 @@ using C = FakeControls;
 using CI = ControllerImage;
 
 namespace {
-
-class ScriptedPresenter : public MessagePresenter {
-public:
-    int answer = ResultYes;
-    QStringList asked;
-    // Runs while the question is open: the port's events keep coming.
-    std::function<void()> whileOpen;
-    int ShowMessageBox(const QString& text, const QString&, uint8_t) override {
-        asked << text;
-        if (whileOpen)
-            whileOpen();
-        return answer;
-    }
-};
 
 struct Decoded {
     uint8_t command;
@@ -55,7 +42,7 @@ class TestTransferEngine : public QObject {
     ControllerImage image_;
     FakeControls controls_;
     MessageTable messages_;
-    ScriptedPresenter presenter_;
+    RecordingPresenter presenter_;
     QStringList logged_;
     FakeLinkPort port_;
     ControllerSimulator sim_{7};
@@ -65,7 +52,8 @@ class TestTransferEngine : public QObject {
     void setUpEngine() {
         image_ = ControllerImage();
         controls_ = FakeControls();
-        presenter_ = ScriptedPresenter();
+        presenter_ = RecordingPresenter();
+        presenter_.answer = MessagePresenter::ResultYes;
         logged_.clear();
         port_.written.clear();
         port_.armings.clear();
@@ -115,7 +103,7 @@ private slots:
     void startSaysWhichPortOrWhyNot() {
         port_.opened = false;
         engine_->start();
-        QCOMPARE(presenter_.asked, QStringList{messages_.MessageText(TransferEngine::MsgCannotStart)});
+        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(TransferEngine::MsgCannotStart)});
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Stop));
         QCOMPARE(port_.armedTicks, -1);
@@ -195,7 +183,7 @@ private slots:
         const qsizetype first = port_.written.size();
         controls_.press(C::Download);
         QCOMPARE(controls_.pageToImage, 1);
-        QCOMPARE(presenter_.asked, QStringList{messages_.MessageText(27)});
+        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(27)});
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
 
         const auto frames = framesSince(first);
@@ -239,7 +227,7 @@ private slots:
 
     void downloadDeclinedOrWhileStopped() {
         controls_.press(C::Download);
-        QVERIFY(presenter_.asked.isEmpty());
+        QVERIFY(presenter_.texts.isEmpty());
         QVERIFY(port_.written.isEmpty());
 
         setUpEngine();
@@ -647,7 +635,7 @@ private slots:
         // Writing it back needs the operator's word.
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Download);
-        QCOMPARE(presenter_.asked,
+        QCOMPARE(presenter_.texts,
                  QStringList{QStringLiteral("The image is incomplete: only 20 of 500 users were read. Write "
                                             "it to the controller anyway?")});
         QVERIFY(!controls_.isDown(C::Download));
@@ -842,7 +830,7 @@ private slots:
         for (bool k : {false, true}) {
             engine_->setContentsKept(k);
             controls_.press(C::Download);
-            QCOMPARE(presenter_.asked.last(),
+            QCOMPARE(presenter_.texts.last(),
                      messages_.MessageText(k ? 27 : int(TransferEngine::MsgNotBackedUp)));
         }
     }

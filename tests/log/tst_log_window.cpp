@@ -1,3 +1,4 @@
+#include "../support/answer_file_dialog.h"
 #include "../support/answer_print_dialog.h"
 #include "../support/file_bytes.h"
 #include "../support/recording_presenter.h"
@@ -26,30 +27,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the window's save dialog with `name` once it shows; records what it offered.
-struct DialogAnswer {
-    QString directory, defaultSuffix, selectedFilter;
-    QStringList filters;
-};
-
-void answerSaveDialog(QWidget* owner, const QString& name, DialogAnswer* seen = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto* dialog = owner->findChild<QFileDialog*>(QStringLiteral("SaveDialog"));
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (seen)
-            *seen = {dialog->directory().absolutePath(), dialog->defaultSuffix(),
-                     dialog->selectedNameFilter(), dialog->nameFilters()};
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-    poll->start(5);
-}
 
 QByteArray run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -107,8 +84,8 @@ private slots:
     void exportWritesThePlainLines() {
         const QByteArray before = readAll(log_->path());
         const QStringList lines = log_->lines();
-        DialogAnswer seen;
-        answerSaveDialog(window_.get(), path(QStringLiteral("audit")), &seen);
+        FileDialogSeen seen;
+        answerFileDialog(path(QStringLiteral("audit")), &seen, QStringLiteral("SaveDialog"));
         QVERIFY(window_->ExportLog());
         QCOMPARE(seen.defaultSuffix, QStringLiteral("LYV"));
         QCOMPARE(seen.filters, QStringList{QStringLiteral("System Log(*.LYV)")});

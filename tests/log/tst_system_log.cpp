@@ -1,4 +1,5 @@
 #include "../support/file_bytes.h"
+#include "../support/recording_presenter.h"
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "message_presenter.h"
@@ -13,19 +14,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingPresenter : public MessagePresenter {
-public:
-    struct Shown {
-        QString text, caption;
-        uint8_t style;
-    };
-    QList<Shown> shown;
-    int ShowMessageBox(const QString& text, const QString& caption, uint8_t style) override {
-        shown.append({text, caption, style});
-        return ResultOk;
-    }
-};
 
 const QLocale kDayFirst(QLocale::English, QLocale::UnitedKingdom);
 
@@ -57,7 +45,7 @@ private slots:
     void init() {
         QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(path());
-        presenter_.shown.clear();
+        presenter_ = RecordingPresenter();
         now_ = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 30));
         log_ = newRun();
     }
@@ -189,9 +177,9 @@ private slots:
         QVERIFY(log_->approaching());
         QCOMPARE(log_->lines().last(), old.at(45998)); // the oldest went
         QCOMPARE(presenter_.shown.size(), 1);
-        QCOMPARE(presenter_.shown[0].text, messages_.MessageText(129));
-        QCOMPARE(presenter_.shown[0].caption, QStringLiteral("Warning!!"));
-        QCOMPARE(presenter_.shown[0].style, uint8_t(0x30));
+        QCOMPARE(presenter_.texts[0], messages_.MessageText(129));
+        QCOMPARE(presenter_.captions[0], QStringLiteral("Warning!!"));
+        QCOMPARE(presenter_.styles[0], uint8_t(0x30));
 
         log_->AppendLog(QStringLiteral("c"));
         QCOMPARE(log_->lines().size(), 46001);

@@ -1,7 +1,9 @@
 // The main window's commands and the state of its controls after each event.
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
+#include "../support/main_window_fixture.h"
 #include "../support/menu_click.h"
+#include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "about_box.h"
 #include "controller_image.h"
@@ -43,22 +45,6 @@
 
 namespace {
 
-class Flags : public Permissions {
-public:
-    std::set<int> flags;
-    bool has(int flag) const override { return flags.count(flag) != 0; }
-};
-
-class Answers : public MessagePresenter {
-public:
-    int answer = ResultYes;
-    QStringList shown;
-    int ShowMessageBox(const QString& text, const QString&, uint8_t) override {
-        shown << text;
-        return answer;
-    }
-};
-
 // The state of the seven controls of the table, as a compact string:
 // Start Stop Setup Upload Download Default New, each "1"/"0" for enabled,
 // with "v" after a button that is down.
@@ -75,26 +61,20 @@ QString states(MainWindow& f) {
 class TestMainCommands : public QObject {
     Q_OBJECT
 
-    MessageTable messages_;
-    Answers answers_;
+    MainWindowFixture fx_;
+    MessageTable& messages_ = fx_.messages;
+    RecordingPresenter& answers_ = fx_.answers;
     FakeLinkPort port_;
-    Flags permissions_;
-    QTemporaryDir dir_;
-    std::unique_ptr<QSettings> store_;
+    QTemporaryDir& dir_ = fx_.dir;
+    std::unique_ptr<QSettings>& store_ = fx_.store;
     ControllerSimulator sim_{3};
-    QStringList logged_;
-    std::unique_ptr<MainWindow> form_;
-    // As after the system login: its rights, then the session.
-    void startSystemSession() {
-        form_->applyRights();
-        form_->startSession(QStringLiteral("[SYSTEM]"));
-    }
+    QStringList& logged_ = fx_.logged;
+    std::unique_ptr<MainWindow>& form_ = fx_.form;
+    void startSystemSession() { fx_.startSystemSession(); }
     std::unique_ptr<SimDriver> driver_;
 
     void make(std::set<int> flags, int source = 2) {
-        permissions_.flags = std::move(flags);
-        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        store_->clear();
+        fx_.freshStore();
         store_->setValue(QStringLiteral("PortDev"), source);
         store_->setValue(QStringLiteral("PortID"), 3);
         store_->setValue(QStringLiteral("ComPort"), QStringLiteral("COM3"));
@@ -103,17 +83,9 @@ class TestMainCommands : public QObject {
         port_.written.clear();
         port_.armedTicks = -1;
         sim_ = ControllerSimulator(3);
-        logged_.clear();
-        answers_ = Answers();
-        // Backups of uploads go to the program folder's Config folder: a scratch one here.
-        ProgramPaths paths = ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath());
-        paths.ProgramFolder = dir_.path() + u'/';
-        form_ = std::make_unique<MainWindow>(
-            MainWindow::Services{messages_, answers_, port_, permissions_, *store_,
-                                 [this](const QString& line) { logged_ << line; }, nullptr, paths});
-        form_->showStandardError = [this](const QString& text) {
-            answers_.shown << QStringLiteral("ERROR ") + text;
-        };
+        // Backups of uploads go to the program folder's Config folder: the scratch one.
+        fx_.make(port_, std::move(flags));
+        answers_.answer = MessagePresenter::ResultYes;
         form_->link().load();
         driver_ = std::make_unique<SimDriver>(port_, form_->engine(), sim_);
     }
@@ -195,7 +167,7 @@ private slots:
             QCOMPARE(form_->StatusBar->panelText(2), why);
         }
         QVERIFY(port_.written.isEmpty());
-        QVERIFY(answers_.shown.isEmpty());
+        QVERIFY(answers_.texts.isEmpty());
 
         start();
         QCOMPARE(hover(form_->btnUpload), form_->btnUpload->toolTip()); // it can act now
@@ -323,7 +295,7 @@ private slots:
         startSystemSession();
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton); // stopped: stays up, asks nothing
         QVERIFY(!form_->btnDefault->isDown());
-        QVERIFY(answers_.shown.isEmpty());
+        QVERIFY(answers_.texts.isEmpty());
 
         start();
         answers_.answer = MessagePresenter::ResultNo;
@@ -343,7 +315,7 @@ private slots:
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA")); // not down: no reset frame
         QTest::mouseClick(form_->btnDefault, Qt::LeftButton);              // asked again
-        QCOMPARE(answers_.shown.size(), 3);
+        QCOMPARE(answers_.texts.size(), 3);
         QVERIFY(form_->engine().state().defaultArmed);
         sim_.faults.drop = 0;
         QVERIFY(driver_->step());
@@ -374,7 +346,7 @@ private slots:
 
         answers_.answer = MessagePresenter::ResultNo;
         toggle(form_->btnDownload); // asks, like a click
-        QCOMPARE(answers_.shown.last(), messages_.MessageText(27));
+        QCOMPARE(answers_.texts.last(), messages_.MessageText(27));
         QVERIFY(!form_->btnDownload->isDown());
 
         form_->btnUpload->setFocus();
@@ -404,11 +376,11 @@ private slots:
         startSystemSession();
         marker.remove();
         QDir::setCurrent(home);
-        QCOMPARE(answers_.shown.first(),
+        QCOMPARE(answers_.texts.first(),
                  trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!") : messages_.MessageText(287));
         QCOMPARE(!form_->lblTracing->isHidden(), trace);
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
-        QCOMPARE(answers_.shown.last(), messages_.MessageText(TransferEngine::MsgCannotStart));
+        QCOMPARE(answers_.texts.last(), messages_.MessageText(TransferEngine::MsgCannotStart));
         QVERIFY(form_->btnStart->isEnabled());
     }
 
@@ -459,12 +431,12 @@ private slots:
             emit dlg->PortSel->activated(1);
             QTest::mouseClick(dlg->DoneBtn, Qt::LeftButton);
         });
-        answers_.shown.clear();
+        answers_.texts.clear();
         form_->Source1Click();
         QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortDev")).toInt(),
                  0);
         QCOMPARE(states(*form_).left(2), QStringLiteral("00"));
-        QCOMPARE(answers_.shown, QStringList{messages_.MessageText(287)}); // tracing is off by now
+        QCOMPARE(answers_.texts, QStringList{messages_.MessageText(287)}); // tracing is off by now
 
         // Cancel changes nothing.
         const QString before =

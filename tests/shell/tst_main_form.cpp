@@ -1,5 +1,7 @@
 #include "../link/fake_link.h"
+#include "../support/main_window_fixture.h"
 #include "../support/menu_click.h"
+#include "../support/recording_presenter.h"
 #include "buffered_cell_editor.h"
 #include "main_window.h"
 #include "message_presenter.h"
@@ -40,30 +42,16 @@
 using CI = ControllerImage;
 using M = UsersTableModel;
 
-namespace {
-
-class NoBoxes : public MessagePresenter {
-public:
-    int ShowMessageBox(const QString&, const QString&, uint8_t) override { return ResultOk; }
-};
-
-} // namespace
-
 class TestMainForm : public QObject {
     Q_OBJECT
 
-    MessageTable messages_;
-    NoBoxes boxes_;
+    MainWindowFixture fx_;
+    MessageTable& messages_ = fx_.messages;
     FakeLinkPort port_;
-    SystemLoginPermissions permissions_;
-    QTemporaryDir dir_;
-    std::unique_ptr<QSettings> store_;
-    std::unique_ptr<MainWindow> form_;
-    // As after the system login: its rights, then the session.
-    void startSystemSession() {
-        form_->applyRights();
-        form_->startSession(QStringLiteral("[SYSTEM]"));
-    }
+    QTemporaryDir& dir_ = fx_.dir;
+    std::unique_ptr<QSettings>& store_ = fx_.store;
+    std::unique_ptr<MainWindow>& form_ = fx_.form;
+    void startSystemSession() { fx_.startSystemSession(); }
 
     TOvcTable* table() { return form_->DeviceTable; }
     QModelIndex cell(int row, int column) { return form_->usersModel()->index(row, column); }
@@ -110,10 +98,8 @@ class TestMainForm : public QObject {
 
 private slots:
     void init() {
-        store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
-        form_ = std::make_unique<MainWindow>(MainWindow::Services{
-            messages_, boxes_, port_, permissions_, *store_, [](const QString&) {}, nullptr,
-            ProgramPaths::fromExecutable(QCoreApplication::applicationFilePath())});
+        fx_.freshStore();
+        fx_.make(port_);
         form_->show();
         QApplication::setActiveWindow(form_.get());
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
