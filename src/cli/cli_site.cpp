@@ -7,6 +7,7 @@
 #include "login_session.h"
 #include "message_ids.h"
 #include "port_table.h"
+#include "site_parts.h"
 #include "site_setup.h"
 #include "site_store.h"
 #include "system_log.h"
@@ -25,7 +26,6 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
     // The site store and the markers are looked for in the current folder, as by the window.
     QDir::setCurrent(folder);
     AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.siteSettings));
-    system = SiteSetup::systemLogin(dmod.siteSettings);
     options = TransferOptions::read(dmod.siteSettings);
 
     // The language in use is the one the window last worked in.
@@ -41,20 +41,15 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
                    false)
         .restore();
 
-    log = std::make_unique<SystemLog>(messages, presenter_, AnsiCodec::site());
-    log->setPath(folder + QString::fromLatin1(ProgramName) + QStringLiteral(".LOG"));
     linkStore.reset(LinkSettings::openUserStore());
     ports = std::make_unique<PortTable>(*linkStore);
     ports->initialiseFromSystem();
 
-    const VersionInfo version = VersionInfo::built();
-    store = std::make_unique<SiteStore>(
-        QString::fromLatin1(ProgramName),
-        SiteStore::Identity{version.companyName, version.productName, version.productVersion}, system);
-    store->systemPassword = [this, fallback = system.password] {
-        return SiteSetup::systemPassword(dmod.siteSettings, fallback);
-    };
-    session = std::make_unique<LoginSession>(store->logins);
+    SiteParts site = SiteParts::make(folder, QString::fromLatin1(ProgramName), dmod, messages, presenter_);
+    system = site.system;
+    log = std::move(site.log);
+    store = std::move(site.store);
+    session = std::move(site.session);
     files = std::make_unique<ConfigurationFiles>(messages, presenter_, session->fileKey,
                                                  [this](const QString& line) { appendLog(line); });
     files->programFolder = folder;
@@ -67,9 +62,7 @@ void CliSite::appendLog(const QString& line) {
 }
 
 void CliSite::openStore() {
-    store->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
-    SiteSetup::dropSystemPassword(dmod.siteSettings, store->madeDefaults(),
-                                  [this](bool used) { appendLog(text(used ? 338 : 483)); });
+    SiteParts::openStore(*store, *session, dmod, messages, [this](const QString& line) { appendLog(line); });
 }
 
 QString CliSite::caption(const QString& control) const {

@@ -21,6 +21,7 @@
 #include "program_message_box.h"
 #include "radio_group_text_editor.h"
 #include "serial_port_adapter.h"
+#include "site_parts.h"
 #include "site_setup.h"
 #include "site_store.h"
 #include "system_log.h"
@@ -49,8 +50,6 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.siteSettings));
     messageBox = std::make_unique<ProgramMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
-    systemLog = std::make_unique<SystemLog>(messages, *presenter, AnsiCodec::site());
-    systemLog->setPath(options.paths.ProgramFolder + options.paths.ProgramName + QStringLiteral(".LOG"));
     const auto appendLog = [this](const QString& line) { this->appendLog(line); };
 
     QSettings* linkStore = options.linkStore;
@@ -66,21 +65,13 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
         port = ownPort.get();
     }
 
-    const SystemLoginSettings system = SiteSetup::systemLogin(dmod.siteSettings);
-    const auto version =
-        options.paths.Executable.isEmpty() ? std::nullopt : std::optional(VersionInfo::built());
-    siteStore =
-        std::make_unique<SiteStore>(options.paths.ProgramName,
-                                    SiteStore::Identity{version ? version->companyName : QString(),
-                                                        version ? version->productName : QString(),
-                                                        version ? version->productVersion : QString()},
-                                    system);
-    // A password set by the installer is used once, when the store's default
-    // logins are made; it is removed from the file once they are stored.
-    siteStore->systemPassword = [this, fallback = system.password] {
-        return SiteSetup::systemPassword(dmod.siteSettings, fallback);
-    };
-    session = std::make_unique<LoginSession>(siteStore->logins);
+    // A test's program without an executable leaves the store unstamped.
+    SiteParts site = SiteParts::make(options.paths.ProgramFolder, options.paths.ProgramName, dmod, messages,
+                                     *presenter, !options.paths.Executable.isEmpty());
+    const SystemLoginSettings system = site.system;
+    systemLog = std::move(site.log);
+    siteStore = std::move(site.store);
+    session = std::move(site.session);
 
     mainForm = std::make_unique<MainWindow>(MainWindow::Services{
         messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey, options.paths});
@@ -317,10 +308,8 @@ bool Vx3Program::start() {
     mainForm->show();
     MainWindow::StartupSteps steps;
     steps.OpenSiteStore = [this] {
-        siteStore->OpenSiteStore([this](const QString& line) { appendLog(line); }, session->fileKey);
-        SiteSetup::dropSystemPassword(dmod.siteSettings, siteStore->madeDefaults(), [this](bool used) {
-            appendLog(messages.MessageText(used ? 338 : 483));
-        });
+        SiteParts::openStore(*siteStore, *session, dmod, messages,
+                             [this](const QString& line) { appendLog(line); });
     };
     steps.ReadLogins = [this] { siteStore->ReadLogins(session->fileKey); };
     steps.LoadLog = [this](QStringList& lines) { systemLog->LoadLog(lines); };
