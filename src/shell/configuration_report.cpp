@@ -1,5 +1,8 @@
 #include "configuration_report.h"
 
+#include <QPrinter>
+#include <QTextDocument>
+
 #include "users_filter.h"
 #include "users_table_model.h"
 
@@ -63,4 +66,12 @@ QString ConfigurationReport::html(const ControllerImage& image, const AnsiCodec&
     }
     out += QStringLiteral("</table><p>%1</p></body></html>").arg(escaped(text(EndOfReport)));
     return out;
+}
+
+void ConfigurationReport::print(const ControllerImage& image, const AnsiCodec& codec,
+                                QPrinter& printer) const {
+    QTextDocument document;
+    document.setHtml(html(image, codec));
+    printer.setDocName(printTexts.value(0));
+    document.print(&printer);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class AnsiCodec;
+class QPrinter;
 
 // The site's configuration as a printable page: a heading with the file, the
 // login and the date, the settings by their labels, then the used user slots
@@ -22,4 +23,6 @@ struct ConfigurationReport {
     ImageComparison::Words words;
 
     QString html(const ControllerImage& image, const AnsiCodec& codec) const;
+    // The page, printed.
+    void print(const ControllerImage& image, const AnsiCodec& codec, QPrinter& printer) const;
 };

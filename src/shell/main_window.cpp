@@ -45,6 +45,7 @@
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "ttabsheet.h"
+#include "users_csv_commands.h"
 #include "users_filter.h"
 #include "users_table_model.h"
 #include "window_rights.h"
@@ -166,6 +167,10 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
             [this](bool clean) { setUnsavedChanges(!clean); });
     connect(&history_->stack(), &QUndoStack::canUndoChanged, Undo1, &TMenuItem::setUsable);
     connect(&history_->stack(), &QUndoStack::canRedoChanged, Redo1, &TMenuItem::setUsable);
+    usersCsv_ = std::make_unique<UsersCsvCommands>(UsersCsvCommands::Context{
+        messages_, image_, *usersModel_, *history_, *frmErrorList, this,
+        [this]() -> FileCommands& { return files(); }, [this](const QString& text) { setStatusText(text); },
+        [this] { setUnsavedChanges(true); }});
     btnNewClick();
     watchEdits();
 }
@@ -186,6 +191,7 @@ MainWindow::~MainWindow() {
     delete centralWidget();
     delete links_;
     compare_.reset();
+    usersCsv_.reset();
     delete engine_;
     delete history_;
     delete usersModel_;
@@ -521,25 +527,12 @@ void MainWindow::RestoreBackup1Click() {
 
 void MainWindow::ExportUsers1Click() {
     finishCellEdit();
-    const auto done = files().exportUsers(this);
-    if (done)
-        StatusBar->setPanelText(2, done->line);
+    usersCsv_->exportUsers();
 }
 
 void MainWindow::ImportUsers1Click() {
     finishCellEdit();
-    const QByteArray before = image_.toByteArray();
-    const auto done = files().importUsers(this, [this](const QStringList& errors) {
-        frmErrorList->show(messages_.MessageText(Msg::ImportUsersTitle),
-                           messages_.MessageText(Msg::ImportRefused, {QString::number(errors.size())}),
-                           errors, messages_.MessageText(Msg::CloseWord));
-    });
-    if (!done)
-        return;
-    usersModel_->refresh();
-    history_->usersReplaced(before); // one step back
-    setUnsavedChanges(true);
-    StatusBar->setPanelText(2, done->line);
+    usersCsv_->importUsers();
 }
 
 void MainWindow::PrintReport1Click() {
@@ -558,10 +551,7 @@ void MainWindow::PrintReport1Click() {
     if (!runPrintDialog(printer))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTextDocument document;
-    document.setHtml(report.html(image_, AnsiCodec::site()));
-    printer.setDocName(report.printTexts.value(0));
-    document.print(&printer);
+    report.print(image_, AnsiCodec::site(), printer);
     QApplication::restoreOverrideCursor();
     const QString line = messages_.MessageText(Msg::ReportPrinted, {report.fileName});
     appendLog_(line);

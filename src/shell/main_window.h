@@ -60,6 +60,7 @@ class TRadioGroup;
 class TSpeedButton;
 class TStatusBar;
 class TTabSheet;
+class UsersCsvCommands;
 class UsersTableModel;
 
 // Start-up and exit steps, for diagnosis (off unless enabled).
@@ -378,6 +379,7 @@ private:
     std::array<bool, LinkButtons::ControlCount> linkWants_{};
     EditHistory* history_ = nullptr;
     std::unique_ptr<CompareCommands> compare_;
+    std::unique_ptr<UsersCsvCommands> usersCsv_;
     // The file commands, told the folders the window keeps.
     FileCommands& files();
     std::unique_ptr<FileCommands> files_;
