@@ -11,9 +11,7 @@
 #include "site_setup.h"
 #include "site_store.h"
 #include "system_log.h"
-#include "version_info.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 

@@ -64,7 +64,6 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>

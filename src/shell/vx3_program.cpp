@@ -40,7 +40,6 @@
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "ttabsheet.h"
-#include "version_info.h"
 #include "window_rights.h"
 
 #include <QMenuBar>
