@@ -14,8 +14,8 @@ struct FileDialogSeen {
 };
 
 // Answers the next file dialog (the one of that object name, when given) with
-// `file` as a person does: types the name over whatever the listing selected
-// and presses Return. An empty name cancels. `seen`, when given, gets what the
+// `file` as a person does: types the name (over what the listing selected, for
+// a named dialog) and presses Return. An empty name cancels. `seen`, when given, gets what the
 // dialog offered; `seenFolder` the folder it opened in.
 inline void answerFileDialog(const QString& file, FileDialogSeen* seen, const QString& objectName = {},
                              QString* seenFolder = nullptr) {
@@ -38,11 +38,13 @@ inline void answerFileDialog(const QString& file, FileDialogSeen* seen, const QS
                 return;
             }
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            // An offered file is selected in the listing once it arrives, and a
-            // selection wins over the name field: a person's typing drops it.
-            QTest::qWait(50);
-            for (auto* view : dialog->findChildren<QAbstractItemView*>())
-                view->clearSelection();
+            if (!objectName.isEmpty()) {
+                // A named dialog may offer a file, selected in the listing once it
+                // arrives; a selection wins over the name field: a person's typing drops it.
+                QTest::qWait(50);
+                for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                    view->clearSelection();
+            }
             edit->setText(file);
             QTest::keyClick(edit, Qt::Key_Return);
             return;
