@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 // What a file dialog offered when it was answered.
 struct FileDialogSeen {
@@ -19,15 +21,38 @@ struct FileDialogSeen {
 // dialog offered; `seenFolder` the folder it opened in.
 inline void answerFileDialog(const QString& file, FileDialogSeen* seen, const QString& objectName = {},
                              QString* seenFolder = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, file, seen, objectName, seenFolder] {
+    // Owned by the application, named, so that an answer no dialog took can be
+    // dropped when its test ends instead of answering the next test's dialog.
+    auto* poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("pendingFileDialogAnswer"));
+    poll->setProperty("file", file);
+    struct Taken {
+        bool taken = false;
+        QPointer<QFileDialog> dialog;
+    };
+    auto answered = std::make_shared<Taken>();
+    QObject::connect(poll, &QTimer::timeout, [poll, file, seen, objectName, seenFolder, answered] {
+        if (answered->taken) {
+            // A Return that came before the dialog could take it (its Open
+            // button still off) is pressed again, as a person would; not while
+            // the dialog asks something of its own.
+            QFileDialog* dialog = answered->dialog;
+            if (!dialog || !dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+            } else if (!file.isEmpty() && QApplication::activeModalWidget() == dialog) {
+                QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                                Qt::Key_Return);
+            }
+            return;
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog || !dialog->isVisible() ||
                 (!objectName.isEmpty() && dialog->objectName() != objectName))
                 continue;
-            poll->stop();
-            poll->deleteLater();
+            *answered = {true, dialog};
+            poll->setObjectName(QString()); // taken
             if (seen)
                 *seen = {dialog->directory().absolutePath(), dialog->defaultSuffix(),
                          dialog->selectedNameFilter(), dialog->nameFilters()};
@@ -51,6 +76,17 @@ inline void answerFileDialog(const QString& file, FileDialogSeen* seen, const QS
         }
     });
     poll->start(5);
+}
+
+// Drops the answers no file dialog took; returns the files they would have given.
+inline QStringList dropPendingFileDialogAnswers() {
+    QStringList files;
+    for (QTimer* poll :
+         qApp->findChildren<QTimer*>(QStringLiteral("pendingFileDialogAnswer"), Qt::FindDirectChildrenOnly)) {
+        files << poll->property("file").toString();
+        delete poll;
+    }
+    return files;
 }
 
 // The same, keeping only the folder the dialog opened in.

@@ -111,12 +111,15 @@ protected:
 
     // After each test: no message box came that nobody expected, then the site goes.
     void finishSite() {
-        const QStringList unexpected = unexpected_;
+        QStringList unexpected = unexpected_;
+        for (const QString& file : dropPendingFileDialogAnswers())
+            unexpected << QStringLiteral("no file dialog took the answer ") + file;
         tearDownSite();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
     void tearDownSite() {
+        dropPendingFileDialogAnswers();
         guard_.reset();
         answerer_.reset();
         program_.reset();
@@ -239,7 +242,9 @@ protected:
         // A file dialog nobody answers (answerFileDialog answers at once).
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                unexpected_ << QStringLiteral("file dialog: ") + d->windowTitle();
+                const bool waiting = qApp->findChild<QTimer*>(QStringLiteral("pendingFileDialogAnswer"));
+                unexpected_ << QStringLiteral("file dialog: ") + d->windowTitle() +
+                                   (waiting ? QStringLiteral(" (an answer was waiting)") : QString());
                 d->reject();
             }
         if (answered_ && !answered_->isVisible())
