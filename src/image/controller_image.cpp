@@ -1,5 +1,7 @@
 #include "controller_image.h"
 
+#include "ansi_codec.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -64,6 +66,12 @@ QString UnpackDigits(std::span<const uint8_t> field) {
         text.append(QChar(char16_t(b | 0x30)));
     }
     return text;
+}
+
+QString DescriptionText(std::span<const uint8_t, ControllerImage::RowSize> row, const AnsiCodec& codec) {
+    const auto* begin = row.data() + ControllerImage::Description;
+    const auto* zero = std::find(begin, begin + ControllerImage::DescriptionWidth, uint8_t{0});
+    return codec.decode(reinterpret_cast<const char*>(begin), zero - begin);
 }
 
 QString HexText(std::span<const uint8_t> bytes) {

@@ -9,6 +9,8 @@
 // The PC's copy of the controller's configuration memory: 500 user rows of 95
 // bytes followed by the 145-byte settings block. The layout is also the file
 // format, so every offset here is fixed.
+class AnsiCodec;
+
 class ControllerImage {
 public:
     static constexpr int UserCount = 500;
@@ -76,5 +78,7 @@ private:
 // Digit-per-byte fields: one decimal digit per byte, NoDigit after the last.
 void PackDigits(std::span<uint8_t> field, const QString& text, int count);
 QString UnpackDigits(std::span<const uint8_t> field);
+// A row's description: its bytes up to the first zero, in the site's code page.
+QString DescriptionText(std::span<const uint8_t, ControllerImage::RowSize> row, const AnsiCodec& codec);
 // Two upper-case hexadecimal characters per byte, high nibble first.
 QString HexText(std::span<const uint8_t> bytes);

@@ -36,12 +36,6 @@ QString quoted(const QString& field) {
     return u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
-QString descriptionOf(std::span<const uint8_t, CI::RowSize> r, const AnsiCodec& codec) {
-    const auto* begin = r.data() + CI::Description;
-    const auto* zero = std::find(begin, begin + CI::DescriptionWidth, uint8_t{0});
-    return codec.decode(reinterpret_cast<const char*>(begin), zero - begin);
-}
-
 struct Record {
     int line = 0;
     QStringList fields;
@@ -142,7 +136,7 @@ QByteArray UsersCsv::write(const ControllerImage& image, const AnsiCodec& codec)
                              bit(r[CI::DeviceValid] == CI::ValidMarker),
                              QString::number(r[CI::DeviceType]),
                              HexText(r.subspan(CI::DeviceCode, CI::DeviceCodeWidth)),
-                             quoted(descriptionOf(r, codec))}
+                             quoted(DescriptionText(r, codec))}
                      .join(u',');
     }
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();

@@ -2,18 +2,6 @@
 
 #include "ansi_codec.h"
 
-#include <algorithm>
-
-namespace {
-
-QString descriptionOf(std::span<const uint8_t, ControllerImage::RowSize> r, const AnsiCodec& codec) {
-    const auto* begin = r.data() + ControllerImage::Description;
-    const auto* end = begin + ControllerImage::DescriptionWidth;
-    const auto* zero = std::find(begin, end, uint8_t{0});
-    return codec.decode(reinterpret_cast<const char*>(begin), zero - begin);
-}
-
-} // namespace
 
 bool UsersFilter::isUsed(const ControllerImage& image, int row) {
     using CI = ControllerImage;
@@ -31,7 +19,7 @@ bool UsersFilter::matches(const ControllerImage& image, int row, const AnsiCodec
         return true;
     const auto r = image.row(row);
     const auto has = [&wanted](const QString& field) { return field.contains(wanted, Qt::CaseInsensitive); };
-    if (has(UnpackDigits(r.subspan(CI::UserCode, CI::UserCodeWidth))) || has(descriptionOf(r, codec)))
+    if (has(UnpackDigits(r.subspan(CI::UserCode, CI::UserCodeWidth))) || has(DescriptionText(r, codec)))
         return true;
     // The device code only as the table shows it: for a valid device.
     return r[CI::DeviceValid] == CI::ValidMarker &&

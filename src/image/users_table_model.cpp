@@ -43,11 +43,7 @@ bool UsersTableModel::checkState(int row, int column) const {
 }
 
 QString UsersTableModel::descriptionText(int row) const {
-    const auto r = image_.row(row);
-    const auto* begin = r.data() + ControllerImage::Description;
-    const auto* end = begin + ControllerImage::DescriptionWidth;
-    const auto* zero = std::find(begin, end, uint8_t{0});
-    return codec_.decode(reinterpret_cast<const char*>(begin), zero - begin);
+    return DescriptionText(image_.row(row), codec_);
 }
 
 QVariant UsersTableModel::data(const QModelIndex& index, int role) const {

@@ -3,20 +3,16 @@
 #include "ansi_codec.h"
 #include "text_store.h"
 
-namespace {
-const QString section = QStringLiteral("Settings");
-}
-
 SystemLoginSettings SiteSetup::systemLogin(TextStore& regFile) {
     SystemLoginSettings s;
-    s.name = regFile.readString(section, QStringLiteral("SystemLoginName"), s.name).trimmed();
+    s.name = regFile.readString(section(), QStringLiteral("SystemLoginName"), s.name).trimmed();
     return s;
 }
 
 int SiteSetup::codePage(TextStore& regFile) {
     const int fromLocale = AnsiCodec::codePageForLocale(AnsiCodec::environmentLocale());
     bool ok = false;
-    const int set = regFile.readString(section, QStringLiteral("CodePage")).trimmed().toInt(&ok);
+    const int set = regFile.readString(section(), QStringLiteral("CodePage")).trimmed().toInt(&ok);
     return ok && AnsiCodec::isSiteCodePage(set) ? set : fromLocale;
 }
 
@@ -26,16 +22,16 @@ const QString passwordKey = QStringLiteral("SystemLoginPassword");
 
 QString SiteSetup::systemPassword(TextStore& regFile, const QString& fallback) {
     regFile.reload();
-    const QString password = regFile.readString(section, passwordKey).trimmed();
+    const QString password = regFile.readString(section(), passwordKey).trimmed();
     return password.isEmpty() ? fallback : password;
 }
 
 void SiteSetup::dropSystemPassword(TextStore& regFile, bool used,
                                    const std::function<void(bool used)>& dropped) {
     regFile.reload();
-    if (!regFile.hasKey(section, passwordKey))
+    if (!regFile.hasKey(section(), passwordKey))
         return;
-    regFile.eraseKey(section, passwordKey);
+    regFile.eraseKey(section(), passwordKey);
     try {
         regFile.save();
         if (dropped)

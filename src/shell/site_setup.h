@@ -12,6 +12,8 @@ class TextStore;
 // an installer may leave there once.
 class SiteSetup {
 public:
+    // The REGFILE.INI section every site setting lives in.
+    static QString section() { return QStringLiteral("Settings"); }
     // [Settings] SystemLoginName, else the built-in name.
     static SystemLoginSettings systemLogin(TextStore& regFile);
     // [Settings] CodePage, else the one the user's locale implies. A value that is

@@ -1,14 +1,13 @@
 #include "transfer_options.h"
 
+#include "site_setup.h"
 #include "text_store.h"
 
 namespace {
 
-const QString section = QStringLiteral("Settings");
-
 int number(TextStore& store, const QString& key, int fallback, int low, int high) {
     bool ok = false;
-    const int n = store.readString(section, key).trimmed().toInt(&ok);
+    const int n = store.readString(SiteSetup::section(), key).trimmed().toInt(&ok);
     return ok && n >= low && n <= high ? n : fallback;
 }
 
@@ -25,8 +24,9 @@ TransferOptions TransferOptions::read(TextStore& regFile) {
 
 void TransferOptions::writeSwitches(TextStore& regFile) const {
     regFile.reload();
-    regFile.writeString(section, QStringLiteral("VerifyAfterWriting"),
+    regFile.writeString(SiteSetup::section(), QStringLiteral("VerifyAfterWriting"),
                         QString::number(verifyAfterWriting ? 1 : 0));
-    regFile.writeString(section, QStringLiteral("FastTransfers"), QString::number(fastTransfers ? 1 : 0));
+    regFile.writeString(SiteSetup::section(), QStringLiteral("FastTransfers"),
+                        QString::number(fastTransfers ? 1 : 0));
     regFile.save();
 }
