@@ -18,6 +18,7 @@
 #include "port_table.h"
 #include "program_paths.h"
 #include "system_log.h"
+#include "users_csv.h"
 #include "version_info.h"
 
 #include <QCommandLineParser>
@@ -33,16 +34,6 @@
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
-
-namespace {
-
-// Clears a pointer to a local when the local's scope ends, however it ends.
-struct ClearOnExit {
-    ControllerSession*& pointer;
-    ~ClearOnExit() { pointer = nullptr; }
-};
-
-} // namespace
 
 using namespace CliTexts;
 
@@ -541,9 +532,10 @@ ExitCode CliCommands::compare() {
         ImageComparison::compare(first, second, AnsiCodec::site(), site_->comparisonWords());
     const QString nameA = isController(a) ? text(Msg::ControllerWord) : QFileInfo(a).fileName();
     const QString nameB = isController(b) ? text(Msg::ControllerWord) : QFileInfo(b).fileName();
-    const QString summary = differences.empty()
-                                ? text(Msg::NoDifferences)
-                                : text(Msg::DifferenceCount, {QString::number(differences.size())});
+    QString summary = differences.empty() ? text(Msg::NoDifferences)
+                                          : text(Msg::DifferenceCount, {QString::number(differences.size())});
+    if (isController(a) || isController(b))
+        summary += QStringLiteral(". ") + text(Msg::PcOnlyNotCompared);
     site_->appendLog(text(Msg::CompareResult, {nameA + QStringLiteral(" / ") + nameB, summary}));
     const auto where = [this](int slot) {
         return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
@@ -608,7 +600,7 @@ ExitCode CliCommands::importCsv() {
         return ExitCode::BadFile;
     }
     if (!line) {
-        say(text(Msg::ImportRefused, {QString::number(errors.size())}));
+        say(UsersCsv::refusal(size_t(errors.size()), site_->messages));
         for (const QString& e : errors)
             say(e);
         return ExitCode::BadFile;

@@ -58,6 +58,17 @@ void PackDigits(std::span<uint8_t> field, const QString& text, int count) {
         field[size_t(i)] = uint8_t(text[i].unicode() & 0x0F);
 }
 
+ControllerImage ControllerImage::controllerPart() const {
+    ControllerImage part;
+    for (int i = 0; i < UserCount; ++i) {
+        const auto from = row(i);
+        std::copy_n(from.begin(), RecordSize, part.row(i).begin());
+    }
+    const auto s = settings();
+    std::copy(s.begin(), s.end(), part.settings().begin());
+    return part;
+}
+
 QString UnpackDigits(std::span<const uint8_t> field) {
     QString text;
     for (uint8_t b : field) {

@@ -68,6 +68,9 @@ public:
     std::span<uint8_t, Size> bytes() { return bytes_; }
     std::span<const uint8_t, Size> bytes() const { return bytes_; }
     QByteArray toByteArray() const;
+    // What the controller itself holds: a copy whose PC-only bytes (the
+    // descriptions) are as a new image has them.
+    ControllerImage controllerPart() const;
 
     bool operator==(const ControllerImage&) const = default;
 

@@ -1,6 +1,7 @@
 #include "users_csv.h"
 
 #include "ansi_codec.h"
+#include "message_ids.h"
 #include "message_table.h"
 #include "users_filter.h"
 
@@ -26,6 +27,7 @@ enum Text {
     DescriptionCodePage = 406,
     UnclosedQuote = 407,
     LineText = 408,
+    UnknownDeviceType = 486,
 };
 
 QString quoted(const QString& field) {
@@ -119,6 +121,11 @@ const QStringList& UsersCsv::columns() {
         QStringLiteral("door 2"),      QStringLiteral("user code"),   QStringLiteral("device valid"),
         QStringLiteral("device type"), QStringLiteral("device code"), QStringLiteral("description")};
     return names;
+}
+
+QString UsersCsv::refusal(size_t errors, const MessageTable& messages) {
+    return errors == 1 ? messages.MessageText(Msg::ImportRefusedOneError)
+                       : messages.MessageText(Msg::ImportRefused, {QString::number(errors)});
 }
 
 QByteArray UsersCsv::write(const ControllerImage& image, const AnsiCodec& codec) {
@@ -215,6 +222,9 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         row.deviceType = f[6].toInt(&ok);
         if (!ok || row.deviceType < 0 || row.deviceType > 255)
             fail(rec.line, BadDeviceType, {f[6]});
+        else if (row.deviceValid && row.deviceType != CI::DeviceAccessTag &&
+                 row.deviceType != CI::DeviceRadioKey)
+            fail(rec.line, UnknownDeviceType, {f[6]}); // a valid device of no type the controller has
         row.deviceCode = QByteArray::fromHex(f[7].toLatin1());
         const bool hex = std::all_of(f[7].cbegin(), f[7].cend(), [](QChar c) {
             const QChar l = c.toLower();

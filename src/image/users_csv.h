@@ -35,4 +35,6 @@ public:
                        const MessageTable& messages);
 
     static const QStringList& columns();
+    // What the window and the command line say when a file with errors is refused.
+    static QString refusal(size_t errors, const MessageTable& messages);
 };

@@ -69,7 +69,7 @@ void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, con
     const QString controller = text(Msg::ControllerWord);
     if (purpose == TransferEngine::ReadPurpose::Compare) {
         keepBackup(read);
-        c_.window.showDifferences(controller, differences);
+        c_.window.showDifferences(controller, differences, true);
         const QString line = text(Msg::CompareResult, {controller, c_.window.lblSummary->text()});
         c_.appendLog(line);
         c_.setStatus(line);
@@ -87,5 +87,5 @@ void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, con
         c_.appendLog(
             QStringLiteral("%1, %2: %3 / %4").arg(c_.window.where(d.slot), d.field, d.ours, d.theirs));
     c_.setStatus(failed);
-    c_.window.showDifferences(controller, differences);
+    c_.window.showDifferences(controller, differences, true);
 }

@@ -89,6 +89,9 @@ void CompareWindow::applyTexts() {
     lblSummary->setText(differences_.empty()
                             ? messages_.MessageText(NoDifferences)
                             : messages_.MessageText(CountText, {QString::number(differences_.size())}));
+    if (controller_)
+        lblSummary->setText(lblSummary->text() + QStringLiteral(". ") +
+                            messages_.MessageText(Msg::PcOnlyNotCompared));
     for (int i = 0; i < DifferenceList->topLevelItemCount(); ++i)
         DifferenceList->topLevelItem(i)->setText(0, where(differences_[size_t(i)].slot));
 }
@@ -98,9 +101,10 @@ void CompareWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void CompareWindow::showDifferences(const QString& otherName,
-                                    const std::vector<ImageDifference>& differences) {
+void CompareWindow::showDifferences(const QString& otherName, const std::vector<ImageDifference>& differences,
+                                    bool controller) {
     otherName_ = otherName;
+    controller_ = controller;
     differences_ = differences;
     DifferenceList->clear();
     QList<QTreeWidgetItem*> items;

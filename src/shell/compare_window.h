@@ -22,8 +22,10 @@ class CompareWindow : public QDialog {
 public:
     CompareWindow(const MessageTable& messages, MessagePresenter& presenter, QWidget* parent = nullptr);
 
-    // Shows the differences of the image against `otherName` (a file, or the controller).
-    void showDifferences(const QString& otherName, const std::vector<ImageDifference>& differences);
+    // Shows the differences of the image against `otherName` (a file, or the
+    // controller, against which what only the PC keeps is not compared).
+    void showDifferences(const QString& otherName, const std::vector<ImageDifference>& differences,
+                         bool controller = false);
 
     // The result as text: a heading, then one tab-separated line per difference.
     QString text() const;
@@ -53,5 +55,6 @@ private:
     MessagePresenter& presenter_;  // the program's message box, made before every window
     QString otherName_;
     std::vector<ImageDifference> differences_;
+    bool controller_ = false;
     QFileDialog* saveDialog_ = nullptr;
 };

@@ -64,7 +64,7 @@ std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& re
     QString fileName = folder + stem + QStringLiteral(".CYV");
     for (int n = 2; QFileInfo::exists(fileName); ++n)
         fileName = folder + stem + QStringLiteral("_%1.CYV").arg(n);
-    write(fileName, read);
+    write(fileName, read.controllerPart()); // not the descriptions the read was given to keep
 
     // Only our own backups are counted and removed; anything else put there stays.
     static const QRegularExpression ours(QStringLiteral(R"(^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.CYV$)"));

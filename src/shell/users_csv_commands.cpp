@@ -6,6 +6,7 @@
 #include "file_commands.h"
 #include "message_ids.h"
 #include "message_table.h"
+#include "users_csv.h"
 #include "users_table_model.h"
 
 void UsersCsvCommands::exportUsers() {
@@ -17,7 +18,7 @@ void UsersCsvCommands::importUsers() {
     const QByteArray before = c_.image.toByteArray();
     const auto done = c_.files().importUsers(c_.dialogParent, [this](const QStringList& errors) {
         c_.errors.show(c_.messages.MessageText(Msg::ImportUsersTitle),
-                       c_.messages.MessageText(Msg::ImportRefused, {QString::number(errors.size())}), errors,
+                       UsersCsv::refusal(size_t(errors.size()), c_.messages), errors,
                        c_.messages.MessageText(Msg::CloseWord));
     });
     if (!done)

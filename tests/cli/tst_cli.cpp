@@ -187,7 +187,9 @@ private slots:
         const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(json.value(QStringLiteral("a")).toString(), QStringLiteral("Controller"));
         QVERIFY(json.value(QStringLiteral("differences")).toArray().isEmpty());
-        QVERIFY(log().contains(QStringLiteral("Compare with Controller / demo.CYV: No differences")));
+        QVERIFY(
+            log().contains(QStringLiteral("Compare with Controller / demo.CYV: No differences. Descriptions "
+                                          "are kept on the PC only and were not compared.")));
     }
 
     // Users out to CSV and back in: the one changed code is the one difference.
@@ -228,6 +230,8 @@ private slots:
         r = asSystem({QStringLiteral("import-csv"), QStringLiteral("bad.csv"), QStringLiteral("edited.CYV")});
         QCOMPARE(r.code, 6);
         QVERIFY2(r.err.contains(QStringLiteral("has one digit")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("The file was not imported: 1 error. Nothing was changed.")),
+                 qPrintable(r.err));
         QCOMPARE(fileBytes(path(QStringLiteral("edited.CYV"))), edited);
     }
 

@@ -202,7 +202,9 @@ private slots:
         runWhileDown(main()->btnUpload);
         QTRY_VERIFY(main()->frmCompare->isVisible());
         QCOMPARE(resultRows(), QStringList{QStringLiteral("Slot 2|Door 2|Ticked|Not ticked")});
-        QCOMPARE(status(), QStringLiteral("Compare with Controller: Differences: 1"));
+        QCOMPARE(status(),
+                 QStringLiteral("Compare with Controller: Differences: 1. Descriptions are kept on the "
+                                "PC only and were not compared."));
         QVERIFY(main()->image() == before);
         QVERIFY(main()->unsavedChanges);
         QCOMPARE(backupFiles().size(), 2);

@@ -142,14 +142,14 @@ private slots:
                  (QStringList{QStringLiteral("2026-12-16_09-32-00.CYV"), names[3], names[4],
                               QStringLiteral("my notes.CYV")}));
 
-        // It reads back under the site's key, byte for byte.
+        // It reads back under the site's key: what the controller holds, byte for byte.
         ControllerImage restored;
         QByteArray stream;
         QCOMPARE(
             ConfigFile(folder()).ReadConfigFile(backups + names[4], key_.text, stream, boxes_, messages_),
             ConfigFile::FormatWord);
         ConfigFile::ExtractImage(stream, restored);
-        QVERIFY(restored == patterned(6));
+        QVERIFY(restored == patterned(6).controllerPart());
 
         // Restore Backup opens in the backups folder and loads like Load.
         QString seen;
@@ -157,7 +157,7 @@ private slots:
         const auto loaded = files_->restoreBackup(&parent_, {});
         QVERIFY(loaded);
         QCOMPARE(seen, QDir::cleanPath(backups));
-        QVERIFY(image_ == patterned(4));
+        QVERIFY(image_ == patterned(4).controllerPart());
         QVERIFY(files_->lastFolder.isEmpty()); // Load still starts where it did
     }
 

@@ -8,6 +8,7 @@
 #include "compare_window.h"
 #include "config_file.h"
 #include "controller_image.h"
+#include "error_list_dialog.h"
 #include "message_table.h"
 #include "users_table_model.h"
 
@@ -196,6 +197,83 @@ private slots:
             QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
         QVERIFY(shown(3, M::UserCode) != QStringLiteral("97531"));
         QVERIFY(!m->unsavedChanges);
+    }
+
+    // A valid device must be of a type the controller knows; a slot without a
+    // device keeps whatever type byte it has, as an export of it writes.
+    void importChecksDeviceTypes_data() {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("error");
+        const QString unknown =
+            QStringLiteral("Line 2: device type \"%1\" is not one the controller knows: 1 (Access Tag) or 2 "
+                           "(Radio Key)");
+        for (const char* type : {"3", "0", "255"})
+            QTest::newRow(type) << QByteArray("5;1;1;0;4711;1;") + type + ";0100A1B2C3;Gate\r\n"
+                                << unknown.arg(QLatin1String(type));
+        QTest::newRow("no device, type 0") << QByteArray("5;1;1;0;4711;0;0;;Gate\r\n") << QString();
+        QTest::newRow("radio key") << QByteArray("5;1;1;0;4711;1;2;0100A1B2C3;Gate\r\n") << QString();
+    }
+    void importChecksDeviceTypes() {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, error);
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        writeFile(
+            QStringLiteral("users.csv"),
+            "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n" +
+                row);
+        ErrorListDialog* errors = m->frmErrorList;
+        QString summary, listed;
+        whenVisible(errors, [&] {
+            summary = errors->lblSummary->text();
+            listed = errors->ErrorList->toPlainText();
+            QTest::mouseClick(errors->btnClose, Qt::LeftButton);
+        });
+        answerFileDialog(path(QStringLiteral("users.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        if (error.isEmpty()) {
+            QCOMPARE(summary, QString());
+            QCOMPARE(shown(5, M::UserCode), QStringLiteral("4711"));
+            QVERIFY(m->unsavedChanges);
+            answerBox(Answer::No); // Exit asks about the imported users
+        } else {
+            QCOMPARE(summary, QStringLiteral("The file was not imported: 1 error. Nothing was changed."));
+            QCOMPARE(listed, error);
+            QCOMPARE(shown(5, M::UserCode), QString());
+            QVERIFY(!m->unsavedChanges);
+        }
+        exitProgram();
+    }
+
+    // Compare with the Controller: descriptions, which only the PC keeps, are
+    // left out and the window says so; the backup of that read holds only
+    // what the controller holds.
+    void compareWithTheControllerLeavesOutDescriptions() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        startLink();
+        upload();
+        typeIntoCell(1, M::Description, QStringLiteral("Front desk"));
+        typeIntoCell(2, M::UserCode, QStringLiteral("8642"));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareController1));
+        CompareWindow* compare = m->frmCompare;
+        QVERIFY(waitFor([compare] { return compare->isVisible(); }));
+        QCOMPARE(
+            compare->lblSummary->text(),
+            QStringLiteral("Differences: 1. Descriptions are kept on the PC only and were not compared."));
+        QCOMPARE(compare->DifferenceList->topLevelItem(0)->text(0), QStringLiteral("Slot 2"));
+        click(compare->btnClose);
+
+        QCOMPARE(backups().size(), 2); // the upload's and the compare's
+        for (const QString& name : backups()) {
+            const ControllerImage kept = readFile(QStringLiteral("Config/Backups/") + name);
+            QVERIFY(imageMatchesMemory(kept, *sim_));
+            QCOMPARE(description(kept, 1), QString());
+        }
+        QCOMPARE(shown(1, M::Description), QStringLiteral("Front desk"));
+        click(m->btnStop);
+        answerBox(Answer::No); // Exit asks about the edits
+        exitProgram();
     }
 
     // Import and export users as CSV, compare with a file, Verify after

@@ -95,5 +95,7 @@ enum : int {
     PermissionDenied = 470,
     ChangeLoginWaitsForSave = 484,
     LogBusy = 485,
+    ImportRefusedOneError = 487,
+    PcOnlyNotCompared = 488,
 };
 } // namespace Msg

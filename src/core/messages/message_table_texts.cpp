@@ -512,6 +512,10 @@ const QStringList& MessageTable::builtinTexts() {
             "Change Login waits until nothing is unsaved: save the changes, or drop them with New."), // 484
         QStringLiteral(
             "another program has been writing the log for too long; the line was not written"), // 485
+        QStringLiteral(
+            "device type \"%s\" is not one the controller knows: 1 (Access Tag) or 2 (Radio Key)"), // 486
+        QStringLiteral("The file was not imported: 1 error. Nothing was changed."),                 // 487
+        QStringLiteral("Descriptions are kept on the PC only and were not compared."),              // 488
     };
     return texts;
 }
