@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <span>
 
+class AnsiCodec;
+
 // The PC's copy of the controller's configuration memory: 500 user rows of 95
 // bytes followed by the 145-byte settings block. The layout is also the file
 // format, so every offset here is fixed.
-class AnsiCodec;
-
 class ControllerImage {
 public:
     static constexpr int UserCount = 500;
