@@ -35,8 +35,25 @@ void TMenuItem::addSeparator(const QString& name) {
 void TMenuItem::setCaption(const QString& caption) {
     if (isSeparator())
         separatorCaption_ = caption;
+    else if (shownOver_)
+        caption_ = caption;
     else
         setText(caption);
+}
+
+void TMenuItem::showText(const QString& text) {
+    if (text.isEmpty()) {
+        if (shownOver_) {
+            shownOver_ = false;
+            setText(caption_);
+        }
+        return;
+    }
+    if (!shownOver_) {
+        caption_ = this->text();
+        shownOver_ = true;
+    }
+    setText(text);
 }
 
 void TMenuItem::setUsable(bool enabled) {

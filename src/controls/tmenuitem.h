@@ -21,8 +21,11 @@ public:
     void addSeparator(const QString& name);
 
     // A separator keeps its stored caption ("-") for the text files but shows no text.
-    QString caption() const { return isSeparator() ? separatorCaption_ : text(); }
+    QString caption() const { return isSeparator() ? separatorCaption_ : shownOver_ ? caption_ : text(); }
     void setCaption(const QString& caption);
+    // Words shown for now in place of the caption, which stays what the text
+    // files read and write; an empty text shows the caption again.
+    void showText(const QString& text);
 
     // Whether the item may be used; kept apart from visibility, since Qt
     // reports hidden actions as disabled.
@@ -40,4 +43,6 @@ private:
     QMenu* menu_ = nullptr;
     bool enabled_ = true;
     QString separatorCaption_;
+    QString caption_; // while shownOver_
+    bool shownOver_ = false;
 };

@@ -1,5 +1,8 @@
 #include "tspeedbutton.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 TSpeedButton::TSpeedButton(const QString& name, QWidget* parent, const QString& caption, int groupIndex,
                            bool allowAllUp)
     : QToolButton(parent), GroupIndex(groupIndex), AllowAllUp(allowAllUp) {
@@ -44,4 +47,18 @@ void TSpeedButton::nextCheckState() {
         return;
     }
     setDown(true);
+}
+
+QString TSpeedButton::shownHint() const {
+    if (isEnabled() || disabledReason_.isEmpty())
+        return toolTip();
+    return toolTip().isEmpty() ? disabledReason_ : toolTip() + u'\n' + disabledReason_;
+}
+
+bool TSpeedButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !isEnabled() && !disabledReason_.isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownHint(), this);
+        return true;
+    }
+    return QToolButton::event(event);
 }

@@ -19,6 +19,10 @@ public:
 
     bool isDown() const { return isChecked(); }
     void setDown(bool down);
+    // Why the button is disabled, added to its hint while it is; the hint
+    // itself stays what the text files read and write.
+    void setDisabledReason(const QString& reason) { disabledReason_ = reason; }
+    QString shownHint() const;
 
     int GroupIndex = 0;
     bool AllowAllUp = false;
@@ -26,10 +30,12 @@ public:
 
 protected:
     void nextCheckState() override;
+    bool event(QEvent* event) override;
 
 private:
     void putOthersUp();
 
     bool inClick_ = false;
     bool settingDown_ = false;
+    QString disabledReason_;
 };

@@ -10,6 +10,11 @@ ControllerImage::ControllerImage() {
     ResetImage();
 }
 
+bool ControllerImage::isBlank() const {
+    static const ControllerImage blank;
+    return controllerPart() == blank;
+}
+
 void ControllerImage::ResetImage() {
     for (int i = 0; i < UserCount; ++i) {
         auto r = row(i);

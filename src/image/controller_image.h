@@ -71,6 +71,9 @@ public:
     // What the controller itself holds: a copy whose PC-only bytes (the
     // descriptions) are as a new image has them.
     ControllerImage controllerPart() const;
+    // Whether the controller would get nothing from it that New does not give:
+    // no user, no changed setting (descriptions stay on the PC).
+    bool isBlank() const;
 
     bool operator==(const ControllerImage&) const = default;
 

@@ -28,6 +28,7 @@ enum Text {
     UnclosedQuote = 407,
     LineText = 408,
     UnknownDeviceType = 486,
+    LeadingZerosLost = 498,
 };
 
 QString quoted(const QString& field) {
@@ -153,10 +154,11 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
                                 const MessageTable& messages) {
     Result result;
     result.image = image;
-    const auto fail = [&](int line, int message, const QStringList& args = {}) {
-        result.errors.push_back(
-            {line,
-             messages.MessageText(LineText, {QString::number(line), messages.MessageText(message, args)})});
+    const auto fail = [&](int line, int message, const QStringList& args = {}, bool zerosLost = false) {
+        QString why = messages.MessageText(message, args);
+        if (zerosLost) // what a spreadsheet does to a code it took for a number
+            why += QStringLiteral("; ") + messages.MessageText(LeadingZerosLost);
+        result.errors.push_back({line, messages.MessageText(LineText, {QString::number(line), why})});
     };
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
@@ -218,7 +220,7 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         if (!digits || row.code.size() > CI::UserCodeWidth)
             fail(rec.line, BadCode, {row.code});
         else if (row.code.size() == 1)
-            fail(rec.line, OneDigitCode, {row.code});
+            fail(rec.line, OneDigitCode, {row.code}, true);
         row.deviceType = f[6].toInt(&ok);
         if (!ok || row.deviceType < 0 || row.deviceType > 255)
             fail(rec.line, BadDeviceType, {f[6]});
@@ -231,7 +233,7 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
             return (l >= u'0' && l <= u'9') || (l >= u'a' && l <= u'f');
         });
         if (!f[7].isEmpty() && (!hex || f[7].size() != 2 * CI::DeviceCodeWidth))
-            fail(rec.line, BadDeviceCode, {f[7]});
+            fail(rec.line, BadDeviceCode, {f[7]}, hex && f[7].size() < 2 * CI::DeviceCodeWidth);
         if (f[7].isEmpty())
             row.deviceCode = QByteArray(CI::DeviceCodeWidth, char(CI::NoDigit));
         const QString description = f[8];

@@ -2,7 +2,6 @@
 
 #include "ansi_codec.h"
 
-
 bool UsersFilter::isUsed(const ControllerImage& image, int row) {
     using CI = ControllerImage;
     const auto r = image.row(row);

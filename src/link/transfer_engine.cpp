@@ -151,13 +151,16 @@ void TransferEngine::secondPassed() {
     }
 }
 
+bool TransferEngine::downloadable() const {
+    return state_.imageValid || (state_.imageIncomplete && state_.rowsRead > 0) || !image_.isBlank();
+}
+
 void TransferEngine::imageReplaced(bool valid) {
-    const bool before = downloadable();
     state_.imageValid = valid;
     state_.imageIncomplete = false;
     state_.rowsRead = 0;
     // A stopped link's controls are the window's to set.
-    if (running_ && downloadable() != before)
+    if (running_)
         emit stateChanged();
 }
 
@@ -276,6 +279,11 @@ void TransferEngine::download() {
         return;
     if (uploading())
         endUploadEarly();
+    if (!downloadable()) {
+        say(MsgNothingToWrite);
+        emit stateChanged(); // the button clicked down goes up again
+        return;
+    }
     armDefault(false);
     // The button stays down while the question is open; the link may be stopped
     // or the transfer ended meanwhile.

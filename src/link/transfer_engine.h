@@ -87,6 +87,7 @@ public:
         MsgVerifying = 369,
         MsgReadNeedsStart = 383,
         MsgWriteNeedsStart = 480,
+        MsgNothingToWrite = 500,
         MsgResetNeedsStart = 481,
         MsgNothingToStop = 482,
     };
@@ -144,8 +145,10 @@ public:
 
     bool running() const { return running_; }
     Activity activity() const { return activity_; }
-    // Whether the image may be written: read whole, loaded, or read in part.
-    bool downloadable() const { return state_.imageValid || state_.imageIncomplete; }
+    // Whether the image may be written: read whole, loaded, read in part, or
+    // holding something; a New image, or one an upload stopped before its
+    // first row left empty, never blanks a controller.
+    bool downloadable() const;
     int progress() const { return progress_; }
     // Why a verb can do nothing now (a message row), or 0 when it can act.
     int whyIdle(Verb verb) const;

@@ -1,6 +1,8 @@
 #include "edit_history.h"
 
 #include "controller_image.h"
+#include "message_ids.h"
+#include "message_table.h"
 #include "users_table_model.h"
 
 #include <QUndoCommand>
@@ -10,11 +12,17 @@ namespace {
 constexpr int UsersBytes = ControllerImage::UserCount * ControllerImage::RowSize;
 } // namespace
 
+class HistoryStep : public QUndoCommand {
+public:
+    virtual EditHistory::StepName name() const = 0;
+};
+
 // A step's first redo is the edit itself, already done.
-class RowStep : public QUndoCommand {
+class RowStep : public HistoryStep {
 public:
     RowStep(EditHistory& h, int row, QByteArray before, QByteArray after)
         : h_(h), row_(row), before_(std::move(before)), after_(std::move(after)) {}
+    EditHistory::StepName name() const override { return {EditHistory::StepName::Slot, row_ + 1}; }
     void undo() override { h_.setRow(row_, before_); }
     void redo() override {
         if (!first_)
@@ -29,10 +37,17 @@ private:
     bool first_ = true;
 };
 
-class UsersStep : public QUndoCommand {
+class UsersStep : public HistoryStep {
 public:
     UsersStep(EditHistory& h, QByteArray before, QByteArray after)
-        : h_(h), before_(std::move(before)), after_(std::move(after)) {}
+        : h_(h), before_(std::move(before)), after_(std::move(after)) {
+        for (int row = 0; row < ControllerImage::UserCount; ++row) {
+            const qsizetype at = qsizetype(row) * ControllerImage::RowSize;
+            if (before_.mid(at, ControllerImage::RowSize) != after_.mid(at, ControllerImage::RowSize))
+                ++changed_;
+        }
+    }
+    EditHistory::StepName name() const override { return {EditHistory::StepName::Import, changed_}; }
     void undo() override { h_.setUsers(before_); }
     void redo() override {
         if (!first_)
@@ -43,13 +58,15 @@ public:
 private:
     EditHistory& h_;
     QByteArray before_, after_;
+    int changed_ = 0;
     bool first_ = true;
 };
 
-class PageStep : public QUndoCommand {
+class PageStep : public HistoryStep {
 public:
     PageStep(EditHistory& h, QObject* control, QVariantList before, QVariantList after)
         : h_(h), control_(control), before_(std::move(before)), after_(std::move(after)) {}
+    EditHistory::StepName name() const override { return {EditHistory::StepName::Settings, 0}; }
     void undo() override { h_.setPage(before_); }
     void redo() override {
         if (!first_)
@@ -78,6 +95,36 @@ EditHistory::EditHistory(ControllerImage& image, UsersTableModel& model,
                          std::function<void(const QVariantList&)> showPage, QObject* parent)
     : QObject(parent), image_(image), model_(model), readPage_(std::move(readPage)),
       showPage_(std::move(showPage)) {}
+
+std::optional<EditHistory::StepName> EditHistory::nextUndo() const {
+    if (!stack_.canUndo())
+        return std::nullopt;
+    return static_cast<const HistoryStep*>(stack_.command(stack_.index() - 1))->name();
+}
+
+std::optional<EditHistory::StepName> EditHistory::nextRedo() const {
+    if (!stack_.canRedo())
+        return std::nullopt;
+    return static_cast<const HistoryStep*>(stack_.command(stack_.index()))->name();
+}
+
+QString EditHistory::menuText(const std::optional<StepName>& step, bool redo, const MessageTable& messages) {
+    if (!step)
+        return {};
+    switch (step->kind) {
+    case StepName::Slot:
+        return messages.MessageText(redo ? Msg::RedoSlotEdit : Msg::UndoSlotEdit,
+                                    {QString::number(step->number)});
+    case StepName::Import:
+        if (step->number == 1)
+            return messages.MessageText(redo ? Msg::RedoImportOne : Msg::UndoImportOne);
+        return messages.MessageText(redo ? Msg::RedoImport : Msg::UndoImport,
+                                    {QString::number(step->number)});
+    case StepName::Settings:
+        break;
+    }
+    return messages.MessageText(redo ? Msg::RedoSettings : Msg::UndoSettings);
+}
 
 void EditHistory::rowEdited(int row, const QByteArray& before) {
     const auto r = image_.row(row);

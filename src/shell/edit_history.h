@@ -4,8 +4,10 @@
 #include <QUndoStack>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class ControllerImage;
+class MessageTable;
 class UsersTableModel;
 
 // Undo and redo of the operator's edits: each stored cell of the users
@@ -19,6 +21,16 @@ public:
                 std::function<void(const QVariantList&)> showPage, QObject* parent = nullptr);
 
     QUndoStack& stack() { return stack_; }
+
+    // What a step changed, for the words of the Undo and Redo items.
+    struct StepName {
+        enum Kind { Slot, Import, Settings } kind;
+        int number; // the slot, or how many slots an import changed
+    };
+    std::optional<StepName> nextUndo() const;
+    std::optional<StepName> nextRedo() const;
+    // "Undo edit of slot 5"; empty when there is no such step.
+    static QString menuText(const std::optional<StepName>& step, bool redo, const MessageTable& messages);
 
     // A users-table cell was stored; `before` is the row as it was.
     void rowEdited(int row, const QByteArray& before);

@@ -166,6 +166,11 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
             [this](bool clean) { setUnsavedChanges(!clean); });
     connect(&history_->stack(), &QUndoStack::canUndoChanged, Undo1, &TMenuItem::setUsable);
     connect(&history_->stack(), &QUndoStack::canRedoChanged, Redo1, &TMenuItem::setUsable);
+    connect(&history_->stack(), &QUndoStack::indexChanged, this, [this] {
+        Undo1->showText(EditHistory::menuText(history_->nextUndo(), false, messages_));
+        Redo1->showText(EditHistory::menuText(history_->nextRedo(), true, messages_));
+        showDownloadState(); // an image that holds something may be written
+    });
     usersCsv_ = std::make_unique<UsersCsvCommands>(UsersCsvCommands::Context{
         messages_, image_, *usersModel_, *history_, *frmErrorList, this,
         [this]() -> FileCommands& { return files(); }, [this](const QString& text) { setStatusText(text); },
@@ -306,11 +311,12 @@ void MainWindow::btnNewClick() {
     finishCellEdit();
     setCurrentFile(QString());
     engine_->imageReplaced(false);
-    btnDownload->setEnabled(false);
     image_.ResetImage();
     ImageToPage();
     usersModel_->refresh();
     history_->restart(true);
+    btnDownload->setEnabled(false);
+    showDownloadState();
 }
 
 void MainWindow::guarded(const std::function<void()>& handler) {

@@ -34,6 +34,7 @@ class LinkPort;
 class MessagePresenter;
 class Permissions;
 class QFileDialog;
+class QLabel;
 class QPrinter;
 class QSettings;
 class QTimer;
@@ -319,6 +320,7 @@ public:
     TOvcTable* DeviceTable;
     TLabel* lblFind;
     TEdit* edtFind;
+    QLabel* lblMatches;
     TCheckBox* cbUsedOnly;
 
     // Settings page
@@ -368,6 +370,9 @@ private:
     bool allowed(Control control) const;
     // The link's state shown on its controls, as far as the login in force may use them.
     void showLinkState();
+    // PC >> VX3 as the image now allows, and the reason in its hint when it is disabled.
+    void showDownloadState();
+    void showDownloadReason();
     // Which transfer button is down, whatever a click did to them.
     void showTransferButtons();
     void setLinkEnabled(Control control, bool enabled);

@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -319,8 +320,12 @@ void MainWindow::buildUsersPage() {
     lblFind->setBuddy(edtFind);
     cbUsedOnly = new TCheckBox(QStringLiteral("cbUsedOnly"), TabUsers, QStringLiteral("Used slots only"));
     cbUsedOnly->setToolTip(QStringLiteral("Hides the empty slots"));
+    // How many slots the filter shows; its words come from the message table.
+    lblMatches = new QLabel(TabUsers);
+    lblMatches->setObjectName(QStringLiteral("lblMatches"));
     find->addWidget(lblFind);
     find->addWidget(edtFind, 1);
+    find->addWidget(lblMatches);
     find->addWidget(cbUsedOnly);
     layout->addLayout(find);
     layout->addWidget(DeviceTable);
@@ -342,8 +347,14 @@ void MainWindow::buildUsersPage() {
 
 void MainWindow::applyUsersFilter() {
     const UsersFilter filter{edtFind->text(), cbUsedOnly->isChecked()};
-    for (int row = 0; row < ControllerImage::UserCount; ++row)
-        DeviceTable->setRowHidden(row, !filter.matches(image_, row, AnsiCodec::site()));
+    int matching = 0;
+    for (int row = 0; row < ControllerImage::UserCount; ++row) {
+        const bool shown = filter.matches(image_, row, AnsiCodec::site());
+        DeviceTable->setRowHidden(row, !shown);
+        matching += shown ? 1 : 0;
+    }
+    lblMatches->setText(
+        filter.active() ? messages_.MessageText(Msg::MatchingSlots, {QString::number(matching)}) : QString());
 }
 
 void MainWindow::buildConfigPage() {
@@ -392,6 +403,18 @@ void MainWindow::buildConfigPage() {
         times->addWidget(field, r, 1);
         times->addWidget(unit, r, 2);
         ++r;
+        // The reason a value is red stands in the status bar too, not only in a tooltip.
+        connect(field, &QLineEdit::textChanged, this, [this, field = field, caption = caption] {
+            QString name = caption->text();
+            name.remove(u'&');
+            const QString why =
+                messages_.MessageText(Msg::SettingOutOfRange,
+                                      {name, QString::number(field->low()), QString::number(field->high())});
+            if (!field->isValid())
+                StatusBar->setPanelText(2, why);
+            else if (StatusBar->panelText(2) == why)
+                StatusBar->setPanelText(2, QString());
+        });
     }
     // Bytes 2 and 3 travel through fields nobody sees or edits.
     for (QWidget* hidden :

@@ -4,6 +4,7 @@
 
 #include "compare_commands.h"
 #include "edit_history.h"
+#include "message_ids.h"
 #include "message_table.h"
 #include "permissions.h"
 #include "port_dialog.h"
@@ -127,10 +128,28 @@ void MainWindow::showLinkState() {
     for (int c = 0; c < LinkButtons::ControlCount; ++c)
         if (view.enabled[size_t(c)] != LinkButtons::Enable::Keep)
             setLinkEnabled(Control(c), view.enabled[size_t(c)] == LinkButtons::Enable::On);
-    showTransferButtons();
     if (view.progress != LinkButtons::Colour::Keep)
         ProgressBar->setUsedColor(view.progress == LinkButtons::Colour::Blue ? QColor(Qt::blue)
                                                                              : QColor(Qt::red));
+    showTransferButtons();
+    showDownloadReason();
+}
+
+void MainWindow::showDownloadState() {
+    if (engine_->running() && engine_->activity() == TransferEngine::Activity::Idle)
+        setLinkEnabled(LinkButtons::Download, engine_->downloadable());
+    showDownloadReason();
+}
+
+void MainWindow::showDownloadReason() {
+    // A disabled PC >> VX3 says why in its hint.
+    int why = 0;
+    if (!btnDownload->isEnabled() && allowed(LinkButtons::Download))
+        why = !engine_->downloadable() ? int(Msg::NothingToWrite)
+              : engine_->activity() != TransferEngine::Activity::Idle
+                  ? int(Msg::TransferRunning)
+                  : int(TransferEngine::MsgWriteNeedsStart);
+    btnDownload->setDisabledReason(why ? messages_.MessageText(why) : QString());
 }
 
 void MainWindow::showTransferButtons() {

@@ -12,10 +12,13 @@
 #include <QTextCursor>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kButtonTop = 56;
-}
+constexpr int kBoxHeight = 87;  // the buttons and a margin under them
+constexpr int kTextHeight = 41; // two lines
+} // namespace
 
 ProgramMessageBox::ProgramMessageBox(const MessageTable& messages, QWidget* parent)
     : QDialog(parent), messages_(messages) {
@@ -60,8 +63,11 @@ ProgramMessageBox::ProgramMessageBox(const MessageTable& messages, QWidget* pare
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     }
 
+    // Kept for the form's text files, but never shown: it only drew an empty bar under the buttons.
     statusBar1_ = new TStatusBar(QStringLiteral("StatusBar1"), this, {444});
     statusBar1_->setGeometry(0, 87, 444, 19);
+    statusBar1_->hide();
+    setFixedSize(444, kBoxHeight);
 }
 
 TButton* ProgramMessageBox::buttonFor(int which) const {
@@ -104,12 +110,18 @@ int ProgramMessageBox::ShowMessageBox(const QString& text, const QString& captio
     centredBlock.setAlignment(Qt::AlignHCenter);
     centredBlock.setLayoutDirection(layoutDirection()); // a right-to-left sentence ends at the left
     cursor.mergeBlockFormat(centredBlock);
+    // A longer message makes the box taller instead of being cut off.
+    memMessage->document()->setTextWidth(memMessage->viewport()->width());
+    const int extra = std::max(0, int(memMessage->document()->size().height()) + 2 - kTextHeight);
+    setFixedSize(444, kBoxHeight + extra);
+    panel1_->resize(444, 49 + extra);
+    memMessage->resize(436, kTextHeight + extra);
 
     for (TButton* b : {btnYes, btnNo, btnCancel, btnOK, btnYes1, btnNo1}) {
         b->hide();
         // Placed by hand, so mirrored by hand: Yes stands right of No in a right-to-left language.
         const int left = b->property("designLeft").toInt();
-        b->move(isRightToLeft() ? width() - left - b->width() : left, kButtonTop);
+        b->move(isRightToLeft() ? width() - left - b->width() : left, kButtonTop + extra);
     }
     for (const auto& shown : layout.buttons) {
         TButton* b = buttonFor(shown.button);

@@ -45,6 +45,7 @@ std::optional<VersionInfo> VersionInfo::read(const QString& executablePath) {
 }
 
 VersionInfo VersionInfo::built() {
-    return {QString::fromLatin1(VersionNumbers::FileVersion), QString::fromLatin1(VersionNumbers::ProductVersion),
-            QString::fromLatin1(VersionNumbers::CompanyName), QString::fromLatin1(VersionNumbers::ProductName)};
+    return {
+        QString::fromLatin1(VersionNumbers::FileVersion), QString::fromLatin1(VersionNumbers::ProductVersion),
+        QString::fromLatin1(VersionNumbers::CompanyName), QString::fromLatin1(VersionNumbers::ProductName)};
 }

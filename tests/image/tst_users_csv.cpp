@@ -106,15 +106,17 @@ private slots:
         QStringList lines;
         for (const auto& e : result.errors)
             lines << e.text;
+        const QString zeros =
+            QStringLiteral("; a spreadsheet may have dropped its leading zeros: format the column as text");
         const QStringList expected{
             QStringLiteral("Line 2: slot \"0\" is not a number from 1 to 500"),
             QStringLiteral("Line 4: slot 5 is listed twice (first on line 3)"),
             QStringLiteral("Line 5: user valid must be 1 or 0, not \"yes\""),
             QStringLiteral("Line 6: user code \"12a\" is not up to six digits"),
-            QStringLiteral("Line 7: user code \"7\" has one digit; a code needs at least two"),
+            QStringLiteral("Line 7: user code \"7\" has one digit; a code needs at least two") + zeros,
             QStringLiteral("Line 8: user code \"1234567\" is not up to six digits"),
             QStringLiteral("Line 9: device type \"300\" is not a number from 0 to 255"),
-            QStringLiteral("Line 10: device code \"12345\" is not ten hexadecimal digits"),
+            QStringLiteral("Line 10: device code \"12345\" is not ten hexadecimal digits") + zeros,
             QStringLiteral("Line 12: the description holds \"\u2713\", which code page 1251 cannot hold"),
             QStringLiteral("Line 13: 8 columns instead of 9"),
             QStringLiteral("Line 14: the description has 80 characters; at most 79 fit"),

@@ -512,6 +512,11 @@ private slots:
             m->btnStart->click();
             m->btnUpload->click();
             m->btnUpload->click(); // up again: a partial image, writable after a question
+            // ... once it holds something: an empty one is never written.
+            QVERIFY(!m->btnDownload->isEnabled());
+            QVERIFY(m->usersModel()->setData(m->usersModel()->index(0, UsersTableModel::UserCode),
+                                             QStringLiteral("4711"), Qt::EditRole));
+            QVERIFY(m->btnDownload->isEnabled());
         }
         TOvcTable* table = m->DeviceTable;
         const QModelIndex cell = m->usersModel()->index(2, UsersTableModel::Description);

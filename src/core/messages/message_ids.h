@@ -97,5 +97,17 @@ enum : int {
     LogBusy = 485,
     ImportRefusedOneError = 487,
     PcOnlyNotCompared = 488,
+    MatchingSlots = 489,
+    UndoSlotEdit = 490,
+    UndoImport = 491,
+    UndoImportOne = 492,
+    UndoSettings = 493,
+    RedoSlotEdit = 494,
+    RedoImport = 495,
+    RedoImportOne = 496,
+    RedoSettings = 497,
+    SettingOutOfRange = 499,
+    NothingToWrite = 500,
+    TransferRunning = 501,
 };
 } // namespace Msg

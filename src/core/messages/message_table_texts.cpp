@@ -513,9 +513,23 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral(
             "another program has been writing the log for too long; the line was not written"), // 485
         QStringLiteral(
-            "device type \"%s\" is not one the controller knows: 1 (Access Tag) or 2 (Radio Key)"), // 486
-        QStringLiteral("The file was not imported: 1 error. Nothing was changed."),                 // 487
-        QStringLiteral("Descriptions are kept on the PC only and were not compared."),              // 488
+            "device type \"%s\" is not one the controller knows: 1 (Access Tag) or 2 (Radio Key)"),    // 486
+        QStringLiteral("The file was not imported: 1 error. Nothing was changed."),                    // 487
+        QStringLiteral("Descriptions are kept on the PC only and were not compared."),                 // 488
+        QStringLiteral("Matching slots: %s"),                                                          // 489
+        QStringLiteral("&Undo edit of slot %s"),                                                       // 490
+        QStringLiteral("&Undo import of %s users"),                                                    // 491
+        QStringLiteral("&Undo import of 1 user"),                                                      // 492
+        QStringLiteral("&Undo change of the settings"),                                                // 493
+        QStringLiteral("&Redo edit of slot %s"),                                                       // 494
+        QStringLiteral("&Redo import of %s users"),                                                    // 495
+        QStringLiteral("&Redo import of 1 user"),                                                      // 496
+        QStringLiteral("&Redo change of the settings"),                                                // 497
+        QStringLiteral("a spreadsheet may have dropped its leading zeros: format the column as text"), // 498
+        QStringLiteral("%s must be from %d to %d"),                                                    // 499
+        QStringLiteral(
+            "There is nothing to write: read the controller, load a file or enter a user first."), // 500
+        QStringLiteral("A transfer is running: wait until it has ended."),                         // 501
     };
     return texts;
 }
