@@ -3,6 +3,8 @@
 // 10 ms and busy 5 ms after each write), first at the standard pacing, then
 // with fast transfers, side by side; each against the protocol floor of the
 // standard pacing (510 exchanges of 5 ticks plus the line time of every frame).
+// Last, fast transfers on a bad line (5% of replies dropped, 5% corrupted)
+// against the standard transfers on a clean one.
 //   build/bench/bench_transfer [GAP_MS]
 #include "../tests/link/pty_link.h"
 #include "../tests/support/event_wait.h"
@@ -52,5 +54,19 @@ int main(int argc, char* argv[]) {
     const bool exact = imageMatchesMemory(link.image, sim);
     std::printf("fast / standard: upload %.3f, download %.3f; refused %d; image %s\n", fastUpload / upload,
                 fastDownload / download, sim.counters.refused, exact ? "exact" : "NOT EXACT");
-    return exact ? 0 : 1;
+
+    sim.faults.drop = 0.05;
+    sim.faults.corrupt = 0.05;
+    std::printf("fast transfers on a bad line (5%% of replies dropped, 5%% corrupted):\n");
+    const double badUpload = run("fast upload", FakeControls::Upload, uploadFloor);
+    const int uploadRepeats = engine.repeats();
+    const double badDownload = run("fast download", FakeControls::Download, downloadFloor);
+    const int downloadRepeats = engine.repeats();
+    sim.faults = {};
+    const bool badExact = imageMatchesMemory(link.image, sim);
+    std::printf(
+        "bad line fast / clean standard: upload %.3f (%d repeats), download %.3f (%d repeats); image %s\n",
+        badUpload / upload, uploadRepeats, badDownload / download, downloadRepeats,
+        badExact ? "exact" : "NOT EXACT");
+    return exact && badExact ? 0 : 1;
 }

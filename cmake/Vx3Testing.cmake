@@ -5,9 +5,14 @@
 option(VX3_TEST_PCH "Precompile Qt's headers once for all test programs (GCC)" ON)
 # Test programs spend their time waiting on the product, not computing: -O1
 # compiles them a third faster than -O2. The product's libraries keep theirs.
+# Under the sanitizers the product is instrumented and the test programs only
+# link the runtime: instrumenting the tests' own code took most of that build.
 function(vx3_test_compile_options target)
     vx3_warnings(${target})
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+    if(VX3_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    endif()
 endfunction()
 
 function(vx3_test_pch_host)

@@ -18,6 +18,7 @@
 #include "port_table.h"
 #include "program_paths.h"
 #include "system_log.h"
+#include "transfer_options.h"
 #include "users_csv.h"
 #include "version_info.h"
 
@@ -68,12 +69,13 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
     };
     const QCommandLineOption login = option("login", "NAME"), port = option("port", "N"),
                              folder = option("folder", "DIR"), passwordStdin = option("password-stdin"),
-                             fast = option("fast"), json = option("json"), version = option("version");
+                             fast = option("fast"), json = option("json"), version = option("version"),
+                             verify = option("verify"), backups = option("backups", "N");
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     QCommandLineParser parser;
     // "-h" and "--help" alike; no bundled single letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version});
+    parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version, verify, backups});
     if (!parser.parse(arguments_)) {
         // The parser's own words are English only: say what went wrong in ours.
         const QStringList& a = arguments_;
@@ -93,7 +95,7 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         say(text(NeedsValue, {a.last()})); // a value-taking option came last
         return ExitCode::BadUse;
     }
-    for (const QCommandLineOption* valued : {&login, &port, &folder}) {
+    for (const QCommandLineOption* valued : {&login, &port, &folder, &backups}) {
         if (parser.isSet(*valued) && parser.value(*valued).trimmed().isEmpty()) {
             say(text(NeedsValue, {QStringLiteral("--") + valued->names().first()}));
             return ExitCode::BadUse;
@@ -109,6 +111,16 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
             return ExitCode::BadUse;
         }
     }
+    if (parser.isSet(backups)) {
+        bool ok = false;
+        o.backups = parser.value(backups).toInt(&ok);
+        if (!ok || o.backups < 1 || o.backups > TransferOptions::MaxBackupsKept) {
+            say(text(BadBackupsNumber,
+                     {QString::number(TransferOptions::MaxBackupsKept), parser.value(backups)}));
+            return ExitCode::BadUse;
+        }
+    }
+    o.verify = parser.isSet(verify);
     o.passwordStdin = parser.isSet(passwordStdin);
     o.fast = parser.isSet(fast);
     o.json = parser.isSet(json);
@@ -129,6 +141,8 @@ void CliCommands::help() {
     lines << QString() << text(OptionsHeading);
     for (int i = 0; i < int(std::size(optionSyntax)); ++i)
         row(QString::fromLatin1(optionSyntax[i]), text(FirstOptionHelp + i));
+    row(QStringLiteral("--verify"), text(VerifyOptionHelp));
+    row(QStringLiteral("--backups N"), text(BackupsOptionHelp));
     lines << QString() << text(ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
         row(QString::number(code), text(FirstExitCodeHelp + code));
@@ -398,7 +412,7 @@ std::optional<QString> CliCommands::outputName(const QString& name) {
 }
 
 std::optional<ExitCode> CliCommands::startLink(ControllerSession& session) {
-    if (const auto problem = session.start(options_.port, options_.fast)) {
+    if (const auto problem = session.start(options_.port, options_.fast, options_.verify)) {
         say(*problem);
         return ExitCode::PortUnavailable;
     }
@@ -413,9 +427,10 @@ ExitCode CliCommands::linkFailure(int outcome) {
     return ExitCode::Failed;
 }
 
-void CliCommands::keepBackup(const ControllerImage& read) {
+void CliCommands::keepBackup(const ControllerImage& read, const QString& port) {
     try {
-        site_->files->backup(read, site_->options.backupsKept, QDateTime::currentDateTime());
+        site_->files->backup(read, options_.backups ? options_.backups : site_->options.backupsKept,
+                             QDateTime::currentDateTime(), port, options_.login.toUpper());
     } catch (const AppError& e) {
         // The read itself is complete; only its copy is missing.
         const QString line = text(Msg::BackupNotSaved, {e.text()});
@@ -441,7 +456,7 @@ ExitCode CliCommands::upload() {
     const auto outcome = session.upload();
     if (outcome != ControllerSession::Outcome::Done)
         return linkFailure(int(outcome));
-    keepBackup(image);
+    keepBackup(image, session.portDescription());
     site_->files->write(*fileName, image);
     say(site_->files->logLine(112, *fileName));
     return ExitCode::Success;
@@ -471,6 +486,9 @@ ExitCode CliCommands::download() {
     const QString failed = text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())});
     say(failed);
     site_->appendLog(failed);
+    say(QStringList{text(Msg::WhereHeading), text(Msg::FieldHeading), QFileInfo(options_.words[1]).fileName(),
+                    text(Msg::ControllerWord)}
+            .join(u'\t'));
     for (const ImageDifference& d : session.verifyDifferences)
         say(QStringLiteral("%1\t%2\t%3\t%4")
                 .arg(d.slot > 0 ? text(Msg::SlotNumber, {QString::number(d.slot)}) : text(Msg::SettingsWord),
@@ -511,8 +529,13 @@ ExitCode CliCommands::compare() {
     ControllerImage first, second;
     const QString fileSide = isController(a) ? b : a;
     ControllerImage& file = isController(a) ? second : first;
-    if (const auto bad = readFile(fileSide, file, false))
+    const auto unreadable = [&](const QString& name) {
+        say(text(CompareFileUnreadable, {name == a ? QStringLiteral("A") : QStringLiteral("B"), name}));
+    };
+    if (const auto bad = readFile(fileSide, file, false)) {
+        unreadable(fileSide);
         return *bad;
+    }
     if (isController(a) || isController(b)) {
         ControllerImage& read = isController(a) ? first : second;
         ControllerSession session(*site_, *presenter_, *progress_, file);
@@ -523,8 +546,9 @@ ExitCode CliCommands::compare() {
         const auto outcome = session.readBack(read);
         if (outcome != ControllerSession::Outcome::Done)
             return linkFailure(int(outcome));
-        keepBackup(read);
+        keepBackup(read, session.portDescription());
     } else if (const auto bad = readFile(b, second, false)) {
+        unreadable(b);
         return *bad;
     }
 
@@ -635,58 +659,5 @@ ExitCode CliCommands::logCommand() {
     const QString line = text(Msg::SystemLogExported).replace(QStringLiteral("%s"), fileName);
     site_->appendLog(line);
     say(line);
-    return ExitCode::Success;
-}
-
-ExitCode CliCommands::loginsList() {
-    if (const auto no = require({{22}}))
-        return *no;
-    QJsonArray list;
-    QStringList lines{text(Msg::LoginWord) + u'\t' + text(PermissionsHeading)};
-    for (const LoginRecord& record : site_->session->logins().records) {
-        QJsonArray flags;
-        QStringList numbers;
-        for (int flag = 0; flag < LoginRecord::PermissionCount; ++flag)
-            if (record.has(flag)) {
-                flags.append(flag);
-                numbers << QString::number(flag);
-            }
-        // Names and permissions only: never a password's hash.
-        list.append(
-            QJsonObject{{QStringLiteral("name"), record.nameText()}, {QStringLiteral("permissions"), flags}});
-        lines << record.nameText() + u'\t' + numbers.join(u' ');
-    }
-    print(options_.json ? QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented))
-                        : lines.join(u'\n') + u'\n');
-    return ExitCode::Success;
-}
-
-ExitCode CliCommands::ports() {
-    LinkSettings link;
-    link.LoadCommsSettings(*site_->linkStore);
-    QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), text(StateHeading)}.join(u'\t')};
-    QStringList listed;
-    for (int n = 1; n <= PortTable::MaxPort; ++n) {
-        const QString device = site_->ports->devicePath(n);
-        if (device.isEmpty())
-            continue;
-        listed << QFileInfo(device).canonicalFilePath();
-        QString state = QFileInfo::exists(device) ? text(Present) : text(Missing);
-        PortLock::Holder holder;
-        if (QFileInfo::exists(device) && PortLock::heldByOther(device, &holder))
-            state = text(HeldBy, {holder.program, QString::number(holder.pid)});
-        const bool chosen = link.source != LinkSettings::None && link.portNumber == n;
-        lines << QStringLiteral("COM%1%2\t%3\t%4")
-                     .arg(n)
-                     .arg(chosen ? QStringLiteral(" *") : QString(), device, state);
-    }
-    lines << text(ChosenMark);
-    QStringList others;
-    for (const QString& device : PortTable::systemPorts())
-        if (!listed.contains(QFileInfo(device).canonicalFilePath()))
-            others << device;
-    if (!others.isEmpty())
-        lines << QString() << text(OtherDevices) << others;
-    print(lines.join(u'\n') + u'\n');
     return ExitCode::Success;
 }

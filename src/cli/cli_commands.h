@@ -46,7 +46,9 @@ private:
         QString folder;
         bool help = false;
         bool version = false;
-        QStringList words; // the command and its arguments
+        bool verify = false; // as Verify after Writing, for this command only
+        int backups = 0;     // backups kept, for this command only; 0: the program's setting
+        QStringList words;   // the command and its arguments
     };
 
     std::optional<ExitCode> parse(Options& o);
@@ -72,7 +74,7 @@ private:
     std::optional<ExitCode> checkInput(const QString& fileName);
     std::optional<ExitCode> startLink(ControllerSession& session);
     ExitCode linkFailure(int outcome);
-    void keepBackup(const ControllerImage& read);
+    void keepBackup(const ControllerImage& read, const QString& port);
 
     ExitCode upload();
     ExitCode download();

@@ -6,7 +6,9 @@
 #include "link_settings.h"
 #include "login_session.h"
 #include "message_ids.h"
+#include "permission_captions.h"
 #include "port_table.h"
+#include "settings_captions.h"
 #include "site_parts.h"
 #include "site_setup.h"
 #include "site_store.h"
@@ -63,12 +65,25 @@ void CliSite::openStore() {
     SiteParts::openStore(*store, *session, dmod, messages, [this](const QString& line) { appendLog(line); });
 }
 
-QString CliSite::caption(const QString& control) const {
+QString CliSite::caption(const QString& form, const QString& control, const QString& builtIn) const {
     const QString key = control + QStringLiteral(".Caption");
-    QString value = dmod.captions.readString(mainForm, key);
+    QString value = dmod.captions.readString(form, key);
     if (value.isEmpty())
-        value = english_->readString(mainForm, key, control);
+        value = english_->readString(form, key, QString());
+    if (value.isEmpty()) // a folder without language files
+        value = builtIn.isEmpty() ? SettingsCaptions::design(control) : builtIn;
+    if (value.isEmpty())
+        value = control;
     return value.remove(u'&');
+}
+
+QString CliSite::caption(const QString& control) const {
+    return caption(mainForm, control);
+}
+
+QString CliSite::permissionName(int flag) const {
+    return caption(PermissionCaptions::form(), PermissionCaptions::control(flag),
+                   PermissionCaptions::design(flag));
 }
 
 ImageComparison::Words CliSite::comparisonWords() const {
@@ -83,8 +98,8 @@ ImageComparison::Words CliSite::comparisonWords() const {
         const QString key = QStringLiteral("Item%1").arg(mode);
         QString item = dmod.captions.readString(section, key);
         if (item.isEmpty())
-            item = english_->readString(section, key, QString::number(mode));
-        return item;
+            item = english_->readString(section, key, SettingsCaptions::userModes().value(mode));
+        return item.isEmpty() ? QString::number(mode) : item;
     };
     w.settingLabel = [this](ImageComparison::SettingField field) {
         return ImageComparison::settingLabel(field,

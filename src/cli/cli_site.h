@@ -51,6 +51,11 @@ public:
     // A caption of the main window's control in the language in use, else the
     // shipped English one.
     QString caption(const QString& control) const;
+    // A permission flag's name as the password manager shows it, in the language in use.
+    QString permissionName(int flag) const;
+    // A control's caption on `form` in the language in use, else the shipped
+    // English one, else the one the program is built with.
+    QString caption(const QString& form, const QString& control, const QString& builtIn = {}) const;
     // The words a comparison is told in, as the window shows them.
     ImageComparison::Words comparisonWords() const;
 

@@ -99,7 +99,7 @@ ControllerSession::~ControllerSession() {
     port_->close();
 }
 
-std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
+std::optional<QString> ControllerSession::start(int portNumber, bool fast, bool verify) {
     LinkSettings link;
     link.LoadCommsSettings(*site_.linkStore);
     if (portNumber == 0) {
@@ -123,7 +123,7 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast) {
     }
     engine_->setPort(port_.get(), port_->addTimerTrigger());
     engine_->setAnswerGapMs(fast || site_.options.fastTransfers ? site_.options.fastGapMs : -1);
-    engine_->setVerifyAfterWriting(site_.options.verifyAfterWriting);
+    engine_->setVerifyAfterWriting(verify || site_.options.verifyAfterWriting);
     clock_.start();
     engine_->start();
     if (!engine_->running())
@@ -148,6 +148,10 @@ ControllerSession::Outcome ControllerSession::run(const std::function<void()>& b
     loop_ = nullptr;
     progress_.endLine();
     return *outcome_;
+}
+
+QString ControllerSession::portDescription() const {
+    return engine_->portDescription();
 }
 
 ControllerSession::Outcome ControllerSession::upload() {

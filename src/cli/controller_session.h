@@ -29,9 +29,11 @@ public:
 
     // Opens port `portNumber` (0: the one chosen in the program) and starts the
     // link. Nothing, or the words of what stands in the way.
-    std::optional<QString> start(int portNumber, bool fast);
+    std::optional<QString> start(int portNumber, bool fast, bool verify = false);
     // The controller into the image.
     Outcome upload();
+    // The port the link runs on, as the backups' list names it.
+    QString portDescription() const;
     // The image to the controller; with Verify after Writing, read back and compared.
     Outcome download();
     // The controller reset to its defaults.

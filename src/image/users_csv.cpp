@@ -129,10 +129,11 @@ QString UsersCsv::refusal(size_t errors, const MessageTable& messages) {
                        : messages.MessageText(Msg::ImportRefused, {QString::number(errors)});
 }
 
-QByteArray UsersCsv::write(const ControllerImage& image, const AnsiCodec& codec) {
+QByteArray UsersCsv::write(const ControllerImage& image, const AnsiCodec& codec,
+                           const std::function<bool(int)>& include) {
     QStringList lines{columns().join(u',')};
     for (int row = 0; row < CI::UserCount; ++row) {
-        if (!UsersFilter::isUsed(image, row))
+        if (!UsersFilter::isUsed(image, row) || (include && !include(row)))
             continue;
         const auto r = image.row(row);
         const auto bit = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class AnsiCodec;
@@ -17,8 +18,9 @@ class MessageTable;
 // fields.
 class UsersCsv {
 public:
-    // The used slots, in slot order.
-    static QByteArray write(const ControllerImage& image, const AnsiCodec& codec);
+    // The used slots, in slot order; only those `include` takes (by row) when it is given.
+    static QByteArray write(const ControllerImage& image, const AnsiCodec& codec,
+                            const std::function<bool(int)>& include = {});
 
     struct Error {
         int line = 0; // 1 is the header

@@ -114,6 +114,7 @@ void TransferEngine::start() {
     outstanding_ = quiet_ = timedOut_ = false;
     silentTicks_ = 0;
     noAnswerSaid_ = deviceGoneSaid_ = false;
+    echo_ = Echo::Unknown; // another controller may be on the line now
     receiver_.Reset();
     activity_ = Activity::Idle;
     emit stateChanged();
@@ -232,6 +233,7 @@ void TransferEngine::beginUpload() {
     canAskAgain_ = false;
     lateUnresolved_ = false;
     clock_.start();
+    countRepeatsAfresh();
     setActivity(readPurpose_ == ReadPurpose::Image ? Activity::Uploading : Activity::ReadingBack);
     setProgress(0);
     if (readPurpose_ == ReadPurpose::Image)
@@ -305,13 +307,14 @@ void TransferEngine::download() {
         return;
     }
     s.downloadConfirmed = true;
+    countRepeatsAfresh();
     s.downloadFinished = false;
     s.downloadSettingsPhase = false;
     s.rowIndex = 0;
     s.settingsOffset = 0;
     s.settingsTotal = SettingsTotal;
     s.settingsDone = 0;
-    echo_ = Echo::Unknown;
+    // What the reads of this link have shown about echoes stays: acknowledgements may not tell.
     canAskAgain_ = false;
     lateUnresolved_ = false;
     clock_.start();
@@ -355,7 +358,8 @@ void TransferEngine::pollTick() {
     const bool timeout = outstanding_;
     if (timeout && running_) {
         silentTicks_ += lastArm_;
-        if (silentTicks_ >= TicksNoAnswer && !noAnswerSaid_) {
+        // A device that is gone explains the silence: its words stay.
+        if (silentTicks_ >= TicksNoAnswer && !noAnswerSaid_ && !deviceGoneSaid_) {
             noAnswerSaid_ = true;
             say(MsgNoAnswer, {portDescription()});
             log(MsgNoAnswer, {portDescription()});
@@ -406,6 +410,10 @@ void TransferEngine::pollTick() {
     const bool same = before.command == outgoing_.command && before.address == outgoing_.address &&
                       before.lengthByte == outgoing_.lengthByte;
     timedOut_ = same && (timedOut_ || timeout);
+    if (same && (uploading() || downloading())) { // not the last frame a download sends twice
+        ++repeats_;
+        emit repeatsChanged(repeats_);
+    }
 
     send();
     if (s.stopRequested || !running_) {
@@ -457,8 +465,17 @@ bool TransferEngine::takesReply(const Reply& reply) {
                                outgoing_.command != LinkFrame::CommandDefault && outgoing_.address != 0;
     if (!transferFrame)
         return true;
+    // A write's acknowledgement may carry 0, an address nobody examines: one
+    // that carries the request's address shows the controller echoes, and is
+    // matched by it; one that carries 0 says nothing either way.
+    if (outgoing_.command == LinkFrame::CommandWrite) {
+        if (echo_ == Echo::Unknown && reply.address == outgoing_.address)
+            echo_ = Echo::Yes;
+        return echo_ != Echo::Yes || reply.address == outgoing_.address || reply.address == 0;
+    }
     // Only a controller that echoes request addresses lets a reply be matched
-    // by address; whether it does is learnt from the first reply of a transfer.
+    // by address; whether it does is learnt from the first read reply, and
+    // holds for the writes after it while the link runs.
     if (echo_ == Echo::Unknown)
         echo_ = reply.address == outgoing_.address ? Echo::Yes : Echo::No;
     return echo_ == Echo::No || reply.address == outgoing_.address;
@@ -564,6 +581,26 @@ void TransferEngine::acknowledgeWrite() {
     }
 }
 
+void TransferEngine::countRepeatsAfresh() {
+    repeats_ = 0;
+    emit repeatsChanged(0);
+}
+
+QString TransferEngine::lineQuality() const {
+    if (repeats_ == 0)
+        return {};
+    return repeats_ == 1 ? messages_.MessageText(MsgLineQualityOne)
+                         : messages_.MessageText(MsgLineQuality, {QString::number(repeats_)});
+}
+
+void TransferEngine::logLineQuality() {
+    // A bad line makes a transfer slow; the log says why it took so long.
+    if (repeats_ == 1)
+        log(MsgLineQualityLogOne);
+    else if (repeats_ > 1)
+        log(MsgLineQualityLog, {QString::number(repeats_)});
+}
+
 void TransferEngine::finishDownload() {
     auto& s = state_;
     setProgress(0);
@@ -571,6 +608,7 @@ void TransferEngine::finishDownload() {
     canAskAgain_ = false;
     setActivity(Activity::Idle);
     log(106);
+    logLineQuality();
     say(MsgDownloadComplete, elapsed());
     emit downloadCompleted();
     if (verifyAfterWriting_ && running_ && readBack(ReadPurpose::Verify))
@@ -660,6 +698,7 @@ void TransferEngine::advanceUpload() {
     s.rowIndex = 0;
     setActivity(Activity::Idle);
     log(110);
+    logLineQuality();
     say(MsgUploadComplete, elapsed());
     emit uploadCompleted();
 }

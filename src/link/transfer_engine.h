@@ -88,6 +88,10 @@ public:
         MsgReadNeedsStart = 383,
         MsgWriteNeedsStart = 480,
         MsgNothingToWrite = 500,
+        MsgLineQuality = 507,
+        MsgLineQualityOne = 508,
+        MsgLineQualityLog = 509,
+        MsgLineQualityLogOne = 510,
         MsgResetNeedsStart = 481,
         MsgNothingToStop = 482,
     };
@@ -150,6 +154,9 @@ public:
     // first row left empty, never blanks a controller.
     bool downloadable() const;
     int progress() const { return progress_; }
+    int repeats() const { return repeats_; }
+    // "line quality: 37 repeats", or empty when the transfer has repeated nothing.
+    QString lineQuality() const;
     // Why a verb can do nothing now (a message row), or 0 when it can act.
     int whyIdle(Verb verb) const;
     // "COM3 (/dev/ttyUSB0)", for what the link says.
@@ -166,6 +173,8 @@ signals:
     // Started or stopped, the activity, or whether the image may be written changed.
     void stateChanged();
     void progressChanged(int percent);
+    // How many requests of the running transfer had to be sent again: the line's quality.
+    void repeatsChanged(int repeats);
     // What the link last had to say; empty when that no longer holds.
     void statusChanged(const QString& text);
     // A frame is coming in (true), or the link went quiet by a stop (false).
@@ -225,6 +234,8 @@ private:
     void endReadBack();
     ControllerImage& readTarget() { return readPurpose_ == ReadPurpose::Image ? image_ : readCopy_; }
     void finishDownload();
+    void countRepeatsAfresh();
+    void logLineQuality();
     bool transferRunning() const;
     void arm(int ticks);
     void armAfterAnswer(bool transfer);
@@ -247,6 +258,7 @@ private:
     Activity activity_ = Activity::Idle;
     int progress_ = 0;
     bool contentsKept_ = true;
+    int repeats_ = 0;          // of the running transfer
     bool outstanding_ = false; // a request is on the line and no reply was taken for it
     bool timedOut_ = false;    // the current request went out again for want of an answer
     bool quiet_ = false;       // waiting for late answers to pass before the next request

@@ -53,6 +53,14 @@ std::optional<LoginList> LoginList::fromBytes(const QByteArray& bytes) {
     return list;
 }
 
+bool LoginList::hasFactoryPassword(const QString& name) const {
+    const uint16_t factory = PasswordHash(SystemLoginSettings().password);
+    for (const LoginRecord& e : records)
+        if (e.nameText().compare(name, Qt::CaseInsensitive) == 0)
+            return e.passwordHash == factory;
+    return false;
+}
+
 int LoginList::CheckLogin(const QString& name, uint16_t hash, FileKey& key) const {
     for (size_t i = 0; i < records.size(); ++i) {
         const LoginRecord& e = records[i];

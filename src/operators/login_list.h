@@ -43,6 +43,8 @@ public:
     // The first record with this name (ignoring case) and hash, or -1. Every
     // "SECURITY" record passed on the way sets the file key.
     int CheckLogin(const QString& name, uint16_t hash, FileKey& key) const;
+    // Whether the login of this name still has the password a new site store gives it.
+    bool hasFactoryPassword(const QString& name) const;
 
     // A new store's contents: the "SECURITY" record and the system login.
     void DefaultLogins(const QString& companyName, const QString& productName, const QString& productVersion,

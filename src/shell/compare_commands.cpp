@@ -34,6 +34,29 @@ void CompareCommands::compareWithFile() {
     c_.appendLog(text(Msg::CompareResult, {*fileName, c_.window.lblSummary->text()}));
 }
 
+std::optional<std::vector<ImageDifference>> CompareCommands::differencesFrom(const QString& fileName) {
+    ControllerImage other;
+    if (!c_.commitPage() || !c_.files().readNamed(QDir::toNativeSeparators(fileName), other))
+        return std::nullopt;
+    return ImageComparison::compare(c_.image, other, AnsiCodec::site(), c_.words());
+}
+
+void CompareCommands::compareTwoFiles() {
+    ControllerImage first, second;
+    const auto a = c_.files().readForCompare(c_.dialogParent, first, text(Msg::CompareFirstFile));
+    if (!a)
+        return;
+    const auto b = c_.files().readForCompare(c_.dialogParent, second, text(Msg::CompareSecondFile));
+    if (!b)
+        return;
+    const auto name = [](const QString& file) {
+        return QFileInfo(QDir::fromNativeSeparators(file)).fileName();
+    };
+    const auto differences = ImageComparison::compare(first, second, AnsiCodec::site(), c_.words());
+    c_.window.showDifferences(name(*b), differences, false, false, name(*a));
+    c_.appendLog(text(Msg::CompareResult, {*a + QStringLiteral(" / ") + *b, c_.window.lblSummary->text()}));
+}
+
 void CompareCommands::compareWithController() {
     if (!c_.engine.running()) {
         c_.presenter.ShowMessageBox(text(Msg::ReadNeedsStart), text(Msg::ErrorCaption),
@@ -54,7 +77,8 @@ void CompareCommands::keepBackup(const ControllerImage& read) {
     // The link's own words stay in view; the backup's line goes to the log.
     const QString said = c_.status();
     try {
-        c_.files().backup(read, c_.backupsKept(), QDateTime::currentDateTime());
+        c_.files().backup(read, c_.backupsKept(), QDateTime::currentDateTime(), c_.engine.portDescription(),
+                          c_.loginName ? c_.loginName() : QString());
         keptPorts_.insert(c_.engine.portDescription());
     } catch (const AppError& e) {
         const QString warning = text(Msg::BackupNotSaved, {e.text()});
@@ -87,5 +111,5 @@ void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, con
         c_.appendLog(
             QStringLiteral("%1, %2: %3 / %4").arg(c_.window.where(d.slot), d.field, d.ours, d.theirs));
     c_.setStatus(failed);
-    c_.window.showDifferences(controller, differences, true);
+    c_.window.showDifferences(controller, differences, true, true);
 }

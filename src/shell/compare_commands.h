@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class CompareWindow;
 class ControllerImage;
@@ -33,12 +35,17 @@ public:
         std::function<QString()> status;
         std::function<void(const QString&)> setStatus;
         std::function<int()> backupsKept;
+        std::function<QString()> loginName; // who reads the controller, for the backups' list
     };
 
     explicit CompareCommands(Context context);
 
     // File > Compare > with a File: the image with a file chosen now.
     void compareWithFile();
+    // The differences of the image (as the page shows it) from a file; nothing when it cannot be read.
+    std::optional<std::vector<ImageDifference>> differencesFrom(const QString& fileName);
+    // File > Compare > Two Files: neither is loaded; the image stays as it is.
+    void compareTwoFiles();
     // File > Compare > with the Controller: reads the controller into a copy.
     void compareWithController();
     // A read-back is in: shown as a comparison, or said as a verify result.

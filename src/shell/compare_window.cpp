@@ -23,6 +23,7 @@
 namespace {
 enum Text {
     TitleText = 372,
+    VerifyTitleText = 506,
     NoDifferences = 374,
     SettingsText = 375,
     SlotText = 376,
@@ -80,9 +81,9 @@ QString CompareWindow::where(int slot) const {
 }
 
 void CompareWindow::applyTexts() {
-    setWindowTitle(messages_.MessageText(TitleText));
-    DifferenceList->setHeaderLabels({messages_.MessageText(WhereText), messages_.MessageText(FieldText),
-                                     messages_.MessageText(ThisImageText), otherName_});
+    setWindowTitle(messages_.MessageText(verify_ ? VerifyTitleText : TitleText));
+    DifferenceList->setHeaderLabels(
+        {messages_.MessageText(WhereText), messages_.MessageText(FieldText), firstName(), otherName_});
     btnSave->setText(messages_.MessageText(SaveText));
     btnPrint->setText(messages_.MessageText(PrintText));
     btnClose->setText(messages_.MessageText(CloseText));
@@ -102,9 +103,11 @@ void CompareWindow::showEvent(QShowEvent* event) {
 }
 
 void CompareWindow::showDifferences(const QString& otherName, const std::vector<ImageDifference>& differences,
-                                    bool controller) {
+                                    bool controller, bool verify, const QString& firstName) {
+    firstName_ = firstName;
     otherName_ = otherName;
     controller_ = controller;
+    verify_ = verify;
     differences_ = differences;
     DifferenceList->clear();
     QList<QTreeWidgetItem*> items;
@@ -121,13 +124,16 @@ void CompareWindow::showDifferences(const QString& otherName, const std::vector<
     activateWindow();
 }
 
+QString CompareWindow::firstName() const {
+    return firstName_.isEmpty() ? messages_.MessageText(ThisImageText) : firstName_;
+}
+
 QString CompareWindow::text() const {
-    QStringList lines{windowTitle() + QStringLiteral(": ") + messages_.MessageText(ThisImageText) +
-                          QStringLiteral(" / ") + otherName_,
+    QStringList lines{windowTitle() + QStringLiteral(": ") + firstName() + QStringLiteral(" / ") + otherName_,
                       lblSummary->text()};
     if (!differences_.empty())
-        lines << QStringList{messages_.MessageText(WhereText), messages_.MessageText(FieldText),
-                             messages_.MessageText(ThisImageText), otherName_}
+        lines << QStringList{messages_.MessageText(WhereText), messages_.MessageText(FieldText), firstName(),
+                             otherName_}
                      .join(u'\t');
     for (const ImageDifference& d : differences_)
         lines << QStringList{where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');

@@ -24,8 +24,10 @@ public:
 
     // Shows the differences of the image against `otherName` (a file, or the
     // controller, against which what only the PC keeps is not compared).
+    // A verify result says so in the title. Two files compared are named
+    // `firstName` and `otherName`; otherwise the first is the image.
     void showDifferences(const QString& otherName, const std::vector<ImageDifference>& differences,
-                         bool controller = false);
+                         bool controller = false, bool verify = false, const QString& firstName = {});
 
     // The result as text: a heading, then one tab-separated line per difference.
     QString text() const;
@@ -53,8 +55,12 @@ private:
 
     const MessageTable& messages_; // the program's table, made before every window
     MessagePresenter& presenter_;  // the program's message box, made before every window
+    QString firstName() const;
+
+    QString firstName_;
     QString otherName_;
     std::vector<ImageDifference> differences_;
     bool controller_ = false;
+    bool verify_ = false;
     QFileDialog* saveDialog_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ansi_codec.h"
 #include "app_error.h"
+#include "backup_index.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "file_key.h"
@@ -9,6 +10,7 @@
 #include "message_presenter.h"
 #include "message_table.h"
 #include "users_csv.h"
+#include "users_filter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,7 +57,8 @@ QString ConfigurationFiles::logLine(int message, const QString& fileName) const 
 }
 
 std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& read, int keep,
-                                                       const QDateTime& when) const {
+                                                       const QDateTime& when, const QString& port,
+                                                       const QString& login) const {
     const QString folder = backupFolder();
     if (!QDir().mkpath(folder))
         throw FileError(messages_.MessageText(Msg::CannotCreateFolder) + u' ' +
@@ -65,12 +68,16 @@ std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& re
     for (int n = 2; QFileInfo::exists(fileName); ++n)
         fileName = folder + stem + QStringLiteral("_%1.CYV").arg(n);
     write(fileName, read.controllerPart()); // not the descriptions the read was given to keep
+    const BackupIndex index(folder);
+    int users = 0;
+    for (int row = 0; row < ControllerImage::UserCount; ++row)
+        users += UsersFilter::isUsed(read, row) ? 1 : 0;
+    index.add({QFileInfo(fileName).fileName(), when, port, login, users});
 
     // Only our own backups are counted and removed; anything else put there stays.
-    static const QRegularExpression ours(QStringLiteral(R"(^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.CYV$)"));
     QStringList backups;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.CYV")}, QDir::Files, QDir::Name))
-        if (ours.match(name).hasMatch())
+        if (BackupIndex::isBackupName(name))
             backups << name;
     std::sort(backups.begin(), backups.end(), [](const QString& a, const QString& b) {
         // "_2" after the plain name of the same second, "_10" after "_9".
@@ -80,14 +87,17 @@ std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& re
         };
         return key(a) < key(b);
     });
-    for (qsizetype i = 0; i + std::max(keep, 1) < backups.size(); ++i)
+    for (qsizetype i = 0; i + std::max(keep, 1) < backups.size(); ++i) {
         QFile::remove(folder + backups[i]);
+        index.remove(backups[i]);
+    }
     const QString written = QDir::toNativeSeparators(fileName);
     return {written, logLine(370, written)};
 }
 
-QString ConfigurationFiles::exportUsers(const QString& fileName, const ControllerImage& image) const {
-    const QByteArray csv = UsersCsv::write(image, AnsiCodec::site());
+QString ConfigurationFiles::exportUsers(const QString& fileName, const ControllerImage& image,
+                                        const std::function<bool(int)>& include) const {
+    const QByteArray csv = UsersCsv::write(image, AnsiCodec::site(), include);
     QSaveFile file(QDir::fromNativeSeparators(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw FileError(messages_.MessageText(Msg::ExportFailed,

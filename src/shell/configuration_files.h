@@ -37,14 +37,17 @@ public:
 
     // What was read from the controller, saved as an ordinary configuration
     // file under Config/Backups and named by `when`; only the newest `keep`
-    // backups stay. Returns the file written and its log line. Throws FileError
-    // when the backup cannot be written.
-    std::pair<QString, QString> backup(const ControllerImage& read, int keep, const QDateTime& when) const;
+    // backups stay. The port it was read on and the login that read it go to
+    // the backups' index. Returns the file written and its log line. Throws
+    // FileError when the backup cannot be written.
+    std::pair<QString, QString> backup(const ControllerImage& read, int keep, const QDateTime& when,
+                                       const QString& port = {}, const QString& login = {}) const;
     QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
 
     // The used slots to a CSV file; returns the log line. Throws FileError when
     // it cannot be written.
-    QString exportUsers(const QString& fileName, const ControllerImage& image) const;
+    QString exportUsers(const QString& fileName, const ControllerImage& image,
+                        const std::function<bool(int)>& include = {}) const;
     // The users of a CSV file into `image`, all or none: a file with errors
     // leaves `image` as it was and gives every error. Returns the log line, or
     // nothing with `errors` filled. Throws FileError when it cannot be read.

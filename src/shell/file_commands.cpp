@@ -52,8 +52,11 @@ QFileDialog* FileCommands::openDialog(QWidget* parent, const QString& folder) {
 
 std::optional<QString> FileCommands::chooseAndRead(QWidget* parent, const QString& folder,
                                                    ControllerImage& image,
-                                                   const std::function<void()>& chosen) {
+                                                   const std::function<void()>& chosen,
+                                                   const QString& title) {
     QFileDialog* dialog = openDialog(parent, folder);
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
@@ -73,23 +76,15 @@ std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std:
     return Done{*fileName, disk().logLine(111, *fileName)};
 }
 
-std::optional<FileCommands::Done> FileCommands::restoreBackup(QWidget* parent,
-                                                              const std::function<void()>& chosen) {
-    const QString folder = disk().backupFolder();
-    QDir().mkpath(folder);
-    const auto fileName = chooseAndRead(parent, folder, image_, chosen);
-    if (!fileName)
-        return std::nullopt;
-    return Done{*fileName, disk().logLine(111, *fileName)};
-}
-
-std::optional<QString> FileCommands::readForCompare(QWidget* parent, ControllerImage& image) {
+std::optional<QString> FileCommands::readForCompare(QWidget* parent, ControllerImage& image,
+                                                    const QString& title) {
     // A damaged, short file fills only what it holds; the rest shows as blank.
     image = ControllerImage();
-    return chooseAndRead(parent, QString(), image, {});
+    return chooseAndRead(parent, QString(), image, {}, title);
 }
 
-std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent) {
+std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent,
+                                                            const std::function<bool(int)>& include) {
     QFileDialog* dialog =
         freshFileDialog(saveDialog_, parent, QStringLiteral("SaveDialog"), FileDialogMode::Save);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
@@ -99,7 +94,7 @@ std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent) {
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
-    const QString line = disk().exportUsers(fileName, image_);
+    const QString line = disk().exportUsers(fileName, image_, include);
     return Done{fileName, line};
 }
 
@@ -122,9 +117,31 @@ FileCommands::importUsers(QWidget* parent, const std::function<void(const QStrin
     return Done{fileName, *line};
 }
 
-FileCommands::Done FileCommands::backup(const ControllerImage& read, int keep, const QDateTime& when) {
-    const auto [fileName, line] = disk().backup(read, keep, when);
+FileCommands::Done FileCommands::backup(const ControllerImage& read, int keep, const QDateTime& when,
+                                        const QString& port, const QString& login) {
+    const auto [fileName, line] = disk().backup(read, keep, when, port, login);
     return Done{fileName, line};
+}
+
+QString FileCommands::backupFolder() {
+    return disk().backupFolder();
+}
+
+bool FileCommands::readNamed(const QString& fileName, ControllerImage& image) {
+    try {
+        image = ControllerImage();
+        return disk().read(fileName, image) == ConfigurationFiles::ReadResult::Read;
+    } catch (const FileError& e) {
+        presenter_.ShowMessageBox(e.text(), messages_.MessageText(Msg::ErrorCaption),
+                                  MessagePresenter::StyleOk);
+        return false;
+    }
+}
+
+std::optional<FileCommands::Done> FileCommands::loadNamed(const QString& fileName) {
+    if (disk().read(fileName, image_) != ConfigurationFiles::ReadResult::Read)
+        return std::nullopt;
+    return Done{fileName, disk().logLine(111, fileName)};
 }
 
 std::optional<FileCommands::Done> FileCommands::save(QWidget* parent, const QString& offered,

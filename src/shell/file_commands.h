@@ -35,18 +35,17 @@ public:
     // Asks for a file and reads it into the image. `chosen` runs once a name is
     // taken, before the file is read. Nothing when the image was not replaced.
     std::optional<Done> load(QWidget* parent, const std::function<void()>& chosen);
-    // Load, starting in the backups folder.
-    std::optional<Done> restoreBackup(QWidget* parent, const std::function<void()>& chosen);
     // Asks for a file and reads it into `image`, as Load would, without
     // touching the working image or the remembered folder.
-    std::optional<QString> readForCompare(QWidget* parent, ControllerImage& image);
+    // `title` names the dialog when more than one file is asked for.
+    std::optional<QString> readForCompare(QWidget* parent, ControllerImage& image, const QString& title = {});
     // Asks for a name, offering `offered`, and writes the image; `pageToImage`
     // brings the settings page into the image first and may refuse.
     std::optional<Done> save(QWidget* parent, const QString& offered,
                              const std::function<bool()>& pageToImage);
 
     // The used user slots to a CSV file. Throws FileError when it cannot be written.
-    std::optional<Done> exportUsers(QWidget* parent);
+    std::optional<Done> exportUsers(QWidget* parent, const std::function<bool(int)>& include = {});
     // Users from a CSV file into the image, all or none: a file with errors
     // changes nothing and `refused` gets every error. Throws FileError when
     // the file cannot be read.
@@ -55,13 +54,19 @@ public:
     // What was read from the controller, saved as an ordinary configuration
     // file under Config/Backups and named by `when`; only the newest `keep`
     // backups stay. Throws FileError when the backup cannot be written.
-    Done backup(const ControllerImage& read, int keep, const QDateTime& when);
+    Done backup(const ControllerImage& read, int keep, const QDateTime& when, const QString& port,
+                const QString& login);
+    // Reads a named file into the image, as Load does after its dialog.
+    std::optional<Done> loadNamed(const QString& fileName);
+    // Reads a named file into `image`, leaving the working image alone; false when it cannot.
+    bool readNamed(const QString& fileName, ControllerImage& image);
+    QString backupFolder();
 
 private:
     void prepareInitialFolder(QFileDialog* dialog) const;
     QFileDialog* openDialog(QWidget* parent, const QString& folder);
     std::optional<QString> chooseAndRead(QWidget* parent, const QString& folder, ControllerImage& image,
-                                         const std::function<void()>& chosen);
+                                         const std::function<void()>& chosen, const QString& title = {});
     ConfigurationFiles& disk();
 
     const MessageTable& messages_; // the program's table, made before the window that owns this

@@ -3,6 +3,7 @@
 #include "about_box.h"
 #include "ansi_codec.h"
 #include "app_error.h"
+#include "backup_index.h"
 #include "compare_commands.h"
 #include "compare_window.h"
 #include "configuration_report.h"
@@ -23,6 +24,7 @@
 #include "permissions.h"
 #include "port_dialog.h"
 #include "program_paths.h"
+#include "restore_backup_dialog.h"
 #include "settings_page.h"
 #include "startup_splash.h"
 #include "tapdstatuslight.h"
@@ -71,7 +73,8 @@
 MainWindow::MainWindow(const Services& services, QWidget* parent)
     : QMainWindow(parent), fileKey(services.fileKey ? *services.fileKey : ownKey_),
       messages_(services.messages), presenter_(services.presenter), comPort_(services.comPort),
-      permissions_(services.permissions), linkStore_(services.linkStore), appendLog_(services.appendLog) {
+      permissions_(services.permissions), logins_(services.logins), linkStore_(services.linkStore),
+      appendLog_(services.appendLog) {
     setObjectName(QStringLiteral("MainForm"));
     showStandardError = [this](const QString& text) {
         QMessageBox::critical(this, QApplication::applicationName(), text);
@@ -142,8 +145,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         messages_, presenter_, image_, *engine_, *frmCompare, this, appendLog_,
         [this]() -> FileCommands& { return files(); }, [this] { return PageToImage(); },
         [this] { return comparisonWords(); }, [this] { return StatusBar->panelText(2); },
-        [this](const QString& text) { setStatusText(text); },
-        [this] { return transferOptions.backupsKept; }});
+        [this](const QString& text) { setStatusText(text); }, [this] { return transferOptions.backupsKept; },
+        [this] { return loginName ? loginName() : QString(); }});
     frmErrorList = new ErrorListDialog(this);
     runPrintDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -174,7 +177,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     usersCsv_ = std::make_unique<UsersCsvCommands>(UsersCsvCommands::Context{
         messages_, image_, *usersModel_, *history_, *frmErrorList, this,
         [this]() -> FileCommands& { return files(); }, [this](const QString& text) { setStatusText(text); },
-        [this] { setUnsavedChanges(true); }});
+        [this] { setUnsavedChanges(true); }, [this] { return rowsShown(); }, presenter_});
     btnNewClick();
     watchEdits();
 }
@@ -421,6 +424,7 @@ void MainWindow::applyRights() {
         btnStop->setEnabled(r.link);
     }
     StatusBar->setPanelText(2, messages_.MessageText(Msg::LoggedOnSuccessfully));
+    warnOfFactoryPassword();
     ViewSystemLog->setUsable(r.viewLog);
     DeleteSystemLog->setUsable(r.changeLog);
     ExportSystemLog->setUsable(r.changeLog);
@@ -518,13 +522,18 @@ void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
 }
 
 void MainWindow::RestoreBackup1Click() {
-    if (!mayReplaceImage())
+    // The backup is chosen with its differences in view; then unsaved edits are asked about.
+    if (!frmRestoreBackup)
+        frmRestoreBackup = new RestoreBackupDialog(
+            {messages_, [this] { return BackupIndex(files().backupFolder()).list(); },
+             [this](const QString& name) { return compare_->differencesFrom(files().backupFolder() + name); },
+             [this](int slot) { return frmCompare->where(slot); }},
+            this);
+    const auto chosen = frmRestoreBackup->choose();
+    if (!chosen || !mayReplaceImage())
         return;
-    const auto loaded = files().restoreBackup(this, [this] {
-        DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
-        DeviceTable->viewport()->update();
-    });
-    if (loaded)
+    DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
+    if (const auto loaded = files().loadNamed(QDir::toNativeSeparators(files().backupFolder() + *chosen)))
         takeLoadedFile(loaded->fileName, loaded->line);
 }
 

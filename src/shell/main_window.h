@@ -21,6 +21,7 @@ class CompareCommands;
 class CompareWindow;
 class EditHistory;
 class ErrorListDialog;
+class RestoreBackupDialog;
 class ComponentState;
 class DeviceTableDelegate;
 class FileCommands;
@@ -31,6 +32,7 @@ class TMemo;
 class StartupSplash;
 class LanguageSwitcher;
 class LinkPort;
+class LoginList;
 class MessagePresenter;
 class Permissions;
 class QFileDialog;
@@ -84,6 +86,8 @@ public:
         std::function<void(const QString&)> appendLog; // one line to the system log
         FileKey* fileKey = nullptr; // the operators' key; the window keeps its own when none is given
         ProgramPaths paths{};       // the program folder holds the Config folder and DEBUG.LOG
+        const LoginList* logins =
+            nullptr; // the site's, to warn while the system login has its factory password
     };
 
     explicit MainWindow(const Services& services, QWidget* parent = nullptr);
@@ -105,6 +109,8 @@ public:
     void fitUsersColumns();
     // Shows the slots the find box and "Used slots only" ask for.
     void applyUsersFilter();
+    // The rows the users table shows while a filter is on; nothing without one.
+    std::optional<QList<int>> rowsShown() const;
 
     // Commands.
     // Asks as Exit does when edits are unsaved; true when the image may be replaced.
@@ -145,6 +151,7 @@ public:
     ImageComparison::Words comparisonWords() const;
     CompareWindow* frmCompare = nullptr;
     ErrorListDialog* frmErrorList = nullptr;
+    RestoreBackupDialog* frmRestoreBackup = nullptr; // made when first asked for
 
     // Start-up: FormCreate while the window is made, FormShow when it is first shown.
     struct StartupSteps {
@@ -170,6 +177,9 @@ public:
 
     // The login dialog and password manager, created with the operators.
     void attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemLoginName);
+    // After a login: while the system login has its factory password, the status bar says
+    // so, and the log once a day.
+    void warnOfFactoryPassword();
 
     // One line to DEBUG.LOG in the program folder, only while tracing is on.
     void writeDebugLine(const QString& text);
@@ -243,6 +253,7 @@ public:
     TMenuItem* Compare1;
     TMenuItem* CompareFile1;
     TMenuItem* CompareController1;
+    TMenuItem* CompareTwoFiles1;
     TMenuItem* Print1;
     TMenuItem* PrinterSetup;
     TMenuItem* FaxDefeat;
@@ -395,6 +406,7 @@ private:
     MessagePresenter& presenter_;
     LinkPort& comPort_;
     const Permissions& permissions_; // the login session
+    const LoginList* logins_;        // the login session's, or none
     QSettings& linkStore_;
     std::function<void(const QString&)> appendLog_;
     TransferEngine* engine_ = nullptr;

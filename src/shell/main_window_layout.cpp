@@ -5,6 +5,7 @@
 #include "device_table_delegate.h"
 #include "edit_history.h"
 #include "message_ids.h"
+#include "settings_captions.h"
 #include "settings_page.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
@@ -189,6 +190,7 @@ void MainWindow::buildMenu() {
         Compare1->addItem(QStringLiteral("CompareFile1"), QStringLiteral("With a Configuration &File..."));
     CompareController1 =
         Compare1->addItem(QStringLiteral("CompareController1"), QStringLiteral("With the &Controller"));
+    CompareTwoFiles1 = Compare1->addItem(QStringLiteral("CompareTwoFiles1"), QStringLiteral("&Two Files..."));
     ExportUsers1 = File1->addItem(QStringLiteral("ExportUsers1"), QStringLiteral("&Export Users..."));
     ImportUsers1 = File1->addItem(QStringLiteral("ImportUsers1"), QStringLiteral("&Import Users..."));
     PrintReport1 = File1->addItem(QStringLiteral("PrintReport1"), QStringLiteral("Print &Report..."));
@@ -198,6 +200,12 @@ void MainWindow::buildMenu() {
     connect(ExportUsers1, &QAction::triggered, this, [this] { guarded([this] { ExportUsers1Click(); }); });
     connect(ImportUsers1, &QAction::triggered, this, [this] { guarded([this] { ImportUsers1Click(); }); });
     connect(CompareFile1, &QAction::triggered, this, [this] { guarded([this] { CompareFile1Click(); }); });
+    connect(CompareTwoFiles1, &QAction::triggered, this, [this] {
+        guarded([this] {
+            finishCellEdit();
+            compare_->compareTwoFiles();
+        });
+    });
     connect(CompareController1, &QAction::triggered, this,
             [this] { guarded([this] { CompareController1Click(); }); });
     Print1 = File1->addItem(QStringLiteral("Print1"), QStringLiteral("&Print"));
@@ -345,6 +353,16 @@ void MainWindow::buildUsersPage() {
     });
 }
 
+std::optional<QList<int>> MainWindow::rowsShown() const {
+    if (!UsersFilter{edtFind->text(), cbUsedOnly->isChecked()}.active())
+        return std::nullopt;
+    QList<int> shown;
+    for (int row = 0; row < ControllerImage::UserCount; ++row)
+        if (!DeviceTable->isRowHidden(row))
+            shown << row;
+    return shown;
+}
+
 void MainWindow::applyUsersFilter() {
     const UsersFilter filter{edtFind->text(), cbUsedOnly->isChecked()};
     int matching = 0;
@@ -374,18 +392,21 @@ void MainWindow::buildConfigPage() {
         };
         return f;
     };
-    auto label = [this](const char* name, const char* caption) {
-        return new TLabel(QString::fromLatin1(name), TabConfig, QString::fromLatin1(caption));
+    // A setting's caption is the one comparisons fall back on; others are given.
+    auto label = [this](const char* name, const char* caption = nullptr) {
+        const QString control = QString::fromLatin1(name);
+        return new TLabel(control, TabConfig,
+                          caption ? QString::fromLatin1(caption) : SettingsCaptions::design(control));
     };
 
     edtDOT_RL1 = timeField("edtDOT_RL1");
     edtDOT_RL2 = timeField("edtDOT_RL2");
     edtDOTL_RL1 = timeField("edtDOTL_RL1");
     edtAlarmTimer = timeField("edtAlarmTimer");
-    Label8 = label("Label8", "Door Open Time RL1");
-    Label9 = label("Label9", "Door Open Time RL2");
-    Label10 = label("Label10", "Door Open Too Long IN1");
-    Label11 = label("Label11", "Door Alarm Time (RL2)");
+    Label8 = label("Label8");
+    Label9 = label("Label9");
+    Label10 = label("Label10");
+    Label11 = label("Label11");
     Label4 = label("Label4", "Seconds");
     Label5 = label("Label5", "Seconds");
     Label6 = label("Label6", "Seconds");
@@ -422,8 +443,10 @@ void MainWindow::buildConfigPage() {
         hidden->setVisible(false);
         hidden->setEnabled(false);
     }
-    cbRL1Inverted = new TCheckBox(QStringLiteral("cbRL1Inverted"), TabConfig, QStringLiteral("RL1 Inverted"));
-    cbRL2Inverted = new TCheckBox(QStringLiteral("cbRL2Inverted"), TabConfig, QStringLiteral("RL2 Inverted"));
+    cbRL1Inverted = new TCheckBox(QStringLiteral("cbRL1Inverted"), TabConfig,
+                                  SettingsCaptions::design(QStringLiteral("cbRL1Inverted")));
+    cbRL2Inverted = new TCheckBox(QStringLiteral("cbRL2Inverted"), TabConfig,
+                                  SettingsCaptions::design(QStringLiteral("cbRL2Inverted")));
     times->addWidget(cbRL1Inverted, r++, 0, 1, 3);
     times->addWidget(cbRL2Inverted, r++, 0, 1, 3);
     times->setRowMinimumHeight(r++, 16);
@@ -431,25 +454,26 @@ void MainWindow::buildConfigPage() {
     times->setRowStretch(codesRow + 2, 1);
     page->addLayout(times, 0, 0, 2, 1);
 
-    auto readerGroup = [this](const char* name, const char* caption, int relay,
-                              std::array<TCheckBox*, 4>& boxes) {
-        auto* group = new TGroupBox(QString::fromLatin1(name), TabConfig, QString::fromLatin1(caption));
+    auto readerGroup = [this](const char* name, int relay, std::array<TCheckBox*, 4>& boxes) {
+        const QString control = QString::fromLatin1(name);
+        auto* group = new TGroupBox(control, TabConfig, SettingsCaptions::design(control));
         auto* v = new QVBoxLayout(group);
         for (size_t k = 0; k < boxes.size(); ++k) {
-            boxes[k] = new TCheckBox(QStringLiteral("cbReader%1%2").arg(k + 1).arg(relay), group,
-                                     QStringLiteral("Reader %1").arg(k + 1));
+            boxes[k] =
+                new TCheckBox(QStringLiteral("cbReader%1%2").arg(k + 1).arg(relay), group,
+                              SettingsCaptions::design(QStringLiteral("cbReader%1%2").arg(k + 1).arg(relay)));
             v->addWidget(boxes[k]);
         }
         return group;
     };
-    GroupBox1 = readerGroup("GroupBox1", "Assign PROX to RL1", 1, readersRL1);
-    GroupBox2 = readerGroup("GroupBox2", "Assign PROX to RL2", 2, readersRL2);
+    GroupBox1 = readerGroup("GroupBox1", 1, readersRL1);
+    GroupBox2 = readerGroup("GroupBox2", 2, readersRL2);
     page->addWidget(GroupBox1, 0, 1);
     page->addWidget(GroupBox2, 0, 2);
 
-    rgUserMode = new TRadioGroup(QStringLiteral("rgUserMode"), TabConfig, QStringLiteral("User Mode"));
-    rgUserMode->setItems({QStringLiteral("Code Only"), QStringLiteral("Tag or Radio Key Only"),
-                          QStringLiteral("Code OR (Tag/Key)"), QStringLiteral("Code AND (Tag/Key)")});
+    rgUserMode = new TRadioGroup(QStringLiteral("rgUserMode"), TabConfig,
+                                 SettingsCaptions::design(QStringLiteral("rgUserMode")));
+    rgUserMode->setItems(SettingsCaptions::userModes());
     page->addWidget(rgUserMode, 1, 1, 1, 2);
 
     auto codeField = [this](const char* name) {
@@ -463,8 +487,8 @@ void MainWindow::buildConfigPage() {
     };
     edtInstaller = codeField("edtInstaller");
     edtMaster = codeField("edtMaster");
-    Label12 = label("Label12", "Installer Code");
-    Label13 = label("Label13", "Master Code");
+    Label12 = label("Label12");
+    Label13 = label("Label13");
     times->addWidget(Label12, codesRow, 0);
     times->addWidget(edtInstaller, codesRow, 1, 1, 2);
     times->addWidget(Label13, codesRow + 1, 0);

@@ -26,6 +26,12 @@ void MainWindow::wireLink() {
     connect(engine_, &TransferEngine::stateChanged, this, &MainWindow::showLinkState);
     connect(engine_, &TransferEngine::progressChanged, this,
             [this](int percent) { ProgressBar->setPercent(percent); });
+    // A bad line's repeats stand beside the progress while the transfer runs.
+    connect(engine_, &TransferEngine::repeatsChanged, this, [this] {
+        const QString quality = engine_->lineQuality();
+        ProgressBar->setFormat(quality.isEmpty() ? QStringLiteral("%p%")
+                                                 : QStringLiteral("%p%  \u00b7  ") + quality);
+    });
     connect(engine_, &TransferEngine::statusChanged, this, &MainWindow::setStatusText);
     // Panel2: teal while frames arrive, button face when the link stops.
     connect(engine_, &TransferEngine::lineActive, this, [this](bool active) {

@@ -11,11 +11,13 @@
 #include "form_placement.h"
 #include "language_switcher.h"
 #include "login_dialog.h"
+#include "login_list.h"
 #include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
 #include "permissions.h"
 #include "saving_notice.h"
+#include "site_setup.h"
 #include "startup_splash.h"
 #include "tedit.h"
 #include "text_stores.h"
@@ -32,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -103,14 +106,15 @@ const char* const CaptionAndHint[] = {"About1",
                                       "TabUsers",
                                       "TranslationOff",
                                       "ViewSystemLog"};
-const char* const CaptionOnly[] = {
-    "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
-    "Label11", "Label12", "Label13", "Language1", "lblFaxDefeat",
-    // Backups, Compare and the transfer options.
-    "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1", "VerifyAfterWriting1",
-    "FastTransfers1", "ExportUsers1", "ImportUsers1", "PrintReport1", "Edit1", "Undo1", "Redo1",
-    // Finding users.
-    "lblFind"};
+const char* const CaptionOnly[] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
+                                   "Label8", "Label9", "Label10", "Label11", "Label12", "Label13",
+                                   "Language1", "lblFaxDefeat",
+                                   // Backups, Compare and the transfer options.
+                                   "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1",
+                                   "CompareTwoFiles1", "VerifyAfterWriting1", "FastTransfers1",
+                                   "ExportUsers1", "ImportUsers1", "PrintReport1", "Edit1", "Undo1", "Redo1",
+                                   // Finding users.
+                                   "lblFind"};
 const char* const HintOnly[] = {
     "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
     "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn", "edtFind"};
@@ -338,4 +342,19 @@ void MainWindow::btnExitClick() {
     }
     QApplication::restoreOverrideCursor();
     close();
+}
+
+void MainWindow::warnOfFactoryPassword() {
+    if (!logins_ || !operators_ || !logins_->hasFactoryPassword(operators_->systemLoginName()))
+        return;
+    const QString warning = messages_.MessageText(Msg::FactoryPassword, {operators_->systemLoginName()});
+    StatusBar->setPanelText(2, warning);
+    // At every login in the status bar, but in the log once a day.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString key = QStringLiteral("FactoryPasswordLogged");
+    if (dmod_ && dmod_->siteSettings.readString(SiteSetup::section(), key) != today) {
+        appendLog_(warning);
+        dmod_->siteSettings.writeString(SiteSetup::section(), key, today);
+        dmod_->siteSettings.save(); // a login rereads the file
+    }
 }

@@ -18,6 +18,7 @@ public:
     std::optional<QString> changeLogin();
     // Edit Own, Create New Login or Edit Existing Login, by the menu item's tag.
     void openPasswordManager(int mode);
+    const QString& systemLoginName() const { return systemLoginName_; }
 
 private:
     // The name typed, upper case; the dialog forgets it on closing unless it is remembered.

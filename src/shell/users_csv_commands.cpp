@@ -5,12 +5,28 @@
 #include "error_list_dialog.h"
 #include "file_commands.h"
 #include "message_ids.h"
+#include "message_presenter.h"
 #include "message_table.h"
 #include "users_csv.h"
 #include "users_table_model.h"
 
+#include <QSet>
+
 void UsersCsvCommands::exportUsers() {
-    if (const auto done = c_.files().exportUsers(c_.dialogParent))
+    // With a filter on, the operator may want only what is in view.
+    std::function<bool(int)> include;
+    if (const std::optional<QList<int>> shown = c_.rowsShown()) {
+        const int answer = c_.presenter.ShowMessageBox(
+            c_.messages.MessageText(Msg::ExportOnlyShown, {QString::number(shown->size())}),
+            c_.messages.MessageText(Msg::QueryCaption), MessagePresenter::StyleYesNoCancel);
+        if (answer == MessagePresenter::ResultCancel)
+            return;
+        if (answer == MessagePresenter::ResultYes)
+            include = [rows = QSet<int>(shown->begin(), shown->end())](int row) {
+                return rows.contains(row);
+            };
+    }
+    if (const auto done = c_.files().exportUsers(c_.dialogParent, include))
         c_.setStatus(done->line);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <functional>
+#include <optional>
 
 class ControllerImage;
 class EditHistory;
 class ErrorListDialog;
 class FileCommands;
+class MessagePresenter;
 class MessageTable;
 class QString;
 class QWidget;
@@ -25,6 +28,9 @@ public:
         std::function<FileCommands&()> files;
         std::function<void(const QString&)> setStatus;
         std::function<void()> markUnsaved;
+        // The rows the users table shows while a filter is on; nothing without one.
+        std::function<std::optional<QList<int>>()> rowsShown;
+        MessagePresenter& presenter; // the program's message box, made before the window
     };
 
     explicit UsersCsvCommands(Context context) : c_(std::move(context)) {}

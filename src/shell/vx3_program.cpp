@@ -72,8 +72,9 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     siteStore = std::move(site.store);
     session = std::move(site.session);
 
-    mainForm = std::make_unique<MainWindow>(MainWindow::Services{
-        messages, *presenter, *port, *session, *linkStore, appendLog, &session->fileKey, options.paths});
+    mainForm = std::make_unique<MainWindow>(MainWindow::Services{messages, *presenter, *port, *session,
+                                                                 *linkStore, appendLog, &session->fileKey,
+                                                                 options.paths, &session->logins()});
     messageBox->setColourSource(mainForm.get());
     // Texts that cannot be written (a read-only language file) are said once per
     // file; the program goes on with them in memory.

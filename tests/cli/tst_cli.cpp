@@ -411,27 +411,91 @@ private slots:
         QVERIFY(!QFile::exists(path(QStringLiteral("x.CYV"))));
     }
 
-    // With the program's Verify after Writing, writes the controller did not keep are found.
+    // With the program's Verify after Writing, or --verify for one command,
+    // writes the controller did not keep are found and listed under headings.
+    void verifyAfterWritingFindsLostWrites_data() {
+        QTest::addColumn<bool>("option");
+        QTest::newRow("REGFILE.INI") << false;
+        QTest::newRow("--verify") << true;
+    }
     void verifyAfterWritingFindsLostWrites() {
+        QFETCH(bool, option);
         const QString reg = site_ + QStringLiteral("/REGFILE.INI");
         const QByteArray settings = fileBytes(reg);
         QFile f(reg);
-        QVERIFY(f.open(QIODevice::Append));
-        f.write("VerifyAfterWriting=1\r\n");
-        f.close();
+        if (!option) {
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("VerifyAfterWriting=1\r\n");
+            f.close();
+        }
+        const QStringList write = option ? QStringList{QStringLiteral("--fast"), QStringLiteral("--verify"),
+                                                       QStringLiteral("download"), QStringLiteral("demo.CYV")}
+                                         : QStringList{QStringLiteral("--fast"), QStringLiteral("download"),
+                                                       QStringLiteral("demo.CYV")};
         sim_.resetToDefaults();
         sim_.faults.loseWrite = 1.0;
-        Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        Run r = asSystem(write);
         sim_.faults.loseWrite = 0;
         QCOMPARE(r.code, 9);
         QVERIFY2(r.err.contains(QStringLiteral("Verify failed")), qPrintable(r.err));
-        QVERIFY(r.err.contains(QStringLiteral("Slot 1\tUser Code\t1234\t")));
+        QVERIFY2(r.err.contains(QStringLiteral("Where\tField\tdemo.CYV\tController\nSlot 1\t")),
+                 qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("\nSlot 1\tUser Code\t1234\t")));
 
-        r = asSystem({QStringLiteral("--fast"), QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        r = asSystem(write);
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains(QStringLiteral("Verified: controller matches")));
         QVERIFY(QFile::remove(reg) && f.open(QIODevice::WriteOnly));
         f.write(settings);
+        f.close();
+        // Without either, nothing is read back.
+        r = asSystem({QStringLiteral("--fast"), QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(!r.err.contains(QStringLiteral("Verified")));
+    }
+
+    // Compare names a setting by its label even in a folder without language
+    // files, and says which file it could not read; --backups keeps that many.
+    void compareWordsAndBackupsKept() {
+        ControllerImage other = readFile(QStringLiteral("demo.CYV"));
+        other.settings()[ControllerImage::InstallerCode] ^= 0x01;
+        other.settings()[ControllerImage::UserMode] =
+            uint8_t(other.settings()[ControllerImage::UserMode] ^ 0x01);
+        ConfigFile(site_).WriteConfigFile(path(QStringLiteral("settings.CYV")), QString(),
+                                          other.toByteArray(), ConfigFile::FormatWord);
+        QDir site(site_);
+        const QStringList english = site.entryList({QStringLiteral("ENG*.INI")});
+        for (const QString& name : english)
+            QVERIFY(site.rename(name, name + QStringLiteral(".away")));
+        Run r =
+            asSystem({QStringLiteral("compare"), QStringLiteral("demo.CYV"), QStringLiteral("settings.CYV")});
+        for (const QString& name : english)
+            QVERIFY(site.rename(name + QStringLiteral(".away"), name));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("Settings\tInstaller Code\t")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("Settings\tUser Mode\t")), qPrintable(r.out));
+        QVERIFY(!r.out.contains(QStringLiteral("Label12")) && !r.out.contains(QStringLiteral("rgUserMode")));
+
+        r = asSystem({QStringLiteral("compare"), QStringLiteral("demo.CYV"), QStringLiteral("missing.CYV")});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(r.err.contains(QStringLiteral("File B of the comparison (missing.CYV) could not be read.")),
+                 qPrintable(r.err));
+        r = asSystem({QStringLiteral("--backups"), QStringLiteral("0"), QStringLiteral("compare"),
+                      QStringLiteral("demo.CYV"), QStringLiteral("controller")});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("--backups needs a number from 1 to 10000, not \"0\"")),
+                 qPrintable(r.err));
+
+        const QStringList compare{QStringLiteral("--fast"), QStringLiteral("compare"),
+                                  QStringLiteral("controller"), QStringLiteral("demo.CYV")};
+        for (const QStringList& kept :
+             {QStringList{}, QStringList{QStringLiteral("--backups"), QStringLiteral("1")}}) {
+            r = asSystem(kept + compare);
+            QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
+            QVERIFY(!QDir(site_ + QStringLiteral("/Config/Backups")).isEmpty());
+        }
+        QCOMPARE(QDir(site_ + QStringLiteral("/Config/Backups")).entryList({QStringLiteral("*.CYV")}).size(),
+                 1);
     }
 
     void loginsAndLog() {
@@ -442,7 +506,14 @@ private slots:
             if (v.toObject().value(QStringLiteral("name")).toString() == QLatin1String("CLERK"))
                 clerk = v.toObject();
         QCOMPARE(clerk.value(QStringLiteral("permissions")).toArray(), QJsonArray{17});
+        QCOMPARE(clerk.value(QStringLiteral("permissionNames")).toArray(),
+                 (QJsonArray{QJsonObject{{QStringLiteral("number"), 17},
+                                         {QStringLiteral("name"), QStringLiteral("View Configuration")}}}));
         QVERIFY(!r.out.contains(QStringLiteral("hash"), Qt::CaseInsensitive));
+        r = asSystem({QStringLiteral("logins"), QStringLiteral("list")});
+        QVERIFY2(r.out.contains(QStringLiteral("CLERK\t17 View Configuration\n")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("1 Initiate Communications, 2 Upload TO Panel")),
+                 qPrintable(r.out));
 
         r = cli({QStringLiteral("--login"), QStringLiteral("clerk"), QStringLiteral("--password-stdin"),
                  QStringLiteral("log"), QStringLiteral("show")},

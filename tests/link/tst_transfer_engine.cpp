@@ -673,6 +673,7 @@ private slots:
         QCOMPARE(controls_.status, gone);
         for (int i = 0; i < 5; ++i)
             QVERIFY(driver_->step());
+        QCOMPARE(controls_.status, gone); // not "No answer": the silence has its reason
         QCOMPARE(logged_.count(gone), 1);
         port_.gone = false;
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Upload); }));
@@ -723,6 +724,29 @@ private slots:
         driver_->drain();
         QVERIFY(imageMatchesMemory(image_, sim_));
         QCOMPARE(sim_.counters.refused > 0, echo && gapMs == 0);
+    }
+
+    // A controller that acknowledges writes with address 0, which nobody
+    // examines, but echoes read addresses: its downloads go fast once a read
+    // has shown the echo, and the image stays exact.
+    void writesAcknowledgedWithAddressZeroGoFastAfterAnEchoingRead() {
+        fillMemory(sim_);
+        sim_.faults.ackAddress = false;
+        sim_.timing = {10, 30};
+        engine_->setAnswerGapMs(20);
+        startLink();
+        upload();
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i * 7 + 1);
+        engine_->imageReplaced(true);
+        const qsizetype fastBefore = port_.armingsMs.size();
+        const qsizetype slowBefore = port_.armings.count(TransferEngine::TicksAfterAnswerTransfer);
+        controls_.press(C::Download);
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
+        driver_->drain();
+        QVERIFY(imageMatchesMemory(image_, sim_));
+        QVERIFY(port_.armingsMs.size() - fastBefore >= 500);
+        QCOMPARE(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer), slowBefore);
     }
 
     // A doubled answer follows its first copy closely: with a controller that

@@ -5,6 +5,7 @@
 #include "compare_window.h"
 #include "config_file.h"
 #include "program_fixture.h"
+#include "restore_backup_dialog.h"
 #include "system_log.h"
 #include "tbutton.h"
 #include "tspeedbutton.h"
@@ -109,10 +110,23 @@ private slots:
 
         QTest::mouseClick(main()->btnNew, Qt::LeftButton);
         QVERIFY(!imageMatchesMemory(main()->image(), sim_));
-        QString seen;
-        answerFileDialog(backup, &seen);
+        // Restore Backup lists it; Restore loads it like Load.
+        int listed = -1;
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [poll, &listed] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<RestoreBackupDialog*>(w);
+                    d && d->isVisible() && d->isActiveWindow()) {
+                    poll->deleteLater();
+                    poll->stop();
+                    listed = d->BackupList->topLevelItemCount();
+                    QTest::mouseClick(d->btnRestore, Qt::LeftButton);
+                    return;
+                }
+        });
+        poll->start(5);
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->RestoreBackup1));
-        QCOMPARE(seen, QDir::cleanPath(backups()));
+        QCOMPARE(listed, 1);
         QVERIFY(imageMatchesMemory(main()->image(), sim_));
         QVERIFY(main()->windowTitle().contains(QFileInfo(backup).fileName()));
         QCOMPARE(main()->usersModel()->data(main()->usersModel()->index(0, UsersTableModel::UserCode)),

@@ -1,6 +1,7 @@
 #include "../support/answer_file_dialog.h"
 #include "../support/recording_presenter.h"
 #include "app_error.h"
+#include "backup_index.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "file_commands.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -130,7 +132,9 @@ private slots:
         const QDateTime start(QDate(2026, 12, 16), QTime(9, 30, 0));
         QStringList names;
         for (int n = 0; n < 5; ++n) {
-            const auto done = files_->backup(patterned(n + 2), 3, start.addSecs(n < 4 ? 60 * n : 60 * 3));
+            const auto done =
+                files_->backup(patterned(n + 2), 3, start.addSecs(n < 4 ? 60 * n : 60 * 3),
+                               QStringLiteral("COM%1 (/dev/ttyUSB0)").arg(n + 1), QStringLiteral("ANNA"));
             names << QFileInfo(QDir::fromNativeSeparators(done.fileName)).fileName();
             QCOMPARE(logged_.last(), done.line);
             QVERIFY(done.line.contains(done.fileName));
@@ -140,7 +144,7 @@ private slots:
         QCOMPARE(names[4], QStringLiteral("2026-12-16_09-33-00_2.CYV"));
         QCOMPARE(QDir(backups).entryList(QDir::Files, QDir::Name),
                  (QStringList{QStringLiteral("2026-12-16_09-32-00.CYV"), names[3], names[4],
-                              QStringLiteral("my notes.CYV")}));
+                              QStringLiteral("Backups.ini"), QStringLiteral("my notes.CYV")}));
 
         // It reads back under the site's key: what the controller holds, byte for byte.
         ControllerImage restored;
@@ -151,12 +155,22 @@ private slots:
         ConfigFile::ExtractImage(stream, restored);
         QVERIFY(restored == patterned(6).controllerPart());
 
-        // Restore Backup opens in the backups folder and loads like Load.
-        QString seen;
-        answerFileDialog(backups + names[2], &seen);
-        const auto loaded = files_->restoreBackup(&parent_, {});
+        // The list of backups: newest first, with port and login; pruned ones
+        // are gone from it, and a file of the operator's own is not listed.
+        const std::vector<BackupIndex::Entry> listed = BackupIndex(backups).list();
+        QCOMPARE(listed.size(), size_t(3));
+        QCOMPARE(listed[0].fileName, names[4]);
+        QCOMPARE(listed[0].port, QStringLiteral("COM5 (/dev/ttyUSB0)"));
+        QCOMPARE(listed[0].login, QStringLiteral("ANNA"));
+        QCOMPARE(listed[2].fileName, QStringLiteral("2026-12-16_09-32-00.CYV"));
+        QCOMPARE(listed[2].when, start.addSecs(120));
+        QVERIFY(!QSettings(backups + QStringLiteral("Backups.ini"), QSettings::IniFormat)
+                     .childGroups()
+                     .contains(QStringLiteral("2026-12-16_09-30-00")));
+
+        // A backup loads by its name, like Load.
+        const auto loaded = files_->loadNamed(backups + names[2]);
         QVERIFY(loaded);
-        QCOMPARE(seen, QDir::cleanPath(backups));
         QVERIFY(image_ == patterned(4).controllerPart());
         QVERIFY(files_->lastFolder.isEmpty()); // Load still starts where it did
     }
@@ -167,7 +181,8 @@ private slots:
         QFile blocker(folder() + QStringLiteral("Config/Backups"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY_THROWS_EXCEPTION(FileError, files_->backup(patterned(2), 50, QDateTime::currentDateTime()));
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 files_->backup(patterned(2), 50, QDateTime::currentDateTime(), {}, {}));
         QVERIFY(logged_.isEmpty());
     }
 };

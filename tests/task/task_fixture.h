@@ -28,6 +28,7 @@
 #include "tlabel.h"
 #include "tmemo.h"
 #include "tmenuitem.h"
+#include "tovcmeter.h"
 #include "tovcpicturefield.h"
 #include "tovctable.h"
 #include "tpagecontrol.h"
@@ -44,6 +45,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +122,9 @@ protected:
 
     void tearDownSite() {
         dropPendingFileDialogAnswers();
+        for (QTimer* t :
+             qApp->findChildren<QTimer*>(QStringLiteral("pendingDialogAction"), Qt::FindDirectChildrenOnly))
+            delete t;
         guard_.reset();
         answerer_.reset();
         program_.reset();
@@ -258,6 +263,40 @@ protected:
         }
     }
 
+    // Acts on the next dialog of type T once it shows and is active; for a
+    // dialog the window makes when first asked for. Dropped when the test ends.
+    template <class T> static void whenShown(std::function<void(T*)> act) {
+        auto* poll = new QTimer(qApp);
+        poll->setObjectName(QStringLiteral("pendingDialogAction"));
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->isActiveWindow()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    act(d);
+                    return;
+                }
+        });
+        poll->start(5);
+    }
+
+    // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.
+    void typeIntoCell(int slot, int column, const QString& text) {
+        MainWindow* m = main();
+        m->Page->setCurrentWidget(m->TabUsers);
+        QTableView* table = m->DeviceTable;
+        const QModelIndex index = table->model()->index(slot - 1, column);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        QTest::keyClick(table, Qt::Key_F2);
+        QWidget* editor = m->focusWidget();
+        QVERIFY(editor && editor != table);
+        QTest::keyClick(editor, Qt::Key_End);
+        for (int i = 0; i < 80; ++i)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
     // A click on a control, as a person makes it.
     static void click(QWidget* w) {
         QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(w->objectName()));

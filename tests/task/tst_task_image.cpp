@@ -10,6 +10,7 @@
 #include "controller_image.h"
 #include "error_list_dialog.h"
 #include "message_table.h"
+#include "restore_backup_dialog.h"
 #include "users_table_model.h"
 
 #include <QTableView>
@@ -26,23 +27,6 @@ class TestTaskImage : public QObject, public TaskFixture {
     }
     QString shown(int slot, int column) const { return cell(slot, column).data().toString(); }
 
-    // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.
-    void typeIntoCell(int slot, int column, const QString& text) {
-        MainWindow* m = main();
-        m->Page->setCurrentWidget(m->TabUsers);
-        QTableView* table = m->DeviceTable;
-        const QModelIndex index = cell(slot, column);
-        table->scrollTo(index);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
-        QTest::keyClick(table, Qt::Key_F2);
-        QWidget* editor = m->focusWidget();
-        QVERIFY(editor && editor != table);
-        QTest::keyClick(editor, Qt::Key_End);
-        for (int i = 0; i < 80; ++i)
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
     // A settings field typed over.
     void typeSetting(QLineEdit* field, const QString& text) {
         main()->Page->setCurrentWidget(main()->TabConfig);
@@ -172,8 +156,8 @@ private slots:
             answerBox(answer, &asked);
             if (answer == Answer::No && command == QLatin1String("Load"))
                 answerFileDialog(path(QStringLiteral("Config/kept.CYV")));
-            if (answer == Answer::No && command == QLatin1String("Restore Backup"))
-                answerFileDialog(path(QStringLiteral("Config/Backups/") + backups().first()));
+            if (command == QLatin1String("Restore Backup")) // chosen first, then asked about the edits
+                whenShown<RestoreBackupDialog>([](RestoreBackupDialog* d) { click(d->btnRestore); });
             if (command == QLatin1String("New"))
                 click(m->btnNew);
             else if (command == QLatin1String("Load"))
@@ -315,7 +299,6 @@ private slots:
         answerBox(Answer::No); // the edits since the file are dropped for what the controller holds
         upload();              // the controller's contents are kept before they are written over
         QCOMPARE(backups().size(), 1);
-        const QString backup = path(QStringLiteral("Config/Backups/") + backups().first());
         typeIntoCell(2, M::UserCode, QStringLiteral("2222"));
         download();
         QVERIFY(waitFor([this] { return status().startsWith(QStringLiteral("Verified")); }));
@@ -323,8 +306,8 @@ private slots:
         QCOMPARE(sim_->memory[size_t(CI::UserRecordAddress(2) + CI::UserCode)], uint8_t(2));
 
         // The backup holds what the controller held before the write.
+        whenShown<RestoreBackupDialog>([](RestoreBackupDialog* d) { click(d->btnRestore); });
         answerBox(Answer::No);
-        answerFileDialog(backup);
         QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
         QVERIFY(shown(2, M::UserCode) != QStringLiteral("2222"));
         QCOMPARE(code(readFile(QStringLiteral("Config/Backups/") + backups().first()), 2),

@@ -64,12 +64,21 @@ private slots:
     void init() { setUpSite(); }
     void cleanup() { finishSite(); }
 
-    // First start in an empty site; Edit Own changes the system password;
-    // the next start takes the new one and refuses the old.
+    // First start in an empty site: the factory password is said after each
+    // login and logged once a day; Edit Own changes it; the next start takes
+    // the new one, refuses the old, and says nothing of it.
     void firstStartChangeOwnPasswordLogInAgain() {
         QVERIFY(startAs());
         QVERIFY(QFileInfo::exists(path(QStringLiteral("VX3.CF"))));
         QCOMPARE(main()->pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
+        const QString factory =
+            QStringLiteral("The system login DODIVEV still has its factory password: change it "
+                           "now (File, Change Password, Edit Own).");
+        QCOMPARE(status(), factory);
+        exitProgram();
+        QVERIFY(startAs());
+        QCOMPARE(status(), factory);
+        QCOMPARE(logLines().filter(factory).size(), 1); // once a day
         inPasswordManager(main()->PWCreateNew, [](PasswordManager* m) {
             fillLogin(m, QString(), QStringLiteral("Kestrel 7"));
             QCOMPARE(m->focusWidget(), m->btnOK);
@@ -97,6 +106,7 @@ private slots:
         });
         QVERIFY(program_->start());
         QCOMPARE(refused, QStringLiteral("Login or Password Incorrect"));
+        QCOMPARE(status(), QStringLiteral("You have logged on successfully."));
         const QStringList log = logLines();
         QVERIFY(log[0].endsWith(QStringLiteral("[SYSTEM] Logged In")));
         QVERIFY(log[1].endsWith(QStringLiteral("Login Failed (DODIVEV)")));

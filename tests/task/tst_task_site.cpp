@@ -171,6 +171,44 @@ private slots:
         QVERIFY(!main()->lblTracing->isVisible());
         QCOMPARE(said, program_->messages.MessageText(287));
     }
+
+    // On a bad line the repeats stand beside the progress, and the log keeps their count.
+    void aBadLineSaysItsRepeats() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        QTest::mouseClick(m->btnStart, Qt::LeftButton);
+        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
+        QCOMPARE(m->ProgressBar->format(), QStringLiteral("%p%"));
+        sim_->faults.drop = 0.03;
+        QTest::mouseClick(m->btnUpload, Qt::LeftButton);
+        QVERIFY(waitFor([m] { return m->ProgressBar->format().contains(QStringLiteral("line quality: ")); },
+                        60000));
+        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }, 300000));
+        sim_->faults.drop = 0;
+        QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
+        bool logged = false;
+        for (const QString& line : logLines())
+            logged = logged || line.contains(QStringLiteral(" repeated during the transfer"));
+        QVERIFY(logged);
+        QTest::mouseClick(m->btnStop, Qt::LeftButton);
+    }
+
+    // A device pulled out during a transfer is said, and stays said while it is gone.
+    void aDeviceGoneStaysSaid() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        QTest::mouseClick(m->btnStart, Qt::LeftButton);
+        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
+        QTest::mouseClick(m->btnUpload, Qt::LeftButton);
+        server_.reset(); // the cable's device is gone before the first answer
+        const QString gone = QStringLiteral("The serial device COM1 (");
+        QVERIFY(waitFor([this, &gone] { return status().startsWith(gone); }, 10000));
+        QTest::qWait(5000); // longer than the silence that says "No answer"
+        QVERIFY2(status().startsWith(gone) &&
+                     status().endsWith(QStringLiteral("is gone; the link goes on when it is back.")),
+                 qPrintable(status()));
+        QTest::mouseClick(m->btnStop, Qt::LeftButton);
+    }
 };
 
 QTEST_MAIN(TestTaskSite)

@@ -3,11 +3,14 @@
 // PC >> VX3 may write and what its question names.
 #include "task_fixture.h"
 
+#include "compare_window.h"
 #include "error_list_dialog.h"
+#include "restore_backup_dialog.h"
 #include "users_table_model.h"
 
 #include <QHelpEvent>
 #include <QTableView>
+#include <QTreeWidget>
 
 using M = UsersTableModel;
 
@@ -24,22 +27,6 @@ class TestTaskUsers : public QObject, public TaskFixture {
         writeFile(QStringLiteral("users.csv"), Header + rows);
         answerFileDialog(path(QStringLiteral("users.csv")));
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
-    }
-    void typeIntoCell(int slot, int column, const QString& text) {
-        MainWindow* m = main();
-        m->Page->setCurrentWidget(m->TabUsers);
-        QTableView* table = m->DeviceTable;
-        const QModelIndex index = table->model()->index(slot - 1, column);
-        table->scrollTo(index);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
-        QTest::keyClick(table, Qt::Key_F2);
-        QWidget* editor = m->focusWidget();
-        QVERIFY(editor && editor != table);
-        QTest::keyClick(editor, Qt::Key_End);
-        for (int i = 0; i < 12; ++i)
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
     }
     // The menu's words as the person reads them.
     static QString menuText(const QAction* item) { return item->text(); }
@@ -118,6 +105,37 @@ private slots:
         exitProgram();
     }
 
+    // With a filter on, Export offers only the rows shown.
+    void exportOffersOnlyTheRowsShown() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        importUsers("2;1;1;0;4711;0;0;;Reception\r\n"
+                    "9;1;1;1;808080;0;0;;Caretaker\r\n"
+                    "12;1;0;1;2468;0;0;;Cleaner\r\n");
+        m->Page->setCurrentWidget(m->TabUsers);
+        type(m->edtFind, QStringLiteral("care"));
+        QString asked;
+        answerBox(Answer::Yes, &asked);
+        answerFileDialog(path(QStringLiteral("shown.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QCOMPARE(asked, QStringLiteral(
+                            "A filter is on. Export only the slots shown (1)? No exports every used slot."));
+        const QByteArray shown = fileBytes(QStringLiteral("shown.csv"));
+        QVERIFY2(shown.contains("\n9,1,1,1,808080,") && !shown.contains("Reception"), shown.constData());
+
+        answerBox(Answer::No);
+        answerFileDialog(path(QStringLiteral("all.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QCOMPARE(fileBytes(QStringLiteral("all.csv")).count('\n'), 4); // the header and three users
+
+        m->edtFind->clear(); // no filter, no question
+        answerFileDialog(path(QStringLiteral("plain.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QCOMPARE(fileBytes(QStringLiteral("plain.csv")), fileBytes(QStringLiteral("all.csv")));
+        answerBox(Answer::No); // Exit asks about the imported users
+        exitProgram();
+    }
+
     // A setting out of range says why in the status bar; a code a spreadsheet
     // shortened says what to do about it.
     void outOfRangeAndLostZerosSayWhy() {
@@ -192,6 +210,131 @@ private slots:
         QVERIFY(sim_->memory == memory); // No: nothing written
         click(m->btnStop);
         answerBox(Answer::No); // Exit asks about the imported user
+        exitProgram();
+    }
+
+    // Two files compared from the window, neither loaded: the image stays as it is.
+    void compareTwoFiles() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        importUsers("2;1;1;0;4711;0;0;;Reception\r\n");
+        answerFileDialog(path(QStringLiteral("Config/a.CYV")));
+        QTest::mouseClick(m->btnSave, Qt::LeftButton);
+        typeIntoCell(2, M::UserCode, QStringLiteral("2222"));
+        answerFileDialog(path(QStringLiteral("Config/b.CYV")), static_cast<FileDialogSeen*>(nullptr),
+                         QStringLiteral("SaveDialog"));
+        QTest::mouseClick(m->btnSave, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/b.CYV"))));
+        typeIntoCell(2, M::UserCode, QStringLiteral("3333"));
+
+        QStringList titles;
+        answerFileDialog(path(QStringLiteral("Config/a.CYV")));
+        auto* second = new QTimer(qApp);
+        QObject::connect(second, &QTimer::timeout, [second, &titles, this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w);
+                    d && d->isVisible() && d->windowTitle().endsWith(QStringLiteral("(B)"))) {
+                    second->stop();
+                    second->deleteLater();
+                    titles << d->windowTitle();
+                    answerFileDialog(path(QStringLiteral("Config/b.CYV")));
+                }
+        });
+        second->start(5);
+        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareTwoFiles1));
+        QCOMPARE(titles, QStringList{QStringLiteral("Compare: the second file (B)")});
+        CompareWindow* compare = m->frmCompare;
+        QVERIFY(waitFor([compare] { return compare->isVisible(); }, 5000));
+        QCOMPARE(compare->DifferenceList->topLevelItemCount(), 1);
+        const QTreeWidgetItem* d = compare->DifferenceList->topLevelItem(0);
+        QCOMPARE(QStringList({d->text(0), d->text(2), d->text(3)}),
+                 QStringList({QStringLiteral("Slot 2"), QStringLiteral("4711"), QStringLiteral("2222")}));
+        const QTreeWidgetItem* header = compare->DifferenceList->headerItem();
+        QCOMPARE(QStringList({header->text(2), header->text(3)}),
+                 QStringList({QStringLiteral("a.CYV"), QStringLiteral("b.CYV")}));
+        click(compare->btnClose);
+        QCOMPARE(shown(2, M::UserCode), QStringLiteral("3333"));
+        QVERIFY(m->unsavedChanges);
+        answerBox(Answer::No); // Exit asks about the edit
+        exitProgram();
+    }
+
+    // Restore Backup lists the reads kept, with the port, the number of users
+    // and who read it; the one selected shows its differences before anything
+    // is replaced, and unsaved edits are asked about as Load does.
+    void restoreFromTheListOfBackups() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        click(m->btnStart);
+        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
+        click(m->btnUpload);
+        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
+        const QString before = shown(2, M::UserCode);
+        typeIntoCell(2, M::UserCode, QStringLiteral("2468"));
+        click(m->btnStop);
+
+        struct Seen {
+            int rows = -1;
+            QStringList first;
+            QString summary, difference;
+        } seen;
+        whenShown<RestoreBackupDialog>([&seen](RestoreBackupDialog* d) {
+            seen.rows = d->BackupList->topLevelItemCount();
+            if (const QTreeWidgetItem* top = d->BackupList->topLevelItem(0))
+                seen.first = {top->text(1), top->text(2), top->text(3)};
+            seen.summary = d->lblDifferences->text();
+            if (d->DifferenceList->topLevelItemCount() > 0)
+                seen.difference = d->DifferenceList->topLevelItem(0)->text(0);
+            click(d->btnRestore);
+        });
+        QString asked;
+        answerBox(Answer::No, &asked); // the edit is dropped
+        QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+        QCOMPARE(seen.rows, 1);
+        QCOMPARE(seen.first.size(), 3);
+        QVERIFY2(seen.first[0].startsWith(QStringLiteral("COM1 (")), qPrintable(seen.first[0]));
+        QVERIFY(seen.first[1].toInt() > 0);
+        QCOMPARE(seen.first[2], QStringLiteral("DODIVEV"));
+        QCOMPARE(seen.summary, QStringLiteral("Differences from the image now loaded: 1"));
+        QCOMPARE(seen.difference, QStringLiteral("Slot 2"));
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(shown(2, M::UserCode), before);
+        QVERIFY(!m->unsavedChanges);
+        const QByteArray index = fileBytes(QStringLiteral("Config/Backups/Backups.ini"));
+        QVERIFY2(index.contains("Login=DODIVEV") && index.contains("Port=COM1 ("), index.constData());
+        exitProgram();
+    }
+
+    // A verify that finds the controller lost a write shows it in a window titled for it.
+    void aFailedVerifyIsTitledSo() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        QVERIFY(chooseFromMenu(m->menuBar(), m->VerifyAfterWriting1));
+        click(m->btnStart);
+        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
+        click(m->btnUpload);
+        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        typeIntoCell(2, M::UserCode, QStringLiteral("2468"));
+        sim_->faults.loseWrite = 1.0;
+        answerBox(Answer::Yes);
+        click(m->btnDownload);
+        CompareWindow* compare = m->frmCompare;
+        QVERIFY(waitFor([compare] { return compare->isVisible(); }, 120000));
+        sim_->faults.loseWrite = 0;
+        QCOMPARE(compare->windowTitle(),
+                 QStringLiteral("Verify after Writing: the controller differs from what was written"));
+        QCOMPARE(compare->DifferenceList->topLevelItemCount(), 1);
+        QCOMPARE(compare->DifferenceList->topLevelItem(0)->text(0), QStringLiteral("Slot 2"));
+        QVERIFY2(status().startsWith(QStringLiteral("Verify failed")), qPrintable(status()));
+        click(compare->btnClose);
+        // A comparison asked for later is titled as before.
+        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareController1));
+        QVERIFY(waitFor([compare] { return compare->isVisible(); }));
+        QCOMPARE(compare->windowTitle(), QStringLiteral("Compare"));
+        click(compare->btnClose);
+        click(m->btnStop);
+        answerBox(Answer::No); // Exit asks about the edit
         exitProgram();
     }
 };

@@ -66,7 +66,8 @@ bool ControllerSimulator::chance(double p) {
 }
 
 QByteArray ControllerSimulator::reply(uint8_t command, uint16_t address, const QByteArray& data) const {
-    const uint16_t echoed = faults.echoAddress ? address : 0;
+    const bool echo = faults.echoAddress && (faults.ackAddress || command != LinkFrame::CommandWrite);
+    const uint16_t echoed = echo ? address : 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     return EncodeFrame(command, echoed, uint8_t(data.size()),
                        std::span<const uint8_t>(bytes, size_t(data.size())));

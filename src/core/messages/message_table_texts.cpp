@@ -530,6 +530,31 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral(
             "There is nothing to write: read the controller, load a file or enter a user first."), // 500
         QStringLiteral("A transfer is running: wait until it has ended."),                         // 501
+        QStringLiteral("--backups needs a number from 1 to %s, not \"%s\""),                       // 502
+        QStringLiteral("reads the controller back after writing, as Setup, Verify after Writing"), // 503
+        QStringLiteral("the number of backups kept, instead of the program's setting"),            // 504
+        QStringLiteral("File %s of the comparison (%s) could not be read."),                       // 505
+        QStringLiteral("Verify after Writing: the controller differs from what was written"),      // 506
+        QStringLiteral("line quality: %d repeats"),                                                // 507
+        QStringLiteral("line quality: 1 repeat"),                                                  // 508
+        QStringLiteral("Line quality: %d requests repeated during the transfer"),                  // 509
+        QStringLiteral("Line quality: 1 request repeated during the transfer"),                    // 510
+        QStringLiteral(
+            "A filter is on. Export only the slots shown (%d)? No exports every used slot."), // 511
+        QStringLiteral("Compare: the first file (A)"),                                        // 512
+        QStringLiteral("Compare: the second file (B)"),                                       // 513
+        QStringLiteral("The system login %s still has its factory password: change it now (File, Change "
+                       "Password, Edit Own)."),                                                // 514
+        QStringLiteral("Restore Backup"),                                                      // 515
+        QStringLiteral("Read at"),                                                             // 516
+        QStringLiteral("Port"),                                                                // 517
+        QStringLiteral("Users"),                                                               // 518
+        QStringLiteral("Read by"),                                                             // 519
+        QStringLiteral("Differences from the image now loaded: %d"),                           // 520
+        QStringLiteral("No differences from the image now loaded"),                            // 521
+        QStringLiteral("Restore"),                                                             // 522
+        QStringLiteral("No backups yet: every complete read of the controller is kept here."), // 523
+        QStringLiteral("Backup"),                                                              // 524
     };
     return texts;
 }

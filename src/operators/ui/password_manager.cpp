@@ -4,6 +4,8 @@
 #include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "permission_captions.h"
+#include "permissions.h"
 #include "site_text_validator.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
@@ -19,23 +21,6 @@
 #include <QStatusBar>
 
 namespace {
-
-const char* const kCaptions[31] = {"Update Defaults",        "Initiate Communications",
-                                   "Upload TO Panel",        "Download FROM Panel",
-                                   "Panel Monitor",          "Override Outputs",
-                                   "Override Bypass",        "Allow Arm",
-                                   "Allow Disarm",           "Change Product Name",
-                                   "Update Panel Clock",     "Get Events",
-                                   "Allow Events Delete",    "Print Events",
-                                   "Allow Events Save",      "Spare",
-                                   "Change Company Name",    "View Configuration",
-                                   "Change Configuration",   "Spare",
-                                   "Print Configuration",    "Export Configuration",
-                                   "Create/Modify Logins",   "Change Comms Configuration",
-                                   "Allow Translation Menu", "Allow Multiple Languages",
-                                   "View System Log",        "Clear System Log",
-                                   "Change Encryption Code", "Allow Modem Configuration",
-                                   "Allow Panel Change"};
 
 QString trimmed(const TEdit* e) {
     return e->text().trimmed();
@@ -79,14 +64,14 @@ PasswordManager::PasswordManager(LoginSession& session, const MessageTable& mess
     auto* boxes = new QGridLayout;
     for (int i = 0; i < 31; ++i) {
         CheckBox[size_t(i)] =
-            new TCheckBox(QStringLiteral("CheckBox%1").arg(i + 1), this, QString::fromLatin1(kCaptions[i]));
+            new TCheckBox(QStringLiteral("CheckBox%1").arg(i + 1), this, PermissionCaptions::boxCaption(i));
         if (i < 29)
             boxes->addWidget(CheckBox[size_t(i)], i % 8, i / 8);
         else
             CheckBox[size_t(i)]->hide(); // flags 30 and 31 have no box of their own
     }
-    cbEncryptionCode =
-        new TCheckBox(QStringLiteral("cbEncryptionCode"), this, QStringLiteral("Encryption Code"));
+    cbEncryptionCode = new TCheckBox(QStringLiteral("cbEncryptionCode"), this,
+                                     PermissionCaptions::design(EncryptionCodeHolder));
     boxes->addWidget(cbEncryptionCode, 29 % 8, 29 / 8);
     grid->addLayout(boxes, 3, 0, 1, 2);
 

@@ -1,0 +1,75 @@
+// The command line's listings: the logins with their permissions, and the
+// port table with the serial devices of this machine.
+#include "cli_commands.h"
+
+#include "cli_site.h"
+#include "cli_texts.h"
+#include "link_settings.h"
+#include "login_record.h"
+#include "login_session.h"
+#include "message_ids.h"
+#include "port_lock.h"
+#include "port_table.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace CliTexts;
+
+ExitCode CliCommands::loginsList() {
+    if (const auto no = require({{22}}))
+        return *no;
+    QJsonArray list;
+    QStringList lines{text(Msg::LoginWord) + u'\t' + text(PermissionsHeading)};
+    for (const LoginRecord& record : site_->session->logins().records) {
+        QJsonArray flags, named;
+        QStringList names;
+        for (int flag = 0; flag < LoginRecord::PermissionCount; ++flag)
+            if (record.has(flag)) {
+                const QString name = site_->permissionName(flag);
+                flags.append(flag);
+                named.append(QJsonObject{{QStringLiteral("number"), flag}, {QStringLiteral("name"), name}});
+                names << QStringLiteral("%1 %2").arg(flag).arg(name);
+            }
+        // Names and permissions only: never a password's hash.
+        list.append(QJsonObject{{QStringLiteral("name"), record.nameText()},
+                                {QStringLiteral("permissions"), flags},
+                                {QStringLiteral("permissionNames"), named}});
+        lines << record.nameText() + u'\t' + names.join(QStringLiteral(", "));
+    }
+    print(options_.json ? QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented))
+                        : lines.join(u'\n') + u'\n');
+    return ExitCode::Success;
+}
+
+ExitCode CliCommands::ports() {
+    LinkSettings link;
+    link.LoadCommsSettings(*site_->linkStore);
+    QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), text(StateHeading)}.join(u'\t')};
+    QStringList listed;
+    for (int n = 1; n <= PortTable::MaxPort; ++n) {
+        const QString device = site_->ports->devicePath(n);
+        if (device.isEmpty())
+            continue;
+        listed << QFileInfo(device).canonicalFilePath();
+        QString state = QFileInfo::exists(device) ? text(Present) : text(Missing);
+        PortLock::Holder holder;
+        if (QFileInfo::exists(device) && PortLock::heldByOther(device, &holder))
+            state = text(HeldBy, {holder.program, QString::number(holder.pid)});
+        const bool chosen = link.source != LinkSettings::None && link.portNumber == n;
+        lines << QStringLiteral("COM%1%2\t%3\t%4")
+                     .arg(n)
+                     .arg(chosen ? QStringLiteral(" *") : QString(), device, state);
+    }
+    lines << text(ChosenMark);
+    QStringList others;
+    for (const QString& device : PortTable::systemPorts())
+        if (!listed.contains(QFileInfo(device).canonicalFilePath()))
+            others << device;
+    if (!others.isEmpty())
+        lines << QString() << text(OtherDevices) << others;
+    print(lines.join(u'\n') + u'\n');
+    return ExitCode::Success;
+}
