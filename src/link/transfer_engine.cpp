@@ -581,11 +581,6 @@ void TransferEngine::acknowledgeWrite() {
     }
 }
 
-void TransferEngine::countRepeatsAfresh() {
-    repeats_ = 0;
-    emit repeatsChanged(0);
-}
-
 QString TransferEngine::lineQuality() const {
     if (repeats_ == 0)
         return {};

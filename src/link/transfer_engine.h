@@ -234,7 +234,7 @@ private:
     void endReadBack();
     ControllerImage& readTarget() { return readPurpose_ == ReadPurpose::Image ? image_ : readCopy_; }
     void finishDownload();
-    void countRepeatsAfresh();
+    void countRepeatsAfresh() { emit repeatsChanged(repeats_ = 0); }
     void logLineQuality();
     bool transferRunning() const;
     void arm(int ticks);
