@@ -6,6 +6,7 @@
 // pseudo-terminal as port 1. Tests drive it only by keys, clicks and the menu
 // bar, then look at the screen and at the files.
 #include "../support/answer_file_dialog.h"
+#include "../support/event_wait.h"
 #include "../support/menu_click.h"
 #include "../support/when_visible.h"
 #include "controller_simulator.h"
@@ -352,6 +353,6 @@ protected:
 
     // Waits for the link to settle into what `done` says; false on timeout.
     static bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-        return QTest::qWaitFor(done, ms);
+        return waitUntil(done, ms);
     }
 };
