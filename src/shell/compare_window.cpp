@@ -4,6 +4,7 @@
 #include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "printed_report.h"
 #include "tbutton.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -158,12 +158,26 @@ void CompareWindow::btnSaveClick() {
 
 void CompareWindow::btnPrintClick() {
     QPrinter printer;
+    printer.setDocName(windowTitle());
     if (!runPrintDialog(printer))
         return;
+    PrintedReport report(windowTitle());
+    report.addLines(heading ? heading() : QList<QPair<QString, QString>>{});
+    report.addText(firstName() + QStringLiteral(" / ") + otherName_ + QStringLiteral("\n") +
+                   lblSummary->text());
+    if (!differences_.empty()) {
+        PrintedReport::Table table;
+        table.headings = {messages_.MessageText(WhereText), messages_.MessageText(FieldText), firstName(),
+                          otherName_};
+        table.wrapColumn = 1;
+        for (const ImageDifference& d : differences_)
+            table.rows << QStringList{where(d.slot), d.field, d.ours, d.theirs};
+        report.addTable(table);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTextDocument document;
-    document.setPlainText(text());
-    printer.setDocName(windowTitle());
-    document.print(&printer);
+    const int pages = report.print(printer);
     QApplication::restoreOverrideCursor();
+    if (pages == 0)
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::ReportNotPrinted),
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
 }

@@ -3,6 +3,8 @@
 #include "image_comparison.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <functional>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     // Captions and headings in the language of the message table now in use.
     void applyTexts();
 
+    // The lines under the printout's title: the site, the file, the login, the date.
+    std::function<QList<QPair<QString, QString>>()> heading;
     // Runs the print dialog; tests replace it.
     std::function<bool(QPrinter&)> runPrintDialog;
 

@@ -1,28 +1,33 @@
 #pragma once
 
 #include "image_comparison.h"
+#include "printed_report.h"
 
-#include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 class AnsiCodec;
-class QPrinter;
 
-// The site's configuration as a printable page: a heading with the file, the
-// login and the date, the settings by their labels, then the used user slots
-// as a table. Every text comes from the language in use.
+// The site's configuration as a printout: the heading lines (site, controller,
+// file, login, date), the settings by their labels, the used user slots as a
+// table, and the lines the installer and the customer sign. A copy for the
+// customer hides every code. Every text comes from the language in use.
 struct ConfigurationReport {
     // The print texts, in their fixed order (Configuration Report, Site,
     // Printed, Page, User, Code, Description, ..., End of Report).
     QStringList printTexts;
-    QString fileName;
-    QString loginLabel;
-    QString login;
-    QDateTime printed;
+    QList<QPair<QString, QString>> heading;
+    bool showCodes = false;
+    QString codesHidden;   // said under the heading when the codes are hidden
+    QStringList signers;   // who signs at the end
+    QString signatureWord; // "Signature"
+    QString dateWord;      // "Date"
     ImageComparison::Words words;
 
-    QString html(const ControllerImage& image, const AnsiCodec& codec) const;
-    // The page, printed.
-    void print(const ControllerImage& image, const AnsiCodec& codec, QPrinter& printer) const;
+    // A code as the customer's copy prints it: a dot for each character.
+    static QString dots(const QString& code);
+
+    PrintedReport document(const ControllerImage& image, const AnsiCodec& codec) const;
 };

@@ -7,6 +7,7 @@
 
 #include <QUndoCommand>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr int UsersBytes = ControllerImage::UserCount * ControllerImage::RowSize;
@@ -150,6 +151,12 @@ void EditHistory::pageEdited(QObject* control) {
 
 void EditHistory::pageShown() {
     pageShadow_ = readPage_();
+}
+
+int EditHistory::stepsFromClean() const {
+    // A history that never was clean counts from its start.
+    const int clean = std::max(stack_.cleanIndex(), 0);
+    return std::abs(stack_.index() - clean);
 }
 
 void EditHistory::restart(bool clean) {

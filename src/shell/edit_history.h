@@ -40,6 +40,8 @@ public:
     void pageEdited(QObject* control);
     // The page was filled from the image: what it shows is the state to come back to.
     void pageShown();
+    // How many steps lie between the image and the state last loaded or saved.
+    int stepsFromClean() const;
     // A new image: no steps back. `clean` is false when the image is not one that was loaded or saved.
     void restart(bool clean);
 

@@ -6,7 +6,6 @@
 #include "backup_index.h"
 #include "compare_commands.h"
 #include "compare_window.h"
-#include "configuration_report.h"
 #include "debug_log.h"
 #include "device_table_delegate.h"
 #include "edit_history.h"
@@ -24,6 +23,7 @@
 #include "permissions.h"
 #include "port_dialog.h"
 #include "program_paths.h"
+#include "report_commands.h"
 #include "restore_backup_dialog.h"
 #include "settings_page.h"
 #include "startup_splash.h"
@@ -147,6 +147,15 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         [this] { return comparisonWords(); }, [this] { return StatusBar->panelText(2); },
         [this](const QString& text) { setStatusText(text); }, [this] { return transferOptions.backupsKept; },
         [this] { return loginName ? loginName() : QString(); }});
+    report_ = std::make_unique<ReportCommands>(ReportCommands::Context{
+        messages_, presenter_, image_, this, [this] { return dmod_ ? &dmod_->siteSettings : nullptr; },
+        [this] { return printTexts ? printTexts() : QStringList(); },
+        [this] { return loginName ? loginName() : pnlLoggedIn->caption(); }, [this] { return currentFile_; },
+        [this] { return history_->stepsFromClean(); }, [this] { return files().backupFolder(); },
+        [this] { return comparisonWords(); }, [this] { return PageToImage(); },
+        [this](QPrinter& printer) { return runPrintDialog(printer); }, appendLog_,
+        [this](const QString& text) { setStatusText(text); }});
+    frmCompare->heading = [this] { return report_->heading(); };
     frmErrorList = new ErrorListDialog(this);
     runPrintDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -198,6 +207,7 @@ MainWindow::~MainWindow() {
     delete centralWidget();
     delete links_;
     compare_.reset();
+    report_.reset();
     usersCsv_.reset();
     delete engine_;
     delete history_;
@@ -551,25 +561,7 @@ void MainWindow::ImportUsers1Click() {
 
 void MainWindow::PrintReport1Click() {
     finishCellEdit();
-    // The report shows what the page shows.
-    if (!PageToImage())
-        return;
-    ConfigurationReport report;
-    report.printTexts = printTexts ? printTexts() : QStringList();
-    report.fileName = currentFile_.isEmpty() ? messages_.MessageText(Msg::Untitled) : currentFile_;
-    report.loginLabel = messages_.MessageText(Msg::LoginWord);
-    report.login = loginName ? loginName() : pnlLoggedIn->caption();
-    report.printed = QDateTime::currentDateTime();
-    report.words = comparisonWords();
-    QPrinter printer;
-    if (!runPrintDialog(printer))
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    report.print(image_, AnsiCodec::site(), printer);
-    QApplication::restoreOverrideCursor();
-    const QString line = messages_.MessageText(Msg::ReportPrinted, {report.fileName});
-    appendLog_(line);
-    StatusBar->setPanelText(2, line);
+    report_->printReport();
 }
 
 // --- backups, compare and verify ---

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CompareCommands;
+class ReportCommands;
 class CompareWindow;
 class EditHistory;
 class ErrorListDialog;
@@ -395,6 +396,7 @@ private:
     std::array<bool, LinkButtons::ControlCount> linkWants_{};
     EditHistory* history_ = nullptr;
     std::unique_ptr<CompareCommands> compare_;
+    std::unique_ptr<ReportCommands> report_;
     std::unique_ptr<UsersCsvCommands> usersCsv_;
     // The file commands, told the folders the window keeps.
     FileCommands& files();

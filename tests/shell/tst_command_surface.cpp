@@ -268,7 +268,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm", {"RestoreBackup1"}, {17, 18}, "opens frmRestoreBackup"},
             {"MainForm", {"ExportUsers1"}, {18}, "opens SaveDialog"},
             {"MainForm", {"ImportUsers1"}, {17, 18}, "opens OpenDialog"},
-            {"MainForm", {"PrintReport1"}, {18, 20}, "opens QPrintDialog"},
+            {"MainForm", {"PrintReport1"}, {18, 20}, "opens frmReportOptions"},
             {"MainForm", {"Compare1"}, {17, 18}, ""},
             {"MainForm", {"CompareFile1"}, {17, 18}, "opens OpenDialog"},
             {"MainForm", {"CompareTwoFiles1"}, {17, 18}, "opens OpenDialog"},

@@ -5,11 +5,13 @@
 #include "../support/menu_click.h"
 #include "error_list_dialog.h"
 #include "program_fixture.h"
+#include "report_options_dialog.h"
 #include "system_log.h"
 #include "tbutton.h"
 #include "tstatusbar.h"
 #include "users_table_model.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -134,6 +136,19 @@ private slots:
                 printer.setOutputFileName(pdf);
                 return true;
             };
+            // The installer's own copy: the codes shown.
+            auto* poll = new QTimer(qApp);
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<ReportOptionsDialog*>(w); d && d->isVisible()) {
+                        poll->deleteLater();
+                        poll->stop();
+                        d->cbShowCodes->setChecked(true);
+                        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+                        return;
+                    }
+            });
+            poll->start(5);
             [&] { QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1)); }();
             QProcess toText;
             toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -145,7 +160,7 @@ private slots:
         };
         const QString english = print(QStringLiteral("report.pdf"));
         for (const char* expected :
-             {"Configuration Report", "Site: untitled", "Login: DODIVEV", "Printed:", "Door Open Time RL2 33",
+             {"Configuration Report", "File: not saved", "Login: DODIVEV", "Printed:", "Door Open Time RL2 33",
               "User Mode Code Only", "Slot User", "4711", "End of Report"})
             QVERIFY2(english.contains(QLatin1String(expected)),
                      qPrintable(QLatin1String(expected) + u'|' + english));

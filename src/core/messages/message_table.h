@@ -16,7 +16,7 @@ private:
 // The numbered, translatable texts every run-time message comes from.
 class MessageTable {
 public:
-    static constexpr int BuiltinCount = 525;
+    static constexpr int BuiltinCount = 540;
 
     MessageTable();
 

@@ -555,6 +555,22 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Restore"),                                                             // 522
         QStringLiteral("No backups yet: every complete read of the controller is kept here."), // 523
         QStringLiteral("Backup"),                                                              // 524
+        QStringLiteral("Print Report"),                                                        // 525
+        QStringLiteral("Site name (printed at the top of every report)"),                      // 526
+        QStringLiteral("Show codes (leave this off for the customer's copy)"),                 // 527
+        QStringLiteral("File"),                                                                // 528
+        QStringLiteral("not saved"),                                                           // 529
+        QStringLiteral("1 unsaved change"),                                                    // 530
+        QStringLiteral("%d unsaved changes"),                                                  // 531
+        QStringLiteral("Controller last read"),                                                // 532
+        QStringLiteral("not read into this folder yet"),                                       // 533
+        QStringLiteral(
+            "Codes are hidden in this copy: each dot stands for one character of the code."), // 534
+        QStringLiteral("Installer"),                                                          // 535
+        QStringLiteral("Customer"),                                                           // 536
+        QStringLiteral("Signature"),                                                          // 537
+        QStringLiteral("Date"),                                                               // 538
+        QStringLiteral("The report could not be printed: the printer did not start."),        // 539
     };
     return texts;
 }
