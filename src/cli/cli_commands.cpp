@@ -70,12 +70,14 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
     const QCommandLineOption login = option("login", "NAME"), port = option("port", "N"),
                              folder = option("folder", "DIR"), passwordStdin = option("password-stdin"),
                              fast = option("fast"), json = option("json"), version = option("version"),
-                             verify = option("verify"), backups = option("backups", "N");
+                             verify = option("verify"), backups = option("backups", "N"),
+                             rewrite = option("rewrite-differences");
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     QCommandLineParser parser;
     // "-h" and "--help" alike; no bundled single letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version, verify, backups});
+    parser.addOptions(
+        {login, port, folder, passwordStdin, fast, json, help, version, verify, backups, rewrite});
     if (!parser.parse(arguments_)) {
         // The parser's own words are English only: say what went wrong in ours.
         const QStringList& a = arguments_;
@@ -120,7 +122,8 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
             return ExitCode::BadUse;
         }
     }
-    o.verify = parser.isSet(verify);
+    o.rewriteDifferences = parser.isSet(rewrite);
+    o.verify = parser.isSet(verify) || o.rewriteDifferences; // what differs is found by verifying
     o.passwordStdin = parser.isSet(passwordStdin);
     o.fast = parser.isSet(fast);
     o.json = parser.isSet(json);
@@ -143,6 +146,7 @@ void CliCommands::help() {
         row(QString::fromLatin1(optionSyntax[i]), text(FirstOptionHelp + i));
     row(QStringLiteral("--verify"), text(VerifyOptionHelp));
     row(QStringLiteral("--backups N"), text(BackupsOptionHelp));
+    row(QStringLiteral("--rewrite-differences"), text(Msg::RewriteOptionHelp));
     lines << QString() << text(ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
         row(QString::number(code), text(FirstExitCodeHelp + code));
@@ -478,6 +482,25 @@ ExitCode CliCommands::download() {
         return linkFailure(int(outcome));
     if (!session.verified)
         return ExitCode::Success;
+    const auto where = [this](int slot) {
+        return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
+    };
+    if (!session.verifyDifferences.empty() && options_.rewriteDifferences) {
+        QStringList what;
+        for (const ImageDifference& d : session.verifyDifferences)
+            if (!what.contains(where(d.slot)))
+                what << where(d.slot);
+        for (const QString& line :
+             {text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())}),
+              text(Msg::RewriteStarted, {what.join(QStringLiteral(", "))})}) {
+            say(line);
+            site_->appendLog(line);
+        }
+        // Once: what still differs after that is the controller's to explain.
+        const auto again = session.rewrite(session.verifyDifferences);
+        if (again != ControllerSession::Outcome::Done)
+            return linkFailure(int(again));
+    }
     if (session.verifyDifferences.empty()) {
         say(text(Msg::Verified));
         site_->appendLog(text(Msg::Verified));
@@ -490,9 +513,7 @@ ExitCode CliCommands::download() {
                     text(Msg::ControllerWord)}
             .join(u'\t'));
     for (const ImageDifference& d : session.verifyDifferences)
-        say(QStringLiteral("%1\t%2\t%3\t%4")
-                .arg(d.slot > 0 ? text(Msg::SlotNumber, {QString::number(d.slot)}) : text(Msg::SettingsWord),
-                     d.field, d.ours, d.theirs));
+        say(QStringLiteral("%1\t%2\t%3\t%4").arg(where(d.slot), d.field, d.ours, d.theirs));
     return ExitCode::VerifyFailed;
 }
 

@@ -46,9 +46,10 @@ private:
         QString folder;
         bool help = false;
         bool version = false;
-        bool verify = false; // as Verify after Writing, for this command only
-        int backups = 0;     // backups kept, for this command only; 0: the program's setting
-        QStringList words;   // the command and its arguments
+        bool verify = false;             // as Verify after Writing, for this command only
+        bool rewriteDifferences = false; // a failed verify's slots written once more
+        int backups = 0;                 // backups kept, for this command only; 0: the program's setting
+        QStringList words;               // the command and its arguments
     };
 
     std::optional<ExitCode> parse(Options& o);

@@ -10,6 +10,7 @@
 #include "port_table.h"
 #include "serial_port_adapter.h"
 #include "transfer_engine.h"
+#include "write_selection.h"
 
 ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleProgress& progress,
                                      ControllerImage& image)
@@ -72,9 +73,12 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
         switch (message) {
         case TransferEngine::MsgUploadComplete:
         case TransferEngine::MsgDownloadComplete:
+        case TransferEngine::MsgRewritten:
+        case TransferEngine::MsgRewrittenWithSettings:
             progress_.complete();
             break;
         case TransferEngine::MsgVerifying:
+        case TransferEngine::MsgVerifyingRewrite:
             progress_.setLabel(site_.text(Msg::ReadingController));
             break;
         case TransferEngine::MsgNoAnswer:
@@ -165,6 +169,17 @@ ControllerSession::Outcome ControllerSession::download() {
     return run([this] {
         engine_->download();
         if (engine_->activity() != TransferEngine::Activity::Downloading)
+            finish(Outcome::Stopped);
+    });
+}
+
+ControllerSession::Outcome ControllerSession::rewrite(const std::vector<ImageDifference>& differences) {
+    progress_.setLabel(site_.text(Msg::WritingAgain));
+    verified = false;
+    const WriteSelection selection = WriteSelection::of(differences);
+    verifyDifferences.clear();
+    return run([this, selection] {
+        if (!engine_->rewrite(selection))
             finish(Outcome::Stopped);
     });
 }

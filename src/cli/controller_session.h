@@ -36,6 +36,9 @@ public:
     QString portDescription() const;
     // The image to the controller; with Verify after Writing, read back and compared.
     Outcome download();
+    // Only the slots and settings of `differences` written again, then read
+    // back and compared as a verified download is.
+    Outcome rewrite(const std::vector<ImageDifference>& differences);
     // The controller reset to its defaults.
     Outcome reset();
     // The controller into `copy`, the image left as it is.

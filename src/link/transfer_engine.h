@@ -2,6 +2,7 @@
 
 #include "controller_image.h"
 #include "frame_receiver.h"
+#include "write_selection.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -92,6 +93,9 @@ public:
         MsgLineQualityOne = 508,
         MsgLineQualityLog = 509,
         MsgLineQualityLogOne = 510,
+        MsgRewritten = 542,
+        MsgRewrittenWithSettings = 543,
+        MsgVerifyingRewrite = 544,
         MsgResetNeedsStart = 481,
         MsgNothingToStop = 482,
     };
@@ -117,6 +121,10 @@ public:
     void upload();
     // Asks, then writes the image to the controller.
     void download();
+    // Writes again only what `selection` names, without asking (the operator
+    // chose it from a failed verify), then reads the controller back to verify.
+    // False when the link is not started, is busy, or there is nothing to write.
+    bool rewrite(const WriteSelection& selection);
     // Asks, then has the controller reset itself to its defaults.
     void resetToDefaults();
     // Ends the transfer that runs where it stands, or takes back a pending reset.
@@ -218,6 +226,7 @@ private:
     void setActivity(Activity activity);
     void setProgress(int percent);
     void endDownloadEarly();
+    void beginDownload();
     // The only place a confirmed reset is armed or disarmed.
     void armDefault(bool armed);
     // Bytes of the settings block the next frame carries.
@@ -278,4 +287,5 @@ private:
     ControllerImage readCopy_;
     bool verifyAfterWriting_ = false;
     int answerGapMs_ = -1;
+    WriteSelection selection_; // of the download that runs
 };

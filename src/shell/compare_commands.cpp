@@ -73,6 +73,22 @@ void CompareCommands::compareWithController() {
     c_.setStatus(text(Msg::ReadingToCompare));
 }
 
+void CompareCommands::rewriteDifferences() {
+    const std::vector<ImageDifference> differences = c_.window.differences();
+    if (!c_.engine.rewrite(WriteSelection::of(differences))) {
+        const int why =
+            c_.engine.running() ? int(Msg::TransferRunning) : int(TransferEngine::MsgWriteNeedsStart);
+        c_.presenter.ShowMessageBox(text(why), text(Msg::ErrorCaption), MessagePresenter::StyleOk);
+        return;
+    }
+    QStringList what;
+    for (const ImageDifference& d : differences)
+        if (const QString where = c_.window.where(d.slot); !what.contains(where))
+            what << where;
+    c_.appendLog(text(Msg::RewriteStarted, {what.join(QStringLiteral(", "))}));
+    c_.window.hide();
+}
+
 void CompareCommands::keepBackup(const ControllerImage& read) {
     // The link's own words stay in view; the backup's line goes to the log.
     const QString said = c_.status();

@@ -50,6 +50,8 @@ public:
     void compareWithController();
     // A read-back is in: shown as a comparison, or said as a verify result.
     void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
+    // After a failed verify: writes only what differed again, then verifies.
+    void rewriteDifferences();
     // The image is what the controller holds: keep a copy of it.
     void keepBackup(const ControllerImage& read);
     // Whether the contents of the controller on `port` were kept since the program started.

@@ -54,8 +54,11 @@ CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& pre
     btnSave = new TButton(QStringLiteral("btnSave"), this);
     btnPrint = new TButton(QStringLiteral("btnPrint"), this);
     btnClose = new TButton(QStringLiteral("btnClose"), this);
+    btnRewrite = new TButton(QStringLiteral("btnRewrite"), this);
+    btnRewrite->hide();
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnRewrite);
     buttons->addStretch(1);
     buttons->addWidget(btnSave);
     buttons->addWidget(btnPrint);
@@ -72,6 +75,7 @@ CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& pre
     connect(btnSave, &QPushButton::clicked, this, &CompareWindow::btnSaveClick);
     connect(btnPrint, &QPushButton::clicked, this, &CompareWindow::btnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnRewrite, &QPushButton::clicked, this, &CompareWindow::rewriteRequested);
     applyTexts();
 }
 
@@ -87,6 +91,8 @@ void CompareWindow::applyTexts() {
     btnSave->setText(messages_.MessageText(SaveText));
     btnPrint->setText(messages_.MessageText(PrintText));
     btnClose->setText(messages_.MessageText(CloseText));
+    btnRewrite->setText(messages_.MessageText(Msg::RewriteButton));
+    btnRewrite->setVisible(verify_ && !differences_.empty() && mayRewrite && mayRewrite());
     lblSummary->setText(differences_.empty()
                             ? messages_.MessageText(NoDifferences)
                             : messages_.MessageText(CountText, {QString::number(differences_.size())}));

@@ -41,6 +41,10 @@ public:
 
     // The lines under the printout's title: the site, the file, the login, the date.
     std::function<QList<QPair<QString, QString>>()> heading;
+    // Whether the operator may write to the controller: a failed verify then
+    // offers to write the differing slots again.
+    std::function<bool()> mayRewrite;
+    const std::vector<ImageDifference>& differences() const { return differences_; }
     // Runs the print dialog; tests replace it.
     std::function<bool(QPrinter&)> runPrintDialog;
 
@@ -49,6 +53,11 @@ public:
     TButton* btnSave;
     TButton* btnPrint;
     TButton* btnClose;
+    TButton* btnRewrite;
+
+signals:
+    // Write the differing slots again was clicked.
+    void rewriteRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -156,6 +156,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         [this](QPrinter& printer) { return runPrintDialog(printer); }, appendLog_,
         [this](const QString& text) { setStatusText(text); }});
     frmCompare->heading = [this] { return report_->heading(); };
+    frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
+    connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { compare_->rewriteDifferences(); });
     frmErrorList = new ErrorListDialog(this);
     runPrintDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);

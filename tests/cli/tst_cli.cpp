@@ -454,6 +454,29 @@ private slots:
         QVERIFY(!r.err.contains(QStringLiteral("Verified")));
     }
 
+    // --rewrite-differences: a slot the controller did not keep is written
+    // once more, alone, and the verify after it passes.
+    void rewriteDifferencesWritesTheLostSlotAgain() {
+        sim_.resetToDefaults();
+        sim_.faults.loseFirstWriteAt = ControllerImage::UserRecordAddress(1);
+        const int writesBefore = sim_.counters.writes;
+        const Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("--rewrite-differences"),
+                                QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        QCOMPARE(r.code, 0);
+        for (const char* said :
+             {"Verify failed", "Writing again what differs: Slot 1", "Verified: controller matches"})
+            QVERIFY2(r.err.contains(QLatin1String(said)), qPrintable(r.err));
+        // The whole image once (500 rows and the settings' frames), then slot 1 alone.
+        const int settingsFrames = sim_.counters.writes - writesBefore - ControllerImage::UserCount - 1;
+        QVERIFY2(settingsFrames > 0 && settingsFrames < 40, qPrintable(QString::number(settingsFrames)));
+        QCOMPARE(UnpackDigits(
+                     std::span<const uint8_t>(sim_.memory)
+                         .subspan(size_t(ControllerImage::UserRecordAddress(1)) + ControllerImage::UserCode,
+                                  ControllerImage::UserCodeWidth)),
+                 QStringLiteral("1234"));
+        QVERIFY(asSystem({QStringLiteral("--help")}).out.contains(QLatin1String("--rewrite-differences")));
+    }
+
     // Compare names a setting by its label even in a folder without language
     // files, and says which file it could not read; --backups keeps that many.
     void compareWordsAndBackupsKept() {

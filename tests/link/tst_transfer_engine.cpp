@@ -5,7 +5,9 @@
 #include "link_frame.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "write_selection.h"
 
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -844,6 +846,67 @@ private slots:
         QVERIFY(imageMatchesMemory(*read, sim_));
         QCOMPARE(*read == image_, lost == 0);
         QCOMPARE(sim_.counters.lostWrites > 0, lost > 0);
+    }
+
+    // Writing again what a verify found different: only the rows and settings
+    // named go out, nothing is asked, and the controller is read back after.
+    void rewriteWritesOnlyWhatIsNamed_data() {
+        QTest::addColumn<std::vector<int>>("rows");
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("two rows") << std::vector<int>{7, 3} << false;
+        QTest::newRow("the settings only") << std::vector<int>{} << true;
+        QTest::newRow("the last row and the settings") << std::vector<int>{499, 499} << true;
+    }
+    void rewriteWritesOnlyWhatIsNamed() {
+        QFETCH(std::vector<int>, rows);
+        QFETCH(bool, settings);
+        fillMemory(sim_);
+        const auto before = sim_.memory;
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i * 3 + 7);
+        engine_->imageReplaced(true);
+        QVERIFY(!engine_->rewrite(WriteSelection(rows, settings))); // the link is not started
+        startLink();
+        QVERIFY(!engine_->rewrite(WriteSelection()));          // the whole image goes only by Download
+        QVERIFY(!engine_->rewrite(WriteSelection({}, false))); // nothing to write
+        std::optional<ControllerImage> read;
+        connect(engine_.get(), &TransferEngine::readBackCompleted, this,
+                [&](TransferEngine::ReadPurpose purpose, const ControllerImage& copy) {
+                    QCOMPARE(purpose, TransferEngine::ReadPurpose::Verify);
+                    read = copy;
+                });
+        sim_.log.clear();
+        const int asked = int(presenter_.shown.size());
+        QVERIFY(engine_->rewrite(WriteSelection(rows, settings)));
+        QVERIFY(driver_->runUntil([&] { return read.has_value(); }));
+        QCOMPARE(int(presenter_.shown.size()), asked);
+        QSet<int> written;
+        for (const auto& frame : sim_.log)
+            if (frame.command == LinkFrame::CommandWrite)
+                written.insert(frame.address);
+        QSet<int> expected;
+        for (int row : rows)
+            expected.insert(CI::UserRecordAddress(row + 1));
+        for (int address : written)
+            if (address >= CI::SettingsAddress)
+                expected.insert(address);
+        QCOMPARE(written, expected);
+        QCOMPARE(
+            std::any_of(written.cbegin(), written.cend(), [](int a) { return a >= CI::SettingsAddress; }),
+            settings);
+        // The rows named hold the image's bytes; every other row is as it was.
+        for (int row = 0; row < CI::UserCount; ++row) {
+            const size_t at = size_t(CI::UserRecordAddress(row + 1));
+            const bool named = std::find(rows.cbegin(), rows.cend(), row) != rows.cend();
+            QCOMPARE(std::equal(image_.row(row).begin(), image_.row(row).begin() + CI::RecordSize,
+                                sim_.memory.begin() + qsizetype(at)),
+                     named);
+            if (!named)
+                QVERIFY(std::equal(before.begin() + qsizetype(at),
+                                   before.begin() + qsizetype(at) + CI::RecordSize,
+                                   sim_.memory.begin() + qsizetype(at)));
+        }
+        QVERIFY(imageMatchesMemory(*read, sim_));
     }
 
     // A download asks in other words when the controller's contents were never kept.

@@ -306,7 +306,8 @@ private slots:
         exitProgram();
     }
 
-    // A verify that finds the controller lost a write shows it in a window titled for it.
+    // A verify that finds the controller lost a write shows it in a window titled
+    // for it, which writes that slot again, alone.
     void aFailedVerifyIsTitledSo() {
         QVERIFY(startAs());
         MainWindow* m = main();
@@ -327,7 +328,21 @@ private slots:
         QCOMPARE(compare->DifferenceList->topLevelItemCount(), 1);
         QCOMPARE(compare->DifferenceList->topLevelItem(0)->text(0), QStringLiteral("Slot 2"));
         QVERIFY2(status().startsWith(QStringLiteral("Verify failed")), qPrintable(status()));
-        click(compare->btnClose);
+        // Written again: only slot 2 goes, and the verify after it finds nothing.
+        QCOMPARE(compare->btnRewrite->text(), QStringLiteral("Write the differing slots again"));
+        QVERIFY(compare->btnRewrite->isVisible());
+        const int writesBefore = sim_->counters.writes;
+        click(compare->btnRewrite);
+        QVERIFY(!compare->isVisible());
+        QVERIFY(waitFor([this] { return status().startsWith(QStringLiteral("Verified")); }, 60000));
+        QCOMPARE(sim_->counters.writes - writesBefore, 1);
+        QCOMPARE(UnpackDigits(
+                     std::span<const uint8_t>(sim_->memory)
+                         .subspan(size_t(ControllerImage::UserRecordAddress(2)) + ControllerImage::UserCode,
+                                  ControllerImage::UserCodeWidth)),
+                 QStringLiteral("2468"));
+        QVERIFY(!compare->isVisible());
+        QVERIFY(hasLine(logLines(), QStringLiteral("Writing again what differs: Slot 2")));
         // A comparison asked for later is titled as before.
         QVERIFY(chooseFromMenu(m->menuBar(), m->CompareController1));
         QVERIFY(waitFor([compare] { return compare->isVisible(); }));

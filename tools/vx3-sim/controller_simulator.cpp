@@ -133,11 +133,14 @@ void ControllerSimulator::handle(const Frame& frame, std::vector<Reply>& out) {
         bytes = reply(LinkFrame::CommandRead, frame.address, data);
         break;
     }
-    case LinkFrame::CommandWrite:
+    case LinkFrame::CommandWrite: {
         ++counters.writes;
         if (timing.writeTimeMs > 0)
             busyUntilMs_ = nowMs_ + timing.replyDelayMs + timing.writeTimeMs;
-        if (chance(faults.loseWrite)) {
+        const bool lostOnce = frame.address == faults.loseFirstWriteAt;
+        if (lostOnce)
+            faults.loseFirstWriteAt = -1;
+        if (lostOnce || chance(faults.loseWrite)) {
             ++counters.lostWrites;
             bytes = reply(LinkFrame::CommandWrite, frame.address, {});
             break;
@@ -149,6 +152,7 @@ void ControllerSimulator::handle(const Frame& frame, std::vector<Reply>& out) {
         }
         bytes = reply(LinkFrame::CommandWrite, frame.address, {});
         break;
+    }
     case LinkFrame::CommandDefault:
         ++counters.resets;
         resetToDefaults();

@@ -22,8 +22,9 @@ public:
         double stray = 0;     // line noise (never a command byte) before the reply
         bool echoAddress = true;
         int delayMs = 2500;
-        double loseWrite = 0;   // a write acknowledged but not kept
-        bool ackAddress = true; // a write's acknowledgement carries its address, else 0
+        double loseWrite = 0;      // a write acknowledged but not kept
+        int loseFirstWriteAt = -1; // the first write to this address is acknowledged but not kept
+        bool ackAddress = true;    // a write's acknowledgement carries its address, else 0
     };
 
     // How long a real controller takes: every reply leaves replyDelayMs after

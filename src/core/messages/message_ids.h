@@ -138,6 +138,10 @@ enum : int {
     ReportSignature = 537,
     ReportDate = 538,
     ReportNotPrinted = 539,
+    RewriteButton = 540,
+    RewriteStarted = 541,
+    RewriteOptionHelp = 545,
+    WritingAgain = 546,
     CancelWord = 143,
     ThisImageWord = 378,
 };

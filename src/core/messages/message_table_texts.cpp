@@ -571,6 +571,14 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Signature"),                                                          // 537
         QStringLiteral("Date"),                                                               // 538
         QStringLiteral("The report could not be printed: the printer did not start."),        // 539
+        QStringLiteral("Write the differing slots again"),                                    // 540
+        QStringLiteral("Writing again what differs: %s"),                                     // 541
+        QStringLiteral("Slots written again: %d (%d min %d s)"),                              // 542
+        QStringLiteral("Slots written again: %d, and the settings (%d min %d s)"),            // 543
+        QStringLiteral("Written again; reading the controller back to verify it..."),         // 544
+        QStringLiteral("after a verify that finds differences, writes those slots again and verifies them "
+                       "once more"),                         // 545
+        QStringLiteral("Writing the differing slots again"), // 546
     };
     return texts;
 }
