@@ -291,10 +291,15 @@ void TransferEngine::download() {
     // The button stays down while the question is open; the link may be stopped
     // or the transfer ended meanwhile.
     setActivity(Activity::ConfirmingDownload);
-    const auto confirmed = [this](int message, const QStringList& args) {
-        const int answer =
-            presenter_.ShowMessageBox(messages_.MessageText(message, args),
-                                      messages_.MessageText(Msg::QueryCaption), MessagePresenter::StyleYesNo);
+    // Under the question: where it goes and what is written.
+    const QString name = imageName_ ? imageName_() : QString();
+    const QString detail = messages_.MessageText(
+        MsgDownloadDetail,
+        {portDescription(), name.isEmpty() ? messages_.MessageText(MsgImageNotSaved) : name});
+    const auto confirmed = [this, &detail](int message, const QStringList& args) {
+        const int answer = presenter_.ShowMessageBoxWithDetail(messages_.MessageText(message, args),
+                                                               messages_.MessageText(Msg::QueryCaption),
+                                                               MessagePresenter::StyleYesNo, detail);
         return answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingDownload;
     };
     if (s.imageIncomplete && !confirmed(MsgIncompleteDownload, {QString::number(s.rowsRead)})) {

@@ -93,6 +93,8 @@ public:
         MsgLineQualityOne = 508,
         MsgLineQualityLog = 509,
         MsgLineQualityLogOne = 510,
+        MsgDownloadDetail = 547,
+        MsgImageNotSaved = 548,
         MsgRewritten = 542,
         MsgRewrittenWithSettings = 543,
         MsgVerifyingRewrite = 544,
@@ -151,6 +153,9 @@ public:
     // pacing of TicksAfterAnswerTransfer.
     void setAnswerGapMs(int ms) { answerGapMs_ = ms; }
     int answerGapMs() const { return answerGapMs_; }
+    // The name of the file the image was loaded from or saved to, empty when
+    // none; the download question names it.
+    void setImageName(std::function<QString()> name) { imageName_ = std::move(name); }
     // Whether the controller's present contents have been kept (read and saved)
     // since this program started; a download that would lose them says so.
     void setContentsKept(bool kept) { contentsKept_ = kept; }
@@ -288,4 +293,5 @@ private:
     bool verifyAfterWriting_ = false;
     int answerGapMs_ = -1;
     WriteSelection selection_; // of the download that runs
+    std::function<QString()> imageName_;
 };

@@ -156,6 +156,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         [this](QPrinter& printer) { return runPrintDialog(printer); }, appendLog_,
         [this](const QString& text) { setStatusText(text); }});
     frmCompare->heading = [this] { return report_->heading(); };
+    engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
     connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { compare_->rewriteDifferences(); });
     frmErrorList = new ErrorListDialog(this);

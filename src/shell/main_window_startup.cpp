@@ -270,6 +270,9 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     // The start-up window stays on top: it gives way while the login is asked.
     if (splash_)
         splash_->hide();
+    // Until the system login's factory password is changed, the first login is explained under the dialog.
+    if (logins_ && operators_ && logins_->hasFactoryPassword(operators_->systemLoginName()))
+        StatusBar->setPanelText(2, messages_.MessageText(Msg::FirstLogin, {operators_->systemLoginName()}));
     const auto tag = operators_->startupLogin();
     if (!tag) {
         qCInfo(lcStartup, "FormShow: login not made, ending");

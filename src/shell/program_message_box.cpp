@@ -18,6 +18,7 @@ namespace {
 constexpr int kButtonTop = 56;
 constexpr int kBoxHeight = 87;  // the buttons and a margin under them
 constexpr int kTextHeight = 41; // two lines
+constexpr int kBarHeight = 19;  // the status bar under the buttons, when a detail is shown
 } // namespace
 
 ProgramMessageBox::ProgramMessageBox(const MessageTable& messages, QWidget* parent)
@@ -63,7 +64,7 @@ ProgramMessageBox::ProgramMessageBox(const MessageTable& messages, QWidget* pare
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     }
 
-    // Kept for the form's text files, but never shown: it only drew an empty bar under the buttons.
+    // Shown only when a question names what it is about; empty, it was a stray bar under the buttons.
     statusBar1_ = new TStatusBar(QStringLiteral("StatusBar1"), this, {444});
     statusBar1_->setGeometry(0, 87, 444, 19);
     statusBar1_->hide();
@@ -91,6 +92,14 @@ void ProgramMessageBox::reject() {
     done(MessagePresenter::ResultCancel);
 }
 
+int ProgramMessageBox::ShowMessageBoxWithDetail(const QString& text, const QString& caption, uint8_t style,
+                                                const QString& detail) {
+    detail_ = detail;
+    const int result = ShowMessageBox(text, caption, style);
+    detail_.clear();
+    return result;
+}
+
 int ProgramMessageBox::ShowMessageBox(const QString& text, const QString& caption, uint8_t style) {
     const MessageBoxLayout layout = MessageBoxLayout::forStyle(style);
     if (!layout.supported) {
@@ -113,7 +122,11 @@ int ProgramMessageBox::ShowMessageBox(const QString& text, const QString& captio
     // A longer message makes the box taller instead of being cut off.
     memMessage->document()->setTextWidth(memMessage->viewport()->width());
     const int extra = std::max(0, int(memMessage->document()->size().height()) + 2 - kTextHeight);
-    setFixedSize(444, kBoxHeight + extra);
+    const int bar = detail_.isEmpty() ? 0 : kBarHeight;
+    setFixedSize(444, kBoxHeight + extra + bar);
+    statusBar1_->setPanelText(0, detail_);
+    statusBar1_->setGeometry(0, kBoxHeight + extra, 444, kBarHeight);
+    statusBar1_->setVisible(bar > 0);
     panel1_->resize(444, 49 + extra);
     memMessage->resize(436, kTextHeight + extra);
 

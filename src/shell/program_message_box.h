@@ -19,6 +19,9 @@ public:
     explicit ProgramMessageBox(const MessageTable& messages, QWidget* parent = nullptr);
 
     int ShowMessageBox(const QString& text, const QString& caption, uint8_t style) override;
+    // The detail stands in the box's status bar, which is hidden otherwise.
+    int ShowMessageBoxWithDetail(const QString& text, const QString& caption, uint8_t style,
+                                 const QString& detail) override;
 
     // The box takes the current colour of this window each time it is shown.
     void setColourSource(QWidget* source) { colourSource_ = source; }
@@ -41,4 +44,5 @@ private:
     QPointer<QWidget> colourSource_;
     TPanel* panel1_;
     TStatusBar* statusBar1_;
+    QString detail_; // of the box being shown
 };

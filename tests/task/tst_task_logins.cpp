@@ -68,7 +68,16 @@ private slots:
     // login and logged once a day; Edit Own changes it; the next start takes
     // the new one, refuses the old, and says nothing of it.
     void firstStartChangeOwnPasswordLogInAgain() {
-        QVERIFY(startAs());
+        // Under the first login dialog, how to log in the first time.
+        const QString firstLogin = QStringLiteral("First login: DODIVEV with the factory password given in "
+                                                  "man vx3 and README.Debian; then change it "
+                                                  "at once (File, Change Password, Edit Own).");
+        launch();
+        QString beforeLogin;
+        whenVisible(program_->frmLogin, [this, &beforeLogin] { beforeLogin = status(); });
+        typeLoginWhenAsked(QStringLiteral("dodivev"), QStringLiteral("wombat"));
+        QVERIFY(program_->start());
+        QCOMPARE(beforeLogin, firstLogin);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("VX3.CF"))));
         QCOMPARE(main()->pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
         const QString factory =
@@ -94,7 +103,8 @@ private slots:
         QString refused;
         answerBox(Answer::Ok, &refused);
         LoginDialog* d = program_->frmLogin;
-        whenVisible(d, [d] {
+        whenVisible(d, [this, d, &beforeLogin] {
+            beforeLogin = status(); // the password was changed: nothing to explain
             for (const char* password : {"wombat", "KESTREL 7"}) {
                 QTest::keyClicks(d->edtLogin, QStringLiteral("dodivev"));
                 QTest::keyClick(d->edtLogin, Qt::Key_Tab);
@@ -106,6 +116,7 @@ private slots:
         });
         QVERIFY(program_->start());
         QCOMPARE(refused, QStringLiteral("Login or Password Incorrect"));
+        QVERIFY2(!beforeLogin.contains(QLatin1String("First login")), qPrintable(beforeLogin));
         QCOMPARE(status(), QStringLiteral("You have logged on successfully."));
         const QStringList log = logLines();
         QVERIFY(log[0].endsWith(QStringLiteral("[SYSTEM] Logged In")));

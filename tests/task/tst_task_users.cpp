@@ -42,6 +42,8 @@ class TestTaskUsers : public QObject, public TaskFixture {
     struct BoxSeen {
         QString text;
         bool barShown = true;
+        QString barText;
+        int barGap = -1; // between the buttons and the bar
         bool textFits = false;
         int marginBelowButtons = -1;
     };
@@ -56,9 +58,13 @@ class TestTaskUsers : public QObject, public TaskFixture {
             seen.text = box->memMessage->toPlainText();
             const QWidget* bar = box->findChild<QWidget*>(QStringLiteral("StatusBar1"));
             seen.barShown = bar && bar->isVisible();
+            if (auto* status = qobject_cast<const TStatusBar*>(bar))
+                seen.barText = status->panelText(0);
             seen.textFits = box->memMessage->document()->size().height() <= box->memMessage->height();
             QAbstractButton* no = buttonFor(box, Answer::No);
             seen.marginBelowButtons = box->height() - (no->y() + no->height());
+            if (seen.barShown)
+                seen.barGap = bar->y() - (no->y() + no->height());
             QTest::mouseClick(no, Qt::LeftButton);
         });
         poll->start(5);
@@ -170,7 +176,7 @@ private slots:
     }
 
     // PC >> VX3 writes only an image that holds something; disabled, its hint
-    // says why; its question comes in a box without an empty bar under its buttons.
+    // says why; its question names the port and the image under its buttons.
     void writingNeedsSomethingToWrite() {
         QVERIFY(startAs());
         MainWindow* m = main();
@@ -204,13 +210,34 @@ private slots:
         click(m->btnDownload);
         QVERIFY(waitFor([&first] { return first.marginBelowButtons >= 0; }, 5000));
         QVERIFY2(first.text.endsWith(QStringLiteral("Write anyway?")), qPrintable(first.text));
-        QVERIFY(!first.barShown);
+        // Under the buttons, where it goes and what is written; no empty room.
+        QVERIFY(first.barShown);
+        QCOMPARE(first.barText,
+                 QStringLiteral("To the controller on COM1 (%1), from the image in the window, not saved")
+                     .arg(server_->devicePath()));
         QVERIFY(first.textFits);
-        QVERIFY2(first.marginBelowButtons <= 12, qPrintable(QString::number(first.marginBelowButtons)));
+        QVERIFY2(first.barGap >= 0 && first.barGap <= 12, qPrintable(QString::number(first.barGap)));
+        QCOMPARE(first.marginBelowButtons, first.barGap + 19);
         QVERIFY(sim_->memory == memory); // No: nothing written
+        // Saved, the image is the file's: the question names it.
+        answerFileDialog(path(QStringLiteral("porter.CYV")));
+        click(m->btnSave);
+        BoxSeen second;
+        inspectNextBox(second);
+        click(m->btnDownload);
+        QVERIFY(waitFor([&second] { return second.marginBelowButtons >= 0; }, 5000));
+        QVERIFY2(second.barText.endsWith(QStringLiteral(", from porter.CYV")), qPrintable(second.barText));
+        QVERIFY(sim_->memory == memory);
         click(m->btnStop);
-        answerBox(Answer::No); // Exit asks about the imported user
+        // Other boxes have no bar under their buttons.
+        importUsers("8;1;1;0;1357;0;0;;Gardener\r\n");
+        BoxSeen exitAsked;
+        inspectNextBox(exitAsked); // Exit asks about the imported user
         exitProgram();
+        QVERIFY(!exitAsked.text.isEmpty());
+        QVERIFY(!exitAsked.barShown);
+        QVERIFY2(exitAsked.marginBelowButtons <= 12,
+                 qPrintable(QString::number(exitAsked.marginBelowButtons)));
     }
 
     // Two files compared from the window, neither loaded: the image stays as it is.

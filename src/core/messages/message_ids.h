@@ -142,6 +142,7 @@ enum : int {
     RewriteStarted = 541,
     RewriteOptionHelp = 545,
     WritingAgain = 546,
+    FirstLogin = 549,
     CancelWord = 143,
     ThisImageWord = 378,
 };

@@ -21,4 +21,11 @@ public:
 
     virtual ~MessagePresenter() = default;
     virtual int ShowMessageBox(const QString& text, const QString& caption, uint8_t style) = 0;
+    // The same box with a line under its buttons that says what the question is
+    // about (which port, which file); a presenter without room for it leaves it out.
+    virtual int ShowMessageBoxWithDetail(const QString& text, const QString& caption, uint8_t style,
+                                         const QString& detail) {
+        (void)detail;
+        return ShowMessageBox(text, caption, style);
+    }
 };

@@ -577,8 +577,12 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Slots written again: %d, and the settings (%d min %d s)"),            // 543
         QStringLiteral("Written again; reading the controller back to verify it..."),         // 544
         QStringLiteral("after a verify that finds differences, writes those slots again and verifies them "
-                       "once more"),                         // 545
-        QStringLiteral("Writing the differing slots again"), // 546
+                       "once more"),                          // 545
+        QStringLiteral("Writing the differing slots again"),  // 546
+        QStringLiteral("To the controller on %s, from %s"),   // 547
+        QStringLiteral("the image in the window, not saved"), // 548
+        QStringLiteral("First login: %s with the factory password given in man vx3 and README.Debian; then "
+                       "change it at once (File, Change Password, Edit Own)."), // 549
     };
     return texts;
 }
