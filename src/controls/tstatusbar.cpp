@@ -38,6 +38,11 @@ QString TStatusBar::panelText(int index) const {
 }
 
 void TStatusBar::setPanelText(int index, const QString& text) {
-    if (index >= 0 && index < panels_.size())
-        panels_[index]->setText(text);
+    if (index < 0 || index >= panels_.size())
+        return;
+    QLabel* panel = panels_[index];
+    panel->setText(text);
+    // Words cut off at the window's edge can still be read on hovering.
+    const bool cut = panel->fontMetrics().horizontalAdvance(text) > panel->contentsRect().width();
+    panel->setToolTip(cut ? text : QString());
 }

@@ -69,9 +69,9 @@ private slots:
     // the new one, refuses the old, and says nothing of it.
     void firstStartChangeOwnPasswordLogInAgain() {
         // Under the first login dialog, how to log in the first time.
-        const QString firstLogin = QStringLiteral("First login: DODIVEV with the factory password given in "
-                                                  "man vx3 and README.Debian; then change it "
-                                                  "at once (File, Change Password, Edit Own).");
+        const QString firstLogin = QStringLiteral("First login: DODIVEV with the factory password (man vx3); "
+                                                  "change it at once: File, Change Password, "
+                                                  "Edit Own.");
         launch();
         QString beforeLogin;
         whenVisible(program_->frmLogin, [this, &beforeLogin] { beforeLogin = status(); });

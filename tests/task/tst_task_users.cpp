@@ -213,7 +213,7 @@ private slots:
         // Under the buttons, where it goes and what is written; no empty room.
         QVERIFY(first.barShown);
         QCOMPARE(first.barText,
-                 QStringLiteral("To the controller on COM1 (%1), from the image in the window, not saved")
+                 QStringLiteral("To COM1 (%1) from the unsaved image")
                      .arg(server_->devicePath()));
         QVERIFY(first.textFits);
         QVERIFY2(first.barGap >= 0 && first.barGap <= 12, qPrintable(QString::number(first.barGap)));
@@ -226,7 +226,7 @@ private slots:
         inspectNextBox(second);
         click(m->btnDownload);
         QVERIFY(waitFor([&second] { return second.marginBelowButtons >= 0; }, 5000));
-        QVERIFY2(second.barText.endsWith(QStringLiteral(", from porter.CYV")), qPrintable(second.barText));
+        QVERIFY2(second.barText.endsWith(QStringLiteral(" from porter.CYV")), qPrintable(second.barText));
         QVERIFY(sim_->memory == memory);
         click(m->btnStop);
         // Other boxes have no bar under their buttons.

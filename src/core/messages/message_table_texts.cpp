@@ -579,10 +579,10 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("after a verify that finds differences, writes those slots again and verifies them "
                        "once more"),                          // 545
         QStringLiteral("Writing the differing slots again"),  // 546
-        QStringLiteral("To the controller on %s, from %s"),   // 547
-        QStringLiteral("the image in the window, not saved"), // 548
-        QStringLiteral("First login: %s with the factory password given in man vx3 and README.Debian; then "
-                       "change it at once (File, Change Password, Edit Own)."), // 549
+        QStringLiteral("To %s from %s"),   // 547
+        QStringLiteral("the unsaved image"), // 548
+        QStringLiteral("First login: %s with the factory password (man vx3); change it at once: File, Change "
+                       "Password, Edit Own."), // 549
     };
     return texts;
 }
