@@ -281,6 +281,19 @@ protected:
         poll->start(5);
     }
 
+    // Start, and wait until the link runs.
+    void startLink() {
+        click(main()->btnStart);
+        QVERIFY(waitFor([this] { return main()->btnStop->isEnabled() && main()->btnUpload->isEnabled(); }));
+    }
+    // VX3 >> PC, to its end.
+    void upload() {
+        click(main()->btnUpload);
+        QVERIFY(main()->btnUpload->isDown());
+        QVERIFY(waitFor([this] { return !main()->btnUpload->isDown(); }));
+        QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
+    }
+
     // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.
     void typeIntoCell(int slot, int column, const QString& text) {
         MainWindow* m = main();
@@ -352,7 +365,5 @@ protected:
     }
 
     // Waits for the link to settle into what `done` says; false on timeout.
-    static bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-        return waitUntil(done, ms);
-    }
+    static bool waitFor(const std::function<bool()>& done, int ms = 30000) { return waitUntil(done, ms); }
 };

@@ -36,16 +36,6 @@ class TestTaskImage : public QObject, public TaskFixture {
         QTest::keyClick(field, Qt::Key_Tab);
     }
 
-    void startLink() {
-        click(main()->btnStart);
-        QVERIFY(waitFor([this] { return main()->btnStop->isEnabled() && main()->btnUpload->isEnabled(); }));
-    }
-    void upload() {
-        click(main()->btnUpload);
-        QVERIFY(main()->btnUpload->isDown());
-        QVERIFY(waitFor([this] { return !main()->btnUpload->isDown(); }));
-        QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
-    }
     void download() {
         QString asked;
         answerBox(Answer::Yes, &asked);

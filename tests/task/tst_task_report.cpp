@@ -123,8 +123,7 @@ private slots:
                 startPage >= 0 && startPage == endPage,
                 qPrintable(QStringLiteral("slot %1: pages %2 and %3").arg(n).arg(startPage).arg(endPage)));
         }
-        for (const char* expected :
-             {"Installer Signature:", "Customer Signature:", "Date:", "End of Report"})
+        for (const char* expected : {"Installer Signature:", "Customer Signature:", "Date:", "End of Report"})
             QVERIFY2(customer.last().contains(QLatin1String(expected)), qPrintable(customer.last()));
         QVERIFY(customer.last().contains(QStringLiteral("Page %1 / %1").arg(customer.size())));
         // The name is the site's: kept with its settings.

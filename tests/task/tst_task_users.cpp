@@ -186,8 +186,7 @@ private slots:
         QVERIFY2(hoverHint(m->btnDownload).endsWith(nothing), qPrintable(hoverHint(m->btnDownload)));
 
         // An upload stopped before its first row leaves the new image as empty as it was.
-        click(m->btnStart);
-        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
+        startLink();
         QVERIFY(!m->btnDownload->isEnabled());
         click(m->btnUpload);
         click(m->btnUpload); // before the first answer can come
@@ -201,8 +200,7 @@ private slots:
             answerBox(Answer::No); // what the stopped upload read is dropped
         click(m->btnNew);
         importUsers("7;1;1;0;2580;0;0;;Porter\r\n");
-        click(m->btnStart);
-        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
+        startLink();
         QVERIFY(m->btnDownload->isEnabled());
         BoxSeen first;
         const auto memory = sim_->memory;
@@ -213,8 +211,7 @@ private slots:
         // Under the buttons, where it goes and what is written; no empty room.
         QVERIFY(first.barShown);
         QCOMPARE(first.barText,
-                 QStringLiteral("To COM1 (%1) from the unsaved image")
-                     .arg(server_->devicePath()));
+                 QStringLiteral("To COM1 (%1) from the unsaved image").arg(server_->devicePath()));
         QVERIFY(first.textFits);
         QVERIFY2(first.barGap >= 0 && first.barGap <= 12, qPrintable(QString::number(first.barGap)));
         QCOMPARE(first.marginBelowButtons, first.barGap + 19);
@@ -292,10 +289,8 @@ private slots:
     void restoreFromTheListOfBackups() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        click(m->btnStart);
-        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
-        click(m->btnUpload);
-        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        startLink();
+        upload();
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
         const QString before = shown(2, M::UserCode);
         typeIntoCell(2, M::UserCode, QStringLiteral("2468"));
@@ -339,10 +334,8 @@ private slots:
         QVERIFY(startAs());
         MainWindow* m = main();
         QVERIFY(chooseFromMenu(m->menuBar(), m->VerifyAfterWriting1));
-        click(m->btnStart);
-        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
-        click(m->btnUpload);
-        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        startLink();
+        upload();
         typeIntoCell(2, M::UserCode, QStringLiteral("2468"));
         sim_->faults.loseWrite = 1.0;
         answerBox(Answer::Yes);
