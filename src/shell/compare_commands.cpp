@@ -74,6 +74,9 @@ void CompareCommands::compareWithController() {
 }
 
 void CompareCommands::rewriteDifferences() {
+    // What goes is the image as the page shows it now.
+    if (!c_.commitPage())
+        return;
     const std::vector<ImageDifference> differences = c_.window.differences();
     if (!c_.engine.rewrite(WriteSelection::of(differences))) {
         const int why =
