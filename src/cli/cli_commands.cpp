@@ -130,6 +130,10 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
     o.help = parser.isSet(help);
     o.version = parser.isSet(version);
     o.words = parser.positionalArguments();
+    if (o.rewriteDifferences && !o.help && o.words.value(0) != QLatin1String("download")) {
+        say(text(Msg::RewriteOnlyWithDownload));
+        return ExitCode::BadUse;
+    }
     return std::nullopt;
 }
 
@@ -486,6 +490,7 @@ ExitCode CliCommands::download() {
         return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
     };
     if (!session.verifyDifferences.empty() && options_.rewriteDifferences) {
+        const std::vector<ImageDifference> first = session.verifyDifferences;
         QStringList what;
         for (const ImageDifference& d : session.verifyDifferences)
             if (!what.contains(where(d.slot)))
@@ -497,9 +502,11 @@ ExitCode CliCommands::download() {
             site_->appendLog(line);
         }
         // Once: what still differs after that is the controller's to explain.
-        const auto again = session.rewrite(session.verifyDifferences);
+        const auto again = session.rewrite(first);
         if (again != ControllerSession::Outcome::Done)
             return linkFailure(int(again));
+        if (!session.verified) // written but not read back: nothing is known to match
+            session.verifyDifferences = first;
     }
     if (session.verifyDifferences.empty()) {
         say(text(Msg::Verified));

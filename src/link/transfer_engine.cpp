@@ -138,11 +138,20 @@ void TransferEngine::stop() {
     emit stateChanged();
 }
 
+std::pair<int, QStringList> TransferEngine::writeStopped() {
+    // A write again counts the slots it was given; a download the rows of the image.
+    const WriteSelection stopped = std::exchange(selection_, WriteSelection());
+    const QString written = QString::number(stopped.written(state_.rowIndex));
+    if (stopped.everything())
+        return {MsgDownloadStopped, {written}};
+    return {MsgRewriteStopped, {written, QString::number(stopped.rowCount())}};
+}
+
 void TransferEngine::endDownloadEarly() {
-    const QString rows = QString::number(std::min<int>(state_.rowIndex, ControllerImage::UserCount));
+    const auto [message, args] = writeStopped();
     setActivity(Activity::Idle);
-    say(MsgDownloadStopped, {rows});
-    log(MsgDownloadStopped, {rows});
+    say(message, args);
+    log(message, args);
 }
 
 void TransferEngine::secondPassed() {
@@ -218,8 +227,10 @@ bool TransferEngine::readBack(ReadPurpose purpose) {
 
 void TransferEngine::beginUpload() {
     auto& s = state_;
-    if (downloading())
-        log(MsgDownloadStopped, {QString::number(std::min<int>(s.rowIndex, ControllerImage::UserCount))});
+    if (downloading()) {
+        const auto [message, args] = writeStopped();
+        log(message, args);
+    }
     s.uploadSettingsPhase = false;
     s.settingsUploaded = false;
     s.downloadSettingsPhase = false;
@@ -400,6 +411,7 @@ void TransferEngine::pollTick() {
     };
     const bool upload = uploading();
     const bool download = downloading() && s.downloadConfirmed;
+    bool lastOnceMore = false; // the end of a download, not a repeat for want of an answer
 
     if (upload && s.uploadSettingsPhase) { // read the next piece of the settings block
         build(LinkFrame::CommandRead, ControllerImage::SettingsAddress + s.settingsOffset, std::max(chunk, 1),
@@ -418,6 +430,7 @@ void TransferEngine::pollTick() {
         setProgress(percent(s.settingsDone, s.settingsTotal));
     } else if (download && s.downloadSettingsPhase) { // all written; the last frame goes once more
         finishDownload();
+        lastOnceMore = true;
     } else if (download) { // write the next user record
         const int row = std::clamp(s.rowIndex, 0, ControllerImage::UserCount - 1);
         build(LinkFrame::CommandWrite, ControllerImage::UserRecordAddress(row + 1),
@@ -432,7 +445,7 @@ void TransferEngine::pollTick() {
     const bool same = before.command == outgoing_.command && before.address == outgoing_.address &&
                       before.lengthByte == outgoing_.lengthByte;
     timedOut_ = same && (timedOut_ || timeout);
-    if (same && (uploading() || downloading())) { // not the last frame a download sends twice
+    if (same && !lastOnceMore && (uploading() || downloading())) { // not a verify's count
         ++repeats_;
         emit repeatsChanged(repeats_);
     }
@@ -502,7 +515,9 @@ void TransferEngine::acknowledgeWrite() {
     if (s.rowIndex < ControllerImage::UserCount || s.downloadFinished) {
         // the next tick writes the next row, or the download is over
     } else if (!s.downloadSettingsPhase && !selection_.settings()) {
-        finishDownload();
+        // No settings to write: the end comes as after the settings, the last frame once more.
+        s.downloadSettingsPhase = true;
+        s.settingsDone = s.settingsTotal;
     } else if (!s.downloadSettingsPhase) {
         s.downloadSettingsPhase = true;
         s.settingsOffset = 0;

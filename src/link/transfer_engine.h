@@ -6,8 +6,10 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <utility>
 
 class LinkPort;
 class MessagePresenter;
@@ -95,6 +97,7 @@ public:
         MsgLineQualityLogOne = 510,
         MsgDownloadDetail = 547,
         MsgImageNotSaved = 548,
+        MsgRewriteStopped = 550,
         MsgRewritten = 542,
         MsgRewrittenWithSettings = 543,
         MsgVerifyingRewrite = 544,
@@ -231,6 +234,8 @@ private:
     void setActivity(Activity activity);
     void setProgress(int percent);
     void endDownloadEarly();
+    // How far a write came when it ended early, as a message row and its values.
+    std::pair<int, QStringList> writeStopped();
     void beginDownload();
     // The only place a confirmed reset is armed or disarmed.
     void armDefault(bool armed);

@@ -42,9 +42,13 @@ int WriteSelection::next(int row) const {
     return after == rows_.cend() ? ControllerImage::UserCount : *after;
 }
 
+int WriteSelection::written(int row) const {
+    if (everything_)
+        return std::clamp(row, 0, ControllerImage::UserCount);
+    return int(std::lower_bound(rows_.cbegin(), rows_.cend(), row) - rows_.cbegin());
+}
+
 int WriteSelection::percent(int row) const {
     const int total = rowCount();
-    const int done =
-        everything_ ? row : int(std::lower_bound(rows_.cbegin(), rows_.cend(), row) - rows_.cbegin());
-    return total > 0 ? std::clamp(done * 100 / total, 0, 100) : 0;
+    return total > 0 ? std::clamp(written(row) * 100 / total, 0, 100) : 0;
 }

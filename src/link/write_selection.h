@@ -21,7 +21,9 @@ public:
     int first() const;
     // The row to write after `row`; the number of rows when there is none.
     int next(int row) const;
-    // How far the rows are written when `row` is the next to go.
+    // How many of the rows are written when `row` is the next to go.
+    int written(int row) const;
+    // The same as a share of the rows.
     int percent(int row) const;
 
 private:

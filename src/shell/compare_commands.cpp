@@ -74,13 +74,15 @@ void CompareCommands::compareWithController() {
 }
 
 void CompareCommands::rewriteDifferences() {
-    // What goes is the image as the page shows it now.
-    if (!c_.commitPage())
+    // What goes is the image as the page shows it now, and only while the
+    // differences are still its own and the login may write.
+    if (!c_.window.offersRewrite() || !c_.commitPage())
         return;
     const std::vector<ImageDifference> differences = c_.window.differences();
     if (!c_.engine.rewrite(WriteSelection::of(differences))) {
-        const int why =
-            c_.engine.running() ? int(Msg::TransferRunning) : int(TransferEngine::MsgWriteNeedsStart);
+        const int why = !c_.engine.running() ? int(TransferEngine::MsgWriteNeedsStart)
+                        : c_.engine.activity() != TransferEngine::Activity::Idle ? int(Msg::TransferRunning)
+                                                                                 : int(Msg::NothingToWrite);
         c_.presenter.ShowMessageBox(text(why), text(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return;
     }

@@ -92,7 +92,7 @@ void CompareWindow::applyTexts() {
     btnPrint->setText(messages_.MessageText(PrintText));
     btnClose->setText(messages_.MessageText(CloseText));
     btnRewrite->setText(messages_.MessageText(Msg::RewriteButton));
-    btnRewrite->setVisible(verify_ && !differences_.empty() && mayRewrite && mayRewrite());
+    btnRewrite->setVisible(offersRewrite());
     lblSummary->setText(differences_.empty()
                             ? messages_.MessageText(NoDifferences)
                             : messages_.MessageText(CountText, {QString::number(differences_.size())}));
@@ -114,6 +114,7 @@ void CompareWindow::showDifferences(const QString& otherName, const std::vector<
     otherName_ = otherName;
     controller_ = controller;
     verify_ = verify;
+    rewritable_ = verify;
     differences_ = differences;
     DifferenceList->clear();
     QList<QTreeWidgetItem*> items;
@@ -128,6 +129,15 @@ void CompareWindow::showDifferences(const QString& otherName, const std::vector<
     show();
     raise();
     activateWindow();
+}
+
+bool CompareWindow::offersRewrite() const {
+    return verify_ && rewritable_ && !differences_.empty() && mayRewrite && mayRewrite();
+}
+
+void CompareWindow::imageReplaced() {
+    rewritable_ = false;
+    btnRewrite->hide();
 }
 
 QString CompareWindow::firstName() const {

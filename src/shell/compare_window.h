@@ -45,6 +45,12 @@ public:
     // offers to write the differing slots again.
     std::function<bool()> mayRewrite;
     const std::vector<ImageDifference>& differences() const { return differences_; }
+    // Whether Write the differing slots again may act: a failed verify of the
+    // image still loaded, and a login that may write.
+    bool offersRewrite() const;
+    // New, Load, Restore or an upload replaced the image: a verify's
+    // differences no longer say what to write.
+    void imageReplaced();
     // Runs the print dialog; tests replace it.
     std::function<bool(QPrinter&)> runPrintDialog;
 
@@ -75,5 +81,6 @@ private:
     std::vector<ImageDifference> differences_;
     bool controller_ = false;
     bool verify_ = false;
+    bool rewritable_ = false; // the differences are of the image still loaded
     QFileDialog* saveDialog_ = nullptr;
 };

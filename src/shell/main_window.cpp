@@ -151,10 +151,14 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         messages_, presenter_, image_, this, [this] { return dmod_ ? &dmod_->siteSettings : nullptr; },
         [this] { return printTexts ? printTexts() : QStringList(); },
         [this] { return loginName ? loginName() : pnlLoggedIn->caption(); }, [this] { return currentFile_; },
-        [this] { return history_->stepsFromClean(); }, [this] { return files().backupFolder(); },
-        [this] { return comparisonWords(); }, [this] { return PageToImage(); },
-        [this](QPrinter& printer) { return runPrintDialog(printer); }, appendLog_,
-        [this](const QString& text) { setStatusText(text); }});
+        [this] {
+            // A stopped upload leaves edits unsaved without steps to count.
+            const int steps = history_->stepsFromClean();
+            return unsavedChanges && steps == 0 ? -1 : steps;
+        },
+        [this] { return files().backupFolder(); }, [this] { return comparisonWords(); },
+        [this] { return PageToImage(); }, [this](QPrinter& printer) { return runPrintDialog(printer); },
+        appendLog_, [this](const QString& text) { setStatusText(text); }});
     frmCompare->heading = [this] { return report_->heading(); };
     engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
@@ -327,6 +331,7 @@ void MainWindow::btnNewClick() {
     finishCellEdit();
     setCurrentFile(QString());
     engine_->imageReplaced(false);
+    frmCompare->imageReplaced();
     image_.ResetImage();
     ImageToPage();
     usersModel_->refresh();
@@ -532,6 +537,7 @@ void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
     usersModel_->refresh();
     history_->restart(true);
     engine_->imageReplaced(true); // a running link lets it be written
+    frmCompare->imageReplaced();
 }
 
 void MainWindow::RestoreBackup1Click() {

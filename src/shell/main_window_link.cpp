@@ -38,7 +38,10 @@ void MainWindow::wireLink() {
         Panel2->setColor(active ? QColor(0x00, 0x80, 0x80) : palette().color(QPalette::Button));
     });
     connect(engine_, &TransferEngine::byteReceived, this, [this] { ledTX->setLit(false); });
-    connect(engine_, &TransferEngine::uploadStarted, this, [this] { setUnsavedChanges(false); });
+    connect(engine_, &TransferEngine::uploadStarted, this, [this] {
+        setUnsavedChanges(false);
+        frmCompare->imageReplaced();
+    });
     connect(engine_, &TransferEngine::uploadEndedEarly, this, [this] {
         redrawUsers();
         ImageToPage();

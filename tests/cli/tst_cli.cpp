@@ -466,15 +466,20 @@ private slots:
         for (const char* said :
              {"Verify failed", "Writing again what differs: Slot 1", "Verified: controller matches"})
             QVERIFY2(r.err.contains(QLatin1String(said)), qPrintable(r.err));
-        // The whole image once (500 rows and the settings' frames), then slot 1 alone.
-        const int settingsFrames = sim_.counters.writes - writesBefore - ControllerImage::UserCount - 1;
-        QVERIFY2(settingsFrames > 0 && settingsFrames < 40, qPrintable(QString::number(settingsFrames)));
+        // The whole image once (500 rows, the settings' frames, the last once more), then slot 1
+        // alone (and once more as the last frame).
+        QCOMPARE(sim_.counters.writes - writesBefore, 511 + 2);
         QCOMPARE(UnpackDigits(
                      std::span<const uint8_t>(sim_.memory)
                          .subspan(size_t(ControllerImage::UserRecordAddress(1)) + ControllerImage::UserCode,
                                   ControllerImage::UserCodeWidth)),
                  QStringLiteral("1234"));
         QVERIFY(asSystem({QStringLiteral("--help")}).out.contains(QLatin1String("--rewrite-differences")));
+        const Run other = asSystem(
+            {QStringLiteral("--rewrite-differences"), QStringLiteral("upload"), QStringLiteral("other.CYV")});
+        QCOMPARE(other.code, 2);
+        QVERIFY2(other.err.contains(QLatin1String("--rewrite-differences goes only with download")),
+                 qPrintable(other.err));
     }
 
     // Compare names a setting by its label even in a folder without language

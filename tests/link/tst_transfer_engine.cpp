@@ -909,6 +909,32 @@ private slots:
         QVERIFY(imageMatchesMemory(*read, sim_));
     }
 
+    // Stopped while writing again: the status bar counts the slots it was given,
+    // and the next download writes the whole image again.
+    void stoppedRewriteSaysHowFarItCame() {
+        for (int i = 0; i < CI::Size; ++i)
+            image_.bytes()[size_t(i)] = uint8_t(i * 3 + 7);
+        engine_->imageReplaced(true);
+        startLink();
+        sim_.log.clear();
+        QVERIFY(engine_->rewrite(WriteSelection({3, 200, 400}, true)));
+        const auto writes = [this] {
+            return std::count_if(sim_.log.cbegin(), sim_.log.cend(),
+                                 [](const auto& f) { return f.command == LinkFrame::CommandWrite; });
+        };
+        QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 200; }));
+        engine_->endTransfer();
+        const QString stopped = QStringLiteral("Writing again stopped: 1 of 3 slots written");
+        QCOMPARE(controls_.status, stopped);
+        QVERIFY(logged_.contains(stopped));
+        QCOMPARE(engine_->activity(), TransferEngine::Activity::Idle);
+        QVERIFY(writes() >= 1);
+        sim_.log.clear();
+        controls_.press(C::Download);
+        QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
+        QCOMPARE(writes(), 511); // every row, the settings, and the last frame once more
+    }
+
     // A download asks in other words when the controller's contents were never kept.
     void downloadSaysWhenTheContentsWereNotKept() {
         engine_->imageReplaced(true);

@@ -303,8 +303,10 @@ protected:
         table->scrollTo(index);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
         QTest::keyClick(table, Qt::Key_F2);
+        // A click on the cell already current opens its editor itself, after the
+        // double-click time; F2 meanwhile does nothing.
+        QVERIFY(waitFor([m, table] { return m->focusWidget() && m->focusWidget() != table; }, 5000));
         QWidget* editor = m->focusWidget();
-        QVERIFY(editor && editor != table);
         QTest::keyClick(editor, Qt::Key_End);
         for (int i = 0; i < 80; ++i)
             QTest::keyClick(editor, Qt::Key_Backspace);

@@ -355,7 +355,7 @@ private slots:
         click(compare->btnRewrite);
         QVERIFY(!compare->isVisible());
         QVERIFY(waitFor([this] { return status().startsWith(QStringLiteral("Verified")); }, 60000));
-        QCOMPARE(sim_->counters.writes - writesBefore, 1);
+        QCOMPARE(sim_->counters.writes - writesBefore, 2); // slot 2, and the last frame once more
         QCOMPARE(UnpackDigits(
                      std::span<const uint8_t>(sim_->memory)
                          .subspan(size_t(ControllerImage::UserRecordAddress(2)) + ControllerImage::UserCode,
@@ -363,6 +363,18 @@ private slots:
                  QStringLiteral("2468"));
         QVERIFY(!compare->isVisible());
         QVERIFY(hasLine(logLines(), QStringLiteral("Writing again what differs: Slot 2")));
+        // A verify's differences say nothing of an image loaded after it: no button then.
+        typeIntoCell(3, M::UserCode, QStringLiteral("1357"));
+        sim_->faults.loseWrite = 1.0;
+        answerBox(Answer::Yes);
+        click(m->btnDownload);
+        QVERIFY(waitFor([compare] { return compare->isVisible(); }, 120000));
+        sim_->faults.loseWrite = 0;
+        QVERIFY(compare->btnRewrite->isVisible());
+        answerBox(Answer::No); // New asks about the edit
+        click(m->btnNew);
+        QVERIFY(!compare->btnRewrite->isVisible());
+        click(compare->btnClose);
         // A comparison asked for later is titled as before.
         QVERIFY(chooseFromMenu(m->menuBar(), m->CompareController1));
         QVERIFY(waitFor([compare] { return compare->isVisible(); }));

@@ -143,6 +143,8 @@ enum : int {
     RewriteOptionHelp = 545,
     WritingAgain = 546,
     FirstLogin = 549,
+    ReportSomeUnsaved = 551,
+    RewriteOnlyWithDownload = 552,
     CancelWord = 143,
     ThisImageWord = 378,
 };

@@ -577,12 +577,15 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Slots written again: %d, and the settings (%d min %d s)"),            // 543
         QStringLiteral("Written again; reading the controller back to verify it..."),         // 544
         QStringLiteral("after a verify that finds differences, writes those slots again and verifies them "
-                       "once more"),                          // 545
-        QStringLiteral("Writing the differing slots again"),  // 546
-        QStringLiteral("To %s from %s"),   // 547
-        QStringLiteral("the unsaved image"), // 548
+                       "once more"),                         // 545
+        QStringLiteral("Writing the differing slots again"), // 546
+        QStringLiteral("To %s from %s"),                     // 547
+        QStringLiteral("the unsaved image"),                 // 548
         QStringLiteral("First login: %s with the factory password (man vx3); change it at once: File, Change "
-                       "Password, Edit Own."), // 549
+                       "Password, Edit Own."),                           // 549
+        QStringLiteral("Writing again stopped: %d of %d slots written"), // 550
+        QStringLiteral("unsaved changes"),                               // 551
+        QStringLiteral("--rewrite-differences goes only with download"), // 552
     };
     return texts;
 }
