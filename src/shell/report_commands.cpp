@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QPrinter>
+#include <QUrl>
 
 namespace {
 
@@ -32,7 +33,11 @@ QString ReportCommands::text(int message, const QStringList& args) const {
 
 QString ReportCommands::siteName() const {
     TextStore* settings = c_.siteSettings ? c_.siteSettings() : nullptr;
-    return settings ? settings->readString(SiteSetup::section(), SiteNameKey) : QString();
+    // Kept as UTF-8 in percent form: the settings file's code page may not hold
+    // every script a site name is written in, and quotes would be taken off.
+    return settings
+               ? QUrl::fromPercentEncoding(settings->readString(SiteSetup::section(), SiteNameKey).toUtf8())
+               : QString();
 }
 
 QList<QPair<QString, QString>> ReportCommands::heading() const {
@@ -41,16 +46,21 @@ QList<QPair<QString, QString>> ReportCommands::heading() const {
     QString lastRead = text(Msg::ReportNeverRead);
     if (c_.backupFolder) {
         const auto reads = BackupIndex(c_.backupFolder()).list();
-        if (!reads.empty() && reads.front().when.isValid())
-            lastRead = reads.front().port + QStringLiteral(", ") +
-                       locale.toString(reads.front().when, QLocale::ShortFormat);
+        if (!reads.empty() && reads.front().when.isValid()) {
+            // A backup older than the list of backups has no port to name.
+            lastRead = locale.toString(reads.front().when, QLocale::ShortFormat);
+            if (!reads.front().port.isEmpty())
+                lastRead = reads.front().port + QStringLiteral(", ") + lastRead;
+        }
     }
     const int unsaved = c_.unsavedChanges ? c_.unsavedChanges() : 0;
     const QString fileName = c_.fileName ? c_.fileName() : QString();
     QString file = fileName.isEmpty() ? text(Msg::ReportNotSaved) : QDir::toNativeSeparators(fileName);
-    if (unsaved > 0)
-        file += QStringLiteral(", ") + (unsaved == 1 ? text(Msg::ReportOneUnsaved)
-                                                     : text(Msg::ReportUnsaved, {QString::number(unsaved)}));
+    if (unsaved != 0)
+        file +=
+            QStringLiteral(", ") + (unsaved < 0    ? text(Msg::ReportSomeUnsaved)
+                                    : unsaved == 1 ? text(Msg::ReportOneUnsaved)
+                                                   : text(Msg::ReportUnsaved, {QString::number(unsaved)}));
     return {{print.value(Site), siteName()},
             {text(Msg::ReportLastRead), lastRead},
             {text(Msg::ReportFile), file},
@@ -70,7 +80,8 @@ void ReportCommands::printReport() {
     if (TextStore* settings = c_.siteSettings ? c_.siteSettings() : nullptr;
         settings && choice->siteName != siteName()) {
         settings->reload(); // another window may have written the file since
-        settings->writeString(SiteSetup::section(), SiteNameKey, choice->siteName);
+        settings->writeString(SiteSetup::section(), SiteNameKey,
+                              QString::fromLatin1(QUrl::toPercentEncoding(choice->siteName, " ,.-()&/'")));
         settings->save();
     }
 

@@ -8,6 +8,7 @@
 #include "report_options_dialog.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -60,6 +61,19 @@ class TestTaskReport : public QObject, public TaskFixture {
             page = page.simplified();
         return pages;
     }
+    // Typed as a keyboard sends it, letters outside ASCII as a keyboard layout of their script does.
+    static void typeText(QWidget* field, const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(field, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
+    }
     // Answers the report's options: the site's name typed when asked, codes shown or not.
     void answerOptions(const QString& siteName, bool showCodes, QString* nameShown = nullptr) {
         whenShown<ReportOptionsDialog>([siteName, showCodes, nameShown](ReportOptionsDialog* d) {
@@ -67,7 +81,7 @@ class TestTaskReport : public QObject, public TaskFixture {
                 *nameShown = d->edtSiteName->text();
             if (d->edtSiteName->text().isEmpty()) {
                 QVERIFY(d->edtSiteName->hasFocus()); // a site without a name is asked for it first
-                QTest::keyClicks(d->edtSiteName, siteName);
+                typeText(d->edtSiteName, siteName);
             }
             QVERIFY(!d->cbShowCodes->isChecked()); // a customer's copy unless asked otherwise
             if (showCodes)
@@ -82,22 +96,25 @@ private slots:
     void cleanup() { finishSite(); }
 
     void customerCopyThenInstallerCopy() {
+        // Quotes and a script the settings file's code page does not hold come back as typed.
+        const QString site = QStringLiteral("Harbour \"Nord\" \u041E\u0444\u0438\u0441");
         QVERIFY(startAs());
         importUsers();
         const QString pdf = path(QStringLiteral("customer.pdf"));
         printTo(pdf, main()->runPrintDialog);
-        answerOptions(QStringLiteral("Harbour Office"), false);
+        answerOptions(site, false);
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1));
         QCOMPARE(status(), QStringLiteral("Configuration report printed: untitled"));
 
         const QStringList customer = pages(pdf);
         QVERIFY2(customer.size() >= 3, qPrintable(customer.join(u'\n')));
         for (const char* expected :
-             {"Configuration Report", "Site: Harbour Office",
-              "Controller last read: not read into this folder yet", "File: not saved, 1 unsaved change",
-              "Login: DODIVEV", "Printed:", "Codes are hidden in this copy"})
+             {"Configuration Report", "Controller last read: not read into this folder yet",
+              "File: not saved, 1 unsaved change", "Login: DODIVEV",
+              "Printed:", "Codes are hidden in this copy"})
             QVERIFY2(customer.first().contains(QLatin1String(expected)),
                      qPrintable(QLatin1String(expected) + u'|' + customer.first()));
+        QVERIFY2(customer.first().contains(QStringLiteral("Site: ") + site), qPrintable(customer.first()));
         const QString all = customer.join(u' ');
         // No code in clear: not a user's, not the tag's, not the installer's.
         for (int n = 1; n <= Users; ++n)
@@ -108,7 +125,7 @@ private slots:
         // Every page the users table runs onto starts with its heading, and no
         // row is cut in two: each description's start and end share a page.
         for (int p = 1; p < customer.size(); ++p)
-            QVERIFY2(customer[p].contains(QLatin1String("Slot User Valid")), qPrintable(customer[p]));
+            QVERIFY2(customer[p].startsWith(QLatin1String("Slot User Valid")), qPrintable(customer[p]));
         for (int n = 1; n <= Users; ++n) {
             const QString start = QStringLiteral("Guest %1 of").arg(n);
             const QString end = QStringLiteral("end %1 ").arg(n);
@@ -128,7 +145,7 @@ private slots:
         QVERIFY(customer.last().contains(QStringLiteral("Page %1 / %1").arg(customer.size())));
         // The name is the site's: kept with its settings.
         QVERIFY(QString::fromLatin1(fileBytes(QStringLiteral("REGFILE.INI")))
-                    .contains(QLatin1String("SiteName=Harbour Office")));
+                    .contains(QLatin1String("SiteName=Harbour %22Nord%22 %D0%9E%D1%84%D0%B8%D1%81")));
 
         // The installer's own copy: the name is not asked again, the codes are shown.
         const QString own = path(QStringLiteral("installer.pdf"));
@@ -136,7 +153,7 @@ private slots:
         QString nameShown;
         answerOptions(QString(), true, &nameShown);
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1));
-        QCOMPARE(nameShown, QStringLiteral("Harbour Office"));
+        QCOMPARE(nameShown, site);
         const QString installer = pages(own).join(u' ');
         QVERIFY(installer.contains(QLatin1String("470001")) && installer.contains(QLatin1String("470090")));
         QVERIFY(installer.contains(QLatin1String("A1B2C3D4E5")));
