@@ -22,20 +22,13 @@ QByteArray trimBlanks(const QByteArray& s) {
     return s.mid(b, e - b);
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
+// Names compare without regard to ASCII letter case only.
+QByteArray upperName(const QByteArray& name) {
+    QByteArray upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+    return upper;
 }
 
 // The name of a section header line, or nothing.
@@ -72,6 +65,7 @@ IniFile::IniFile(const QString& fileName) : fileName_(fileName) {
 
 void IniFile::reload() {
     lines_.clear();
+    index_.reset();
     QFile file(fileName_);
     if (file.open(QIODevice::ReadOnly))
         lines_ = splitTextLines(file.readAll());
@@ -88,32 +82,57 @@ void IniFile::save() const {
         throw FileError(QStringLiteral("%1: %2").arg(fileName_, file.errorString()));
 }
 
-IniFile::SectionRange IniFile::findSection(const QByteArray& section) const {
-    SectionRange range;
-    QByteArray name;
+const IniFile::Index& IniFile::index() const {
+    if (index_)
+        return *index_;
+    Index& ix = index_.emplace();
+    QByteArray name, key;
+    QHash<QByteArray, qsizetype>* keys = nullptr; // of the first section of its name, while in it
+    SectionRange* open = nullptr;
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        if (!sectionName(lines_[i], &name))
+        if (sectionName(lines_[i], &name)) {
+            if (open)
+                open->end = i;
+            open = nullptr;
+            keys = nullptr;
+            const QByteArray upper = upperName(name);
+            if (!ix.sections.contains(upper)) {
+                open = &ix.sections.insert(upper, SectionRange{i, -1}).value();
+                keys = &ix.keys[upper];
+            }
             continue;
-        if (range.header >= 0) {
-            range.end = i;
-            return range;
         }
-        if (sameName(name, trimBlanks(section)))
-            range.header = i;
+        if (keys && keyValue(lines_[i], &key, nullptr) && !keys->contains(upperName(key)))
+            keys->insert(upperName(key), i);
     }
-    if (range.header >= 0)
-        range.end = lines_.size();
-    return range;
+    if (open)
+        open->end = lines_.size();
+    return ix;
 }
 
-qsizetype IniFile::findKey(const SectionRange& range, const QByteArray& key) const {
-    if (range.header < 0)
-        return -1;
-    QByteArray k;
-    for (qsizetype i = range.header + 1; i < range.end; ++i)
-        if (keyValue(lines_[i], &k, nullptr) && sameName(k, trimBlanks(key)))
-            return i;
-    return -1;
+IniFile::SectionRange IniFile::findSection(const QByteArray& section) const {
+    return index().sections.value(upperName(trimBlanks(section)));
+}
+
+qsizetype IniFile::findKey(const QByteArray& section, const QByteArray& key) const {
+    const Index& ix = index();
+    const auto keys = ix.keys.constFind(upperName(trimBlanks(section)));
+    return keys == ix.keys.cend() ? -1 : keys->value(upperName(trimBlanks(key)), -1);
+}
+
+void IniFile::lineInserted(qsizetype at) {
+    if (!index_)
+        return;
+    for (SectionRange& range : index_->sections) {
+        if (range.header >= at)
+            ++range.header;
+        if (range.end >= at)
+            ++range.end;
+    }
+    for (QHash<QByteArray, qsizetype>& keys : index_->keys)
+        for (qsizetype& line : keys)
+            if (line >= at)
+                ++line;
 }
 
 bool IniFile::sectionExists(const QByteArray& section) const {
@@ -142,12 +161,12 @@ QList<QByteArray> IniFile::keys(const QByteArray& section) const {
 }
 
 bool IniFile::hasKey(const QByteArray& section, const QByteArray& key) const {
-    return findKey(findSection(section), key) >= 0;
+    return findKey(section, key) >= 0;
 }
 
 QByteArray IniFile::readValue(const QByteArray& section, const QByteArray& key,
                               const QByteArray& fallback) const {
-    const qsizetype line = findKey(findSection(section), key);
+    const qsizetype line = findKey(section, key);
     if (line < 0)
         return fallback;
     QByteArray k;
@@ -179,9 +198,10 @@ void IniFile::writeValue(const QByteArray& section, const QByteArray& key, const
     if (range.header < 0) {
         lines_.append('[' + trimBlanks(section) + ']');
         lines_.append(entry);
+        index_.reset();
         return;
     }
-    const qsizetype line = findKey(range, key);
+    const qsizetype line = findKey(section, key);
     if (line >= 0) {
         // A value that reads the same already stands: the line keeps its own spelling.
         QByteArray k, current;
@@ -195,15 +215,21 @@ void IniFile::writeValue(const QByteArray& section, const QByteArray& key, const
     while (at > range.header + 1 && trimBlanks(lines_[at - 1]).isEmpty())
         --at;
     lines_.insert(at, entry);
+    lineInserted(at);
+    // Indexed as a scan would read the line back.
+    QByteArray written;
+    QHash<QByteArray, qsizetype>& keys = index_->keys[upperName(trimBlanks(section))];
+    if (keyValue(entry, &written, nullptr) && !keys.contains(upperName(written)))
+        keys.insert(upperName(written), at);
 }
 
 void IniFile::eraseKey(const QByteArray& section, const QByteArray& key) {
     for (;;) {
-        const SectionRange range = findSection(section);
-        const qsizetype line = range.header < 0 ? -1 : findKey(range, key);
+        const qsizetype line = findKey(section, key);
         if (line < 0)
             return;
         lines_.remove(line);
+        index_.reset();
     }
 }
 
@@ -212,4 +238,5 @@ void IniFile::eraseSection(const QByteArray& section) {
     if (range.header < 0)
         return;
     lines_.remove(range.header, range.end - range.header);
+    index_.reset();
 }

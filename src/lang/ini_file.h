@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // An INI file as the Windows private-profile functions see it: section and key
 // names compare without regard to ASCII letter case, blanks around names and
@@ -43,9 +46,20 @@ private:
         qsizetype header = -1; // line of "[name]"
         qsizetype end = -1;    // first line after the section
     };
+    // Where the first section of each name and the first line of each of its keys
+    // stand, by upper-case name. The captions and hints are read key by key at
+    // every start, so a scan per lookup made the start quadratic in the file.
+    struct Index {
+        QHash<QByteArray, SectionRange> sections;
+        QHash<QByteArray, QHash<QByteArray, qsizetype>> keys;
+    };
+    const Index& index() const;
     SectionRange findSection(const QByteArray& section) const;
-    qsizetype findKey(const SectionRange& range, const QByteArray& key) const;
+    qsizetype findKey(const QByteArray& section, const QByteArray& key) const;
+    // A line put in at `at`: what stood there and after it moves one down.
+    void lineInserted(qsizetype at);
 
     QString fileName_;
     QList<QByteArray> lines_;
+    mutable std::optional<Index> index_; // made on demand; dropped when lines come or go otherwise
 };

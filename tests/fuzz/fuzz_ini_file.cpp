@@ -44,9 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A written key reads back as written, and every other entry stays readable.
     const qsizetype sectionsBefore = ini.sections().size();
     ini.writeValue("Fuzz Section", "Fuzz.Key", "value = 1");
+    // Into the first section, so that what follows it moves.
+    if (sectionsBefore > 0)
+        ini.writeValue(ini.sections().first(), "Fuzz.Added", "2");
     ini.save();
     IniFile again(path);
     FUZZ_CHECK(again.readValue("fuzz section", "FUZZ.KEY") == "value = 1");
     FUZZ_CHECK(again.sections().size() >= sectionsBefore);
+    // The file as written and as it reads afresh agree on every entry.
+    for (const QByteArray& section : again.sections())
+        for (const QByteArray& key : again.keys(section))
+            FUZZ_CHECK(ini.readValue(section, key) == again.readValue(section, key));
     return 0;
 }

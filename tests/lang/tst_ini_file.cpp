@@ -96,6 +96,38 @@ private slots:
         QCOMPARE(again.readValue("TMainForm", "btnUpload.Caption"), QByteArray("Lesen"));
     }
 
+    // Lookups made quick must still find what a fresh read of the saved file finds,
+    // after writes that move every later line and writes the next ones depend on.
+    void readsAfterWritesAsAFreshReadDoes() {
+        writeAll(path("I.INI"), kSample);
+        IniFile ini(path("I.INI"));
+        QCOMPARE(ini.readValue("TMainForm", "Path"), QByteArray("C:\\VX3\\Config")); // looked up first
+        for (int n = 0; n < 5; ++n)
+            ini.writeValue("Language", "Added" + QByteArray::number(n), QByteArray::number(n));
+        ini.writeValue("language", "ADDED2", "two"); // in place, by another spelling
+        ini.writeValue("TMainForm", " Later ", "x"); // the first section of the name
+        ini.writeValue("TMainForm", "a=b", "c");     // reads back as key "a", value "b=c"
+        ini.writeValue("Fresh", "K", "1");
+        ini.writeValue("Fresh", "L", "2");
+        ini.eraseKey("LANGUAGE", "Short");
+        ini.writeValue("LANGUAGE", "Short", "DEU");
+        QCOMPARE(ini.readValue("TMainForm", "Path"), QByteArray("C:\\VX3\\Config"));
+        QCOMPARE(ini.readValue("tmainform", "btnUpload.Caption"), QByteArray("VX3 >> PC"));
+        QCOMPARE(ini.readValue("TMainForm", "LATER"), QByteArray("x"));
+        QCOMPARE(ini.readValue("TMainForm", "a"), QByteArray("b=c"));
+        QCOMPARE(ini.readValue("Language", "added2"), QByteArray("two"));
+        ini.save();
+        const IniFile fresh(path("I.INI"));
+        QCOMPARE(ini.sections(), fresh.sections());
+        for (const QByteArray& section : fresh.sections()) {
+            QCOMPARE(ini.keys(section), fresh.keys(section));
+            for (const QByteArray& key : fresh.keys(section))
+                QCOMPARE(ini.readValue(section, key, "none"), fresh.readValue(section, key, "none"));
+        }
+        QCOMPARE(fresh.readValue("Fresh", "L"), QByteArray("2"));
+        QCOMPARE(fresh.readValue("LANGUAGE", "Short"), QByteArray("DEU"));
+    }
+
     void eraseSection() {
         writeAll(path("E.INI"), kSample);
         IniFile ini(path("E.INI"));
