@@ -102,8 +102,11 @@ const IniFile::Index& IniFile::index() const {
             }
             continue;
         }
-        if (keys && keyValue(lines_[i], &key, nullptr) && !keys->contains(upperName(key)))
-            keys->insert(upperName(key), i);
+        if (keys && keyValue(lines_[i], &key, nullptr)) {
+            const QByteArray upperKey = upperName(key);
+            if (!keys->contains(upperKey)) // the first of a name wins
+                keys->insert(upperKey, i);
+        }
     }
     if (open)
         open->end = lines_.size();
