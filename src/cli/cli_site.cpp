@@ -48,6 +48,7 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
     SiteParts site = SiteParts::make(folder, QString::fromLatin1(ProgramName), dmod, messages, presenter_);
     system = site.system;
     log = std::move(site.log);
+    log->setMeasuresFirstAppend(true); // each command is a run of its own
     store = std::move(site.store);
     session = std::move(site.session);
     files = std::make_unique<ConfigurationFiles>(messages, presenter_, session->fileKey,

@@ -8,6 +8,7 @@
 #include "raw_deflate.h"
 #include "text_lines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -75,6 +76,37 @@ void SystemLog::LoadLog(QStringList& lines) const {
         lines.append(codec_.decode(line));
 }
 
+std::optional<QString> SystemLog::keepDamaged() {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray stream = file.readAll();
+    file.close();
+    if (stream.isEmpty())
+        return std::nullopt;
+    const RawDeflate::Status status = RawDeflate::inflate(stream, MaxLoadBytes).status;
+    if (status == RawDeflate::Status::Complete)
+        return std::nullopt;
+    // Another program's text, a cut or a damaged stream: kept whole beside the
+    // log under a dated name, never decoded into lines or thrown away.
+    const QFileInfo info(path_);
+    const QString stamp = clock_().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString keptName = info.completeBaseName() + u'-' + stamp + u'.' + info.suffix();
+    for (int n = 2; QFileInfo::exists(info.dir().filePath(keptName)); ++n)
+        keptName = info.completeBaseName() + u'-' + stamp + u'-' + QString::number(n) + u'.' + info.suffix();
+    QFile moved(path_);
+    if (!moved.rename(info.dir().filePath(keptName)))
+        throw FileError(path_ + QStringLiteral(": ") + moved.errorString());
+    const int why = status == RawDeflate::Status::Truncated  ? Msg::LogCutShort
+                    : status == RawDeflate::Status::TooLarge ? Msg::LogTooLarge
+                                                             : Msg::LogNotCompressed;
+    const QString said =
+        messages_.MessageText(Msg::LogKeptAside, {info.fileName(), messages_.MessageText(why), keptName});
+    presenter_.ShowMessageBox(said, messages_.MessageText(Msg::WarningCaption),
+                              MessagePresenter::StyleWarning);
+    return said;
+}
+
 bool SystemLog::unchangedSinceOurWrite() const {
     if (writtenSize_ < 0 || path_ != writtenPath_)
         return false;
@@ -93,8 +125,22 @@ void SystemLog::AppendLog(const QString& text) {
     if (!lock.tryLock(LockWaitMs))
         throw FileError(path_ + QStringLiteral(": ") + messages_.MessageText(Msg::LogBusy));
     if (!unchangedSinceOurWrite()) {
-        LoadLog(lines_);
-        text_ = codec_.encode(joinLines(lines_));
+        if (const std::optional<QString> kept = keepDamaged()) {
+            // The new log begins by naming where the old one went.
+            lines_.clear();
+            text_.clear();
+            for (const QByteArray& line : splitTextLines(codec_.encode(formatLine(clock_(), *kept))))
+                text_ += line + "\r\n";
+            for (const QByteArray& line : splitTextLines(text_))
+                lines_.append(codec_.decode(line));
+        } else {
+            LoadLog(lines_);
+            text_ = codec_.encode(joinLines(lines_));
+        }
+        // A run of a single append (the command line) measures what it found,
+        // or a log written only by such runs would grow without end.
+        if (measuresFirstAppend_)
+            logLength_ = text_.size();
     }
     // A line with a line break in it reads back as several lines: keep it so here too.
     const QList<QByteArray> added = splitTextLines(codec_.encode(formatLine(clock_(), text)));

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class AnsiCodec;
 class MessagePresenter;
@@ -31,9 +32,14 @@ public:
     // Replaces `lines` with the log's lines; a missing file is created empty,
     // a damaged one yields what could be decoded.
     void LoadLog(QStringList& lines) const;
-    // Adds one time-stamped line as the first line and rewrites the file.
+    // Adds one time-stamped line as the first line and rewrites the file. A
+    // damaged or foreign file is kept aside first, and said once.
     // Throws FileError when the file cannot be written.
     void AppendLog(const QString& text);
+
+    // The first append of a run counts the length it reads from the file
+    // instead of 0, so it trims and warns as the window does from its second.
+    void setMeasuresFirstAppend(bool on) { measuresFirstAppend_ = on; }
 
     QString formatLine(const QDateTime& when, const QString& text) const;
 
@@ -66,9 +72,13 @@ private:
     QDateTime writtenTime_;
     QDateTime writtenChange_;
     bool unchangedSinceOurWrite() const;
+    // A log that is not one whole stream of ours is moved aside and said; the
+    // words for the new log's first line, or nothing when the log is sound.
+    std::optional<QString> keepDamaged();
     qsizetype logLength_ = 0;
     qsizetype softLimit_ = LimitChars;
     qsizetype hardLimit_ = LimitChars;
     bool approaching_ = false;
     bool warned_ = false;
+    bool measuresFirstAppend_ = false;
 };

@@ -53,6 +53,19 @@ std::optional<LoginList> LoginList::fromBytes(const QByteArray& bytes) {
     return list;
 }
 
+LoginList::Damage LoginList::damage(const QByteArray& bytes) {
+    if (bytes.size() < PreferencesHeader::Size)
+        return Damage::TooShort;
+    const qint32 count = qFromLittleEndian<qint32>(bytes.constData() + 303);
+    if (count < 0)
+        return Damage::NegativeCount;
+    if (count == 0)
+        return Damage::NoLogins;
+    if ((bytes.size() - PreferencesHeader::Size) / LoginRecord::Size < count)
+        return Damage::TooShort;
+    return Damage::None;
+}
+
 bool LoginList::hasFactoryPassword(const QString& name) const {
     const uint16_t factory = PasswordHash(SystemLoginSettings().password);
     for (const LoginRecord& e : records)

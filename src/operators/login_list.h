@@ -40,6 +40,11 @@ public:
     // Nothing when not even the header is there.
     static std::optional<LoginList> fromBytes(const QByteArray& bytes);
 
+    // What is wrong with a stored list, if anything: a store that says so is
+    // refused, never replaced, or the factory password would work again.
+    enum class Damage { None, TooShort, NegativeCount, NoLogins };
+    static Damage damage(const QByteArray& bytes);
+
     // The first record with this name (ignoring case) and hash, or -1. Every
     // "SECURITY" record passed on the way sets the file key.
     int CheckLogin(const QString& name, uint16_t hash, FileKey& key) const;

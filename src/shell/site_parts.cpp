@@ -1,7 +1,9 @@
 #include "site_parts.h"
 
 #include "ansi_codec.h"
+#include "app_error.h"
 #include "login_session.h"
+#include "message_ids.h"
 #include "message_table.h"
 #include "site_setup.h"
 #include "site_store.h"
@@ -31,7 +33,25 @@ SiteParts SiteParts::make(const QString& programFolder, const QString& programNa
 void SiteParts::openStore(SiteStore& store, LoginSession& session, TextStores& texts,
                           const MessageTable& messages,
                           const std::function<void(const QString&)>& appendLog) {
-    store.OpenSiteStore(appendLog, session.fileKey);
+    try {
+        store.OpenSiteStore(appendLog, session.fileKey);
+    } catch (const DamagedSiteStore& e) {
+        const int why = [&] {
+            switch (e.reason()) {
+            case DamagedSiteStore::Reason::ListMissing:
+                return Msg::StoreListMissing;
+            case DamagedSiteStore::Reason::TooShort:
+                return Msg::StoreListTooShort;
+            case DamagedSiteStore::Reason::NegativeCount:
+                return Msg::StoreNegativeCount;
+            case DamagedSiteStore::Reason::NoLogins:
+                break;
+            }
+            return Msg::StoreNoLogins;
+        }();
+        throw AppError(
+            messages.MessageText(Msg::SiteStoreDamaged, {e.fileName(), messages.MessageText(why)}));
+    }
     SiteSetup::dropSystemPassword(texts.siteSettings, store.madeDefaults(),
                                   [&](bool used) { appendLog(messages.MessageText(used ? 338 : 483)); });
 }

@@ -2,6 +2,7 @@
 
 #include "about_box.h"
 #include "ansi_codec.h"
+#include "app_error.h"
 #include "change_text_dialog.h"
 #include "code_page_validator.h"
 #include "component_state.h"
@@ -307,13 +308,26 @@ void Vx3Program::appendLog(const QString& line) {
 bool Vx3Program::start() {
     mainForm->show();
     MainWindow::StartupSteps steps;
+    struct StoreRefused {};
     steps.OpenSiteStore = [this] {
-        SiteParts::openStore(*siteStore, *session, dmod, messages,
-                             [this](const QString& line) { appendLog(line); });
+        try {
+            SiteParts::openStore(*siteStore, *session, dmod, messages,
+                                 [this](const QString& line) { appendLog(line); });
+        } catch (const AppError& e) {
+            // A store nobody can log in with ends the start, said in the program's own box.
+            presenter->ShowMessageBox(e.text(), messages.MessageText(Msg::ErrorCaption),
+                                      MessagePresenter::StyleError);
+            throw StoreRefused{};
+        }
     };
     steps.ReadLogins = [this] { siteStore->ReadLogins(session->fileKey); };
     steps.LoadLog = [this](QStringList& lines) { systemLog->LoadLog(lines); };
-    return mainForm->FormShow(steps);
+    try {
+        return mainForm->FormShow(steps);
+    } catch (const StoreRefused&) {
+        mainForm->hide();
+        return false;
+    }
 }
 
 void Vx3Program::bindTranslationTools() {

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+DamagedSiteStore::DamagedSiteStore(const QString& fileName, Reason reason)
+    : StoreError(QStringLiteral("%1: no whole login list").arg(fileName)), fileName_(fileName),
+      reason_(reason) {}
+
 SiteStore::SiteStore(QString programName, Identity identity, SystemLoginSettings system)
     : programName_(std::move(programName)), identity_(std::move(identity)), system_(std::move(system)) {}
 
@@ -39,22 +43,24 @@ void SiteStore::OpenSiteStore(const std::function<void(const QString&)>& appendL
         appendLog(QStringLiteral("------------- New CF File Created ---------------"));
 }
 
-void SiteStore::ReadLogins(FileKey& key) {
+void SiteStore::ReadLogins(FileKey& /*key*/) {
     if (!logins.isEmpty())
         return;
     store_->SetCurrentDirectory(QStringLiteral("\\") + programName_); // errors go to the caller
-    std::optional<LoginList> read;
-    try {
-        read = LoginList::fromBytes(store_->OpenFile(QStringLiteral("preferences")));
-    } catch (const StoreError&) {
-        read.reset();
+    if (!store_->fileExists(QStringLiteral("preferences")))
+        throw DamagedSiteStore(fileName(), DamagedSiteStore::Reason::ListMissing);
+    const QByteArray bytes = store_->OpenFile(QStringLiteral("preferences"));
+    switch (LoginList::damage(bytes)) {
+    case LoginList::Damage::None:
+        break;
+    case LoginList::Damage::TooShort:
+        throw DamagedSiteStore(fileName(), DamagedSiteStore::Reason::TooShort);
+    case LoginList::Damage::NegativeCount:
+        throw DamagedSiteStore(fileName(), DamagedSiteStore::Reason::NegativeCount);
+    case LoginList::Damage::NoLogins:
+        throw DamagedSiteStore(fileName(), DamagedSiteStore::Reason::NoLogins);
     }
-    if (read && !read->isEmpty()) {
-        logins = std::move(*read);
-        return;
-    }
-    makeDefaultLogins(key);
-    WriteLogins();
+    logins = *LoginList::fromBytes(bytes);
 }
 
 void SiteStore::makeDefaultLogins(FileKey& key) {

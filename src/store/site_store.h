@@ -8,6 +8,20 @@
 
 struct FileKey;
 
+// A store that exists but holds no whole login list. It is kept as it is and
+// refused: defaults written over it would bring the factory password back.
+class DamagedSiteStore : public StoreError {
+public:
+    enum class Reason { ListMissing, TooShort, NegativeCount, NoLogins };
+    DamagedSiteStore(const QString& fileName, Reason reason);
+    const QString& fileName() const { return fileName_; }
+    Reason reason() const { return reason_; }
+
+private:
+    QString fileName_;
+    Reason reason_;
+};
+
 // The site store: ProgramName + ".CF" in the current folder, holding the
 // logins in the inner file "preferences" of the directory named after the program.
 class SiteStore {
@@ -21,10 +35,11 @@ public:
     SiteStore(QString programName, Identity identity, SystemLoginSettings system);
 
     // Opens or creates the store (a new one is logged) and reads the logins.
-    // A new store is made whole, with its default logins, before it appears.
+    // A new store is made whole, with its default logins, before it appears;
+    // only a missing or empty file is made new.
     void OpenSiteStore(const std::function<void(const QString&)>& appendLog, FileKey& key);
     // Fills the list from "preferences"; does nothing when it is filled
-    // already. An unreadable list is replaced by the defaults, which are written at once.
+    // already. Throws DamagedSiteStore when the list is missing or not whole.
     void ReadLogins(FileKey& key);
     // Replaces "preferences" in one transaction.
     void WriteLogins();

@@ -134,7 +134,46 @@ private slots:
         QCOMPARE(QFile(path()).size(), qint64(0));
     }
 
-    void damagedLogLoadsWhatItCanAndGoesOn() {
+    // A log that is not one whole stream of ours is kept aside byte for byte,
+    // said once, and the new log's first line names where it went.
+    void damagedOrForeignLogIsKeptAside_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QByteArray text;
+        for (int i = 0; i < 3000; ++i)
+            text += "01/01/2026 08:00:00 - line " + QByteArray::number(i) + "\r\n";
+        const QByteArray stream = RawDeflate::deflate(text);
+        QTest::newRow("cut short") << stream.left(stream.size() / 2) << QStringLiteral("it is cut short");
+        QTest::newRow("not deflate") << QByteArray("not a deflate stream at all")
+                                     << QStringLiteral("it is not a log of this program");
+        QTest::newRow("installer's plain text")
+            << QByteArray("2026-12-01 10:00:00 Deployment started\r\nCopied VX3.CF\r\n")
+            << QStringLiteral("it is not a log of this program");
+    }
+    void damagedOrForeignLogIsKeptAside() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        writeAll(path(), bytes);
+        log_->AppendLog(QStringLiteral("after damage"));
+        const QString kept = QStringLiteral("VX3-2026-12-13_10-15-30.LOG");
+        QCOMPARE(readAll(dir_.filePath(kept)), bytes);
+        const QString said =
+            QStringLiteral("The system log VX3.LOG could not be read whole (%1). It is kept as "
+                           "%2 beside it, and a new log begins.")
+                .arg(why, kept);
+        QCOMPARE(presenter_.texts, QStringList{said});
+        QCOMPARE(log_->lines(), (QStringList{QStringLiteral("13/12/2026 10:15:30 - after damage"),
+                                             QStringLiteral("13/12/2026 10:15:30 - ") + said}));
+        QStringList reread;
+        newRun()->LoadLog(reread);
+        QCOMPARE(reread, log_->lines());
+        // Said once: the new log is whole.
+        newRun()->AppendLog(QStringLiteral("next"));
+        QCOMPARE(presenter_.texts.size(), 1);
+        QFile::remove(dir_.filePath(kept));
+    }
+
+    void damagedLogLoadsWhatItCan() {
         QByteArray text;
         for (int i = 0; i < 3000; ++i)
             text += "01/01/2026 08:00:00 - line " + QByteArray::number(i) + "\r\n";
@@ -144,16 +183,7 @@ private slots:
         log_->LoadLog(lines);
         QVERIFY(lines.size() > 10 && lines.size() < 3000);
         QCOMPARE(lines.first(), QStringLiteral("01/01/2026 08:00:00 - line 0"));
-
-        log_->AppendLog(QStringLiteral("after damage"));
-        QCOMPARE(log_->lines().first(), QStringLiteral("13/12/2026 10:15:30 - after damage"));
-        QStringList reread;
-        newRun()->LoadLog(reread);
-        QCOMPARE(reread, log_->lines());
-
-        writeAll(path(), QByteArray("not a deflate stream at all"));
-        log_->AppendLog(QStringLiteral("after garbage"));
-        QCOMPARE(log_->lines().size(), 1);
+        QCOMPARE(readAll(path()), stream.left(stream.size() / 2)); // looking changes nothing
     }
 
     void limitsWarnOnceAndDropOneOldLinePerAppend() {
@@ -198,6 +228,19 @@ private slots:
         next->AppendLog(QStringLiteral("d"));
         next->AppendLog(QStringLiteral("e"));
         QCOMPARE(presenter_.shown.size(), 2);
+
+        // A run of one append each (the command line) measures the file it
+        // finds: it warns and the log does not grow.
+        qsizetype length = next->LogLength();
+        for (const char* line : {"f", "g"}) {
+            auto single = newRun();
+            single->setMeasuresFirstAppend(true);
+            single->AppendLog(QString::fromLatin1(line));
+            QVERIFY(single->approaching());
+            QVERIFY(single->LogLength() < length); // a short line in, an old long one out
+            length = single->LogLength();
+        }
+        QCOMPARE(presenter_.shown.size(), 4);
     }
 
     void shortLogClearsTheApproachingFlag() {

@@ -2,6 +2,7 @@
 #include "file_key.h"
 #include "site_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,16 @@ class TestSiteStore : public QObject {
         return SiteStore(QStringLiteral("VX3"),
                          {QStringLiteral("Vorantic"), QStringLiteral("VX3"), QStringLiteral("1.0.0.0")},
                          SystemLoginSettings());
+    }
+
+    static QByteArray readAll(const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeAll(const QString& name, const QByteArray& bytes) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
 
 private slots:
@@ -64,37 +75,93 @@ private slots:
         QCOMPARE(raw.OpenFile(QStringLiteral("preferences")).size(), 307 + 3 * 141);
     }
 
-    void damagedListsFallBackToDefaults_data() {
+    // A store that exists but holds no whole list is refused and left as it
+    // is: defaults over it would let the factory password in again.
+    void damagedListsAreRefusedAndKept_data() {
         QTest::addColumn<QByteArray>("preferences");
-        QTest::newRow("shorter than the header") << QByteArray(100, 'x');
-        QTest::newRow("no records") << QByteArray(303, '\0') + QByteArray(4, '\0');
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<int>("reason");
+        FileKey key;
+        LoginList list;
+        list.DefaultLogins({}, {}, {}, SystemLoginSettings(), key);
+        const QByteArray whole = list.toBytes();
+        QByteArray negative = whole;
+        negative[306] = char(0xff);
+        QByteArray none = whole.left(307);
+        none[303] = 0;
+        using R = DamagedSiteStore::Reason;
+        QTest::newRow("no list") << QByteArray() << true << int(R::ListMissing);
+        QTest::newRow("shorter than the header") << QByteArray(100, 'x') << false << int(R::TooShort);
+        QTest::newRow("shorter than its records") << whole.left(307 + 141 + 10) << false << int(R::TooShort);
+        QTest::newRow("negative count") << negative << false << int(R::NegativeCount);
+        QTest::newRow("no records") << none << false << int(R::NoLogins);
     }
-    void damagedListsFallBackToDefaults() {
+    void damagedListsAreRefusedAndKept() {
         QFETCH(QByteArray, preferences);
+        QFETCH(bool, missing);
+        QFETCH(int, reason);
         {
             CompoundFile raw = CompoundFile::Create(QStringLiteral("VX3.CF"), QStringLiteral("VX3"), 512);
             raw.SetCurrentDirectory(QStringLiteral("\\VX3"));
-            raw.AddFile(QStringLiteral("preferences"), preferences);
+            if (!missing)
+                raw.AddFile(QStringLiteral("preferences"), preferences);
         }
+        const QByteArray before = readAll(QStringLiteral("VX3.CF"));
+        FileKey key;
+        SiteStore s = store();
+        try {
+            s.OpenSiteStore({}, key);
+            QFAIL("a damaged store was taken");
+        } catch (const DamagedSiteStore& e) {
+            QCOMPARE(int(e.reason()), reason);
+            QCOMPARE(e.fileName(), QStringLiteral("VX3.CF"));
+        }
+        QVERIFY(s.logins.isEmpty());
+        QCOMPARE(readAll(QStringLiteral("VX3.CF")), before);
+    }
+
+    // Only a store with nothing in it is made anew.
+    void anEmptyStoreIsMadeNew() {
+        writeAll(QStringLiteral("VX3.CF"), {});
+        FileKey key;
+        QStringList logged;
+        SiteStore s = store();
+        s.OpenSiteStore([&](const QString& line) { logged << line; }, key);
+        QCOMPARE(s.logins.count(), 2);
+        QCOMPARE(logged.size(), 1);
+    }
+
+    // What a creation cut short left beside the store goes once it is a minute
+    // old; one that another program is building right now stays.
+    void leftoversOfACutCreationGoWhenOld() {
+        const QString old = QStringLiteral(".VX3.CF.new-old123");
+        const QString building = QStringLiteral(".VX3.CF.new-now456");
+        for (const QString& name : {old, building})
+            writeAll(name, "half a store");
+        QFile aged(old);
+        QVERIFY(aged.open(QIODevice::ReadWrite));
+        QVERIFY(
+            aged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        aged.close();
         FileKey key;
         SiteStore s = store();
         s.OpenSiteStore({}, key);
         QCOMPARE(s.logins.count(), 2);
-        CompoundFile raw = CompoundFile::Open(QStringLiteral("VX3.CF"));
-        raw.SetCurrentDirectory(QStringLiteral("\\VX3"));
-        QCOMPARE(raw.OpenFile(QStringLiteral("preferences")).size(), 589);
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(QFile::exists(building));
+        QFile::remove(building);
     }
 
-    void truncatedAndOverpromisingListsReadWholeRecords() {
+    void listsWithMoreBytesThanRecordsReadWholeRecords() {
         FileKey key;
         LoginList list;
         list.DefaultLogins({}, {}, {}, SystemLoginSettings(), key);
         QByteArray bytes = list.toBytes();
-        bytes[303] = char(200);
+        bytes[303] = char(1);
         {
             CompoundFile raw = CompoundFile::Create(QStringLiteral("VX3.CF"), QStringLiteral("VX3"), 512);
             raw.SetCurrentDirectory(QStringLiteral("\\VX3"));
-            raw.AddFile(QStringLiteral("preferences"), bytes.left(307 + 141 + 10));
+            raw.AddFile(QStringLiteral("preferences"), bytes + QByteArray(10, 'x'));
         }
         SiteStore s = store();
         s.OpenSiteStore({}, key);

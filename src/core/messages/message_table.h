@@ -16,7 +16,7 @@ private:
 // The numbered, translatable texts every run-time message comes from.
 class MessageTable {
 public:
-    static constexpr int BuiltinCount = 553;
+    static constexpr int BuiltinCount = 570;
 
     MessageTable();
 

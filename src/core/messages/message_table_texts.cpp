@@ -586,6 +586,32 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Writing again stopped: %d of %d slots written"), // 550
         QStringLiteral("unsaved changes"),                               // 551
         QStringLiteral("--rewrite-differences goes only with download"), // 552
+        QStringLiteral("The site store %s is damaged: %s. Nobody can log in until it is mended. It is kept "
+                       "as it "
+                       "is: put back a copy of it, or move it away to begin the site anew with the factory "
+                       "logins."),                                    // 553
+        QStringLiteral("its login list is missing"),                  // 554
+        QStringLiteral("its login list is shorter than its records"), // 555
+        QStringLiteral("its login list holds a negative count"),      // 556
+        QStringLiteral("its login list holds no logins"),             // 557
+        QStringLiteral(
+            "The system log %s could not be read whole (%s). It is kept as %s beside it, and a new "
+            "log begins."),                                                                         // 558
+        QStringLiteral("it is not a log of this program"),                                          // 559
+        QStringLiteral("it is cut short"),                                                          // 560
+        QStringLiteral("it is larger than a log can be"),                                           // 561
+        QStringLiteral("The image is incomplete: only %d of 500 users were read. Save it anyway?"), // 562
+        QStringLiteral("The image saved in %s is incomplete: only %d of 500 users were read"),      // 563
+        QStringLiteral("This login may not save: the unsaved changes will be lost. Go on?"),        // 564
+        QStringLiteral(
+            "Permission denied on %s (owner %s, group %s, mode %s): add your account to the dialout "
+            "group, then log in again"), // 565
+        QStringLiteral("Permission denied on %s (owner %s, group %s, mode %s): this account may not open it; "
+                       "ask the computer's administrator for access to it"),                // 566
+        QStringLiteral("device gone: %s did not come back within %d s"),                    // 567
+        QStringLiteral("--device-wait needs a number of seconds from 1 to %s, not \"%s\""), // 568
+        QStringLiteral(
+            "how long a transfer waits for a serial device that went away, in seconds (60)"), // 569
     };
     return texts;
 }
