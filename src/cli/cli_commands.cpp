@@ -17,6 +17,7 @@
 #include "port_lock.h"
 #include "port_table.h"
 #include "program_paths.h"
+#include "site_setup.h"
 #include "system_log.h"
 #include "transfer_options.h"
 #include "users_csv.h"
@@ -71,13 +72,14 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
                              folder = option("folder", "DIR"), passwordStdin = option("password-stdin"),
                              fast = option("fast"), json = option("json"), version = option("version"),
                              verify = option("verify"), backups = option("backups", "N"),
-                             rewrite = option("rewrite-differences");
+                             rewrite = option("rewrite-differences"),
+                             deviceWait = option("device-wait", "SECONDS");
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     QCommandLineParser parser;
     // "-h" and "--help" alike; no bundled single letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(
-        {login, port, folder, passwordStdin, fast, json, help, version, verify, backups, rewrite});
+    parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version, verify, backups,
+                       rewrite, deviceWait});
     if (!parser.parse(arguments_)) {
         // The parser's own words are English only: say what went wrong in ours.
         const QStringList& a = arguments_;
@@ -97,7 +99,7 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         say(text(NeedsValue, {a.last()})); // a value-taking option came last
         return ExitCode::BadUse;
     }
-    for (const QCommandLineOption* valued : {&login, &port, &folder, &backups}) {
+    for (const QCommandLineOption* valued : {&login, &port, &folder, &backups, &deviceWait}) {
         if (parser.isSet(*valued) && parser.value(*valued).trimmed().isEmpty()) {
             say(text(NeedsValue, {QStringLiteral("--") + valued->names().first()}));
             return ExitCode::BadUse;
@@ -119,6 +121,14 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         if (!ok || o.backups < 1 || o.backups > TransferOptions::MaxBackupsKept) {
             say(text(BadBackupsNumber,
                      {QString::number(TransferOptions::MaxBackupsKept), parser.value(backups)}));
+            return ExitCode::BadUse;
+        }
+    }
+    if (parser.isSet(deviceWait)) {
+        bool ok = false;
+        o.deviceWait = parser.value(deviceWait).toInt(&ok);
+        if (!ok || o.deviceWait < 1 || o.deviceWait > MaxDeviceWaitSeconds) {
+            say(text(Msg::BadDeviceWait, {QString::number(MaxDeviceWaitSeconds), parser.value(deviceWait)}));
             return ExitCode::BadUse;
         }
     }
@@ -151,6 +161,7 @@ void CliCommands::help() {
     row(QStringLiteral("--verify"), text(VerifyOptionHelp));
     row(QStringLiteral("--backups N"), text(BackupsOptionHelp));
     row(QStringLiteral("--rewrite-differences"), text(Msg::RewriteOptionHelp));
+    row(QStringLiteral("--device-wait SECONDS"), text(Msg::DeviceWaitOptionHelp));
     lines << QString() << text(ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
         row(QString::number(code), text(FirstExitCodeHelp + code));
@@ -293,6 +304,13 @@ ExitCode CliCommands::login() {
             const QString tag =
                 name == site_->system.name.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
             site_->appendLog(tag + u' ' + text(Msg::LoggedIn));
+            // As under the window's login: to the system login, on standard error, not mixed into the output.
+            const QString warning =
+                SiteSetup::factoryPasswordWarning(site_->dmod.siteSettings, logins, site_->system.name,
+                                                  logins.records[size_t(match)].nameText(), site_->messages,
+                                                  [this](const QString& line) { site_->appendLog(line); });
+            if (!warning.isEmpty())
+                say(warning);
             return ExitCode::Success;
         }
         // The name tried, never the password.
@@ -420,6 +438,7 @@ std::optional<QString> CliCommands::outputName(const QString& name) {
 }
 
 std::optional<ExitCode> CliCommands::startLink(ControllerSession& session) {
+    session.setDeviceWaitSeconds(options_.deviceWait);
     if (const auto problem = session.start(options_.port, options_.fast, options_.verify)) {
         say(*problem);
         return ExitCode::PortUnavailable;
@@ -430,6 +449,11 @@ std::optional<ExitCode> CliCommands::startLink(ControllerSession& session) {
 ExitCode CliCommands::linkFailure(int outcome) {
     if (ControllerSession::Outcome(outcome) == ControllerSession::Outcome::NoAnswer)
         return ExitCode::NoAnswer;
+    if (ControllerSession::Outcome(outcome) == ControllerSession::Outcome::DeviceGone) {
+        say(text(Msg::DeviceGoneGaveUp,
+                 {session_ ? session_->portDescription() : QString(), QString::number(options_.deviceWait)}));
+        return ExitCode::PortUnavailable;
+    }
     if (interrupted_)
         say(text(TransferStopped));
     return ExitCode::Failed;

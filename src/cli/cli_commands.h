@@ -37,6 +37,7 @@ public:
     void interrupt();
 
 private:
+    static constexpr int MaxDeviceWaitSeconds = 3600;
     struct Options {
         QString login;
         bool passwordStdin = false;
@@ -49,6 +50,7 @@ private:
         bool verify = false;             // as Verify after Writing, for this command only
         bool rewriteDifferences = false; // a failed verify's slots written once more
         int backups = 0;                 // backups kept, for this command only; 0: the program's setting
+        int deviceWait = 60;             // seconds a transfer waits for a device that went away
         QStringList words;               // the command and its arguments
     };
 

@@ -47,6 +47,14 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
     connect(engine_.get(), &TransferEngine::statusChanged, this,
             [this](const QString& text) { progress_.setStatusText(text); });
 
+    goneWait_.setSingleShot(true);
+    connect(&goneWait_, &QTimer::timeout, this, [this] {
+        if (!engine_->deviceGone())
+            return;                  // it came back meanwhile
+        finish(Outcome::DeviceGone); // before the stop says "stopped"
+        if (engine_->running())
+            engine_->stop();
+    });
     connect(engine_.get(), &TransferEngine::uploadCompleted, this, [this] { finish(Outcome::Done); });
     connect(engine_.get(), &TransferEngine::resetAcknowledged, this, [this] { finish(Outcome::Done); });
     connect(engine_.get(), &TransferEngine::downloadCompleted, this, [this] {
@@ -83,6 +91,9 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
             break;
         case TransferEngine::MsgNoAnswer:
             finish(Outcome::NoAnswer);
+            break;
+        case TransferEngine::MsgDeviceGone:
+            goneWait_.start(deviceWaitSeconds_ * 1000);
             break;
         case TransferEngine::MsgUploadStopped:
         case TransferEngine::MsgDownloadStopped:

@@ -21,7 +21,7 @@ class TransferEngine;
 class ControllerSession : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Done, NoAnswer, Stopped };
+    enum class Outcome { Done, NoAnswer, Stopped, DeviceGone };
 
     ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleProgress& progress,
                       ControllerImage& image);
@@ -45,6 +45,10 @@ public:
     Outcome readBack(ControllerImage& copy);
     // Ends the transfer that runs (Ctrl+C): it stops as the Stop button stops it.
     void interrupt();
+    // How long a transfer waits for a device that went away before it gives
+    // up: a script has no one watching it, as the window has.
+    void setDeviceWaitSeconds(int seconds) { deviceWaitSeconds_ = seconds; }
+    int deviceWaitSeconds() const { return deviceWaitSeconds_; }
 
     // After a verified download: whether it was read back, and what differs.
     bool verified = false;
@@ -61,6 +65,8 @@ private:
     std::unique_ptr<SerialPortAdapter> port_;
     std::unique_ptr<TransferEngine> engine_;
     QTimer clock_; // the window's one-second timer
+    QTimer goneWait_;
+    int deviceWaitSeconds_ = 60;
     std::optional<Outcome> outcome_;
     QEventLoop* loop_ = nullptr;      // run()'s own loop, set only while run() waits in it
     ControllerImage* copy_ = nullptr; // readBack()'s argument, set only while readBack() runs

@@ -4,6 +4,7 @@
 #include "message_table.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <cstdint>
 
@@ -44,14 +45,27 @@ public:
         QString device;
         qint64 pid = 0; // the holder, for InUse
         QString program;
+        // For Denied: who the device belongs to and its mode ("crw-rw----").
+        QString owner;
+        QString group;
+        QString mode;
 
-        // In the operator's words; empty for None.
+        // In the operator's words; empty for None. Joining the dialout group
+        // helps only when the device belongs to that group and it may read and write.
         QString text(const MessageTable& messages) const {
             if (kind == InUse)
                 return messages.MessageText(Msg::DeviceInUse, {device, program, QString::number(pid)});
-            if (kind == Denied)
+            if (kind == Denied && owner.isEmpty())
                 return messages.MessageText(Msg::PermissionDenied, {device});
+            if (kind == Denied)
+                return messages.MessageText(groupMayUse() ? Msg::DeniedJoinDialout
+                                                          : Msg::DeniedAskAdministrator,
+                                            {device, owner, group, mode});
             return {};
+        }
+        bool groupMayUse() const {
+            return group == QLatin1String("dialout") && mode.size() == 10 && mode.at(4) == u'r' &&
+                   mode.at(5) == u'w';
         }
     };
     virtual OpenFailure openFailure() const { return {}; }
@@ -62,6 +76,18 @@ public:
     virtual bool setTimerTrigger(int handle, int ticks, bool on) = 0;
     // The same, armed in milliseconds rather than ticks (0 fires as soon as events allow).
     virtual bool setTimerTriggerMs(int handle, int ms) = 0;
+
+    // A monotonic clock in milliseconds: when requests went and replies came.
+    virtual qint64 nowMs() const {
+        static const QElapsedTimer started = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return started.elapsed();
+    }
+    // The length of one tick of the timer triggers.
+    virtual int tickLengthMs() const { return 55; }
 
     virtual bool write(const QByteArray& block) = 0;
     virtual uint8_t readByte() = 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
@@ -19,7 +20,8 @@ public:
     ~PortLock();
 
     // Takes the device's lock; false when another program holds it (see holder()).
-    // A lock left by a program that no longer runs is taken over.
+    // A lock left by a program that no longer runs, or whose program no longer
+    // has the device open, is taken over.
     bool lock(const QString& devicePath);
     void unlock();
     // Who held the lock when lock() last failed.
@@ -28,6 +30,8 @@ public:
     // Whether another program holds the device's lock now; `holder` says who.
     static bool heldByOther(const QString& devicePath, Holder* holder);
     static QString lockFileName(const QString& devicePath);
+    // Whether process `pid` has the device open now; nothing when that cannot be told.
+    static std::optional<bool> holdsOpen(qint64 pid, const QString& devicePath);
 
 private:
     std::unique_ptr<QLockFile> file_;

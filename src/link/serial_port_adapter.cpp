@@ -4,9 +4,13 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SerialPortAdapter::SerialPortAdapter(const PortTable& ports, int tickMs, QObject* parent)
@@ -35,14 +39,14 @@ bool SerialPortAdapter::open() {
     if (path.isEmpty())
         return false;
     if (!lock_.lock(path)) {
-        failure_ = {OpenFailure::InUse, path, lock_.holder().pid, lock_.holder().program};
+        failure_ = {OpenFailure::InUse, path, lock_.holder().pid, lock_.holder().program, {}, {}, {}};
         return false;
     }
     serial_.setPortName(path);
     if (!openDevice()) {
         lock_.unlock();
         if (permissionDenied(path))
-            failure_ = {OpenFailure::Denied, path, 0, {}};
+            failure_ = denied(path);
         return false;
     }
     open_ = true;
@@ -83,17 +87,39 @@ bool SerialPortAdapter::isPortAvailable(int n) const {
         return true;
     PortLock::Holder holder;
     if (PortLock::heldByOther(path, &holder)) {
-        failure_ = {OpenFailure::InUse, path, holder.pid, holder.program};
+        failure_ = {OpenFailure::InUse, path, holder.pid, holder.program, {}, {}, {}};
         return false;
     }
     QSerialPort probe(path);
     if (!probe.open(QIODevice::ReadWrite)) {
         if (permissionDenied(path))
-            failure_ = {OpenFailure::Denied, path, 0, {}};
+            failure_ = denied(path);
         return false;
     }
     probe.close();
     return true;
+}
+
+LinkPort::OpenFailure SerialPortAdapter::denied(const QString& path) {
+    OpenFailure failure{OpenFailure::Denied, path, 0, {}, {}, {}, {}};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return failure;
+    if (const passwd* user = ::getpwuid(st.st_uid))
+        failure.owner = QString::fromLocal8Bit(user->pw_name);
+    else
+        failure.owner = QString::number(st.st_uid);
+    if (const group* g = ::getgrgid(st.st_gid))
+        failure.group = QString::fromLocal8Bit(g->gr_name);
+    else
+        failure.group = QString::number(st.st_gid);
+    // As ls shows it: the kind, then read, write and execute for owner, group and others.
+    QString mode = S_ISCHR(st.st_mode) ? QStringLiteral("c") : QStringLiteral("-");
+    const char* letters = "rwx";
+    for (int shift = 8; shift >= 0; --shift)
+        mode += (st.st_mode & (1u << shift)) ? QChar::fromLatin1(letters[(8 - shift) % 3]) : u'-';
+    failure.mode = mode;
+    return failure;
 }
 
 bool SerialPortAdapter::permissionDenied(const QString& path) {
@@ -141,6 +167,13 @@ bool SerialPortAdapter::write(const QByteArray& block) {
         return false;
     // A lost device is looked for again at every write, so the link goes on
     // by itself when the adapter comes back; the timers never stopped.
+    // A device whose node went away (a pulled adapter, a closed pseudo-terminal)
+    // may still take writes into nowhere: it is gone now, not after the silence.
+    if (serial_.isOpen() && !QFileInfo::exists(path_)) {
+        serial_.close();
+        serial_.clearError();
+        return false;
+    }
     if (!serial_.isOpen() && !openDevice()) {
         serial_.clearError();
         return false;

@@ -32,6 +32,7 @@ public:
     int addTimerTrigger() override;
     void removeTimerTrigger(int handle) override;
     bool setTimerTrigger(int handle, int ticks, bool on) override;
+    int tickLengthMs() const override { return tickMs_; }
     bool setTimerTriggerMs(int handle, int ms) override;
 
     bool write(const QByteArray& block) override;
@@ -58,6 +59,8 @@ private:
     mutable OpenFailure failure_;
     // Denied when the device exists and this user may not open it.
     static bool permissionDenied(const QString& path);
+    // Denied, with the device's owner, group and mode.
+    static OpenFailure denied(const QString& path);
     QMap<int, QTimer*> triggers_;
     int nextHandle_ = 1;
     bool open_ = false; // for the link; the device itself is closed while it is gone

@@ -38,6 +38,7 @@ QString TransferEngine::portDescription() const {
 
 void TransferEngine::arm(int ticks) {
     lastArm_ = ticks;
+    lastArmMs_ = ticks * (port_ ? port_->tickLengthMs() : 55);
     if (!port_ || !port_->setTimerTrigger(pollTimer_, ticks, true))
         throw AppError(messages_.MessageText(MsgCannotStart));
 }
@@ -55,6 +56,7 @@ void TransferEngine::armAfterAnswer(bool transfer) {
         return;
     }
     lastArm_ = 0;
+    lastArmMs_ = answerGapMs_;
     if (!port_ || !port_->setTimerTriggerMs(pollTimer_, answerGapMs_))
         throw AppError(messages_.MessageText(MsgCannotStart));
 }
@@ -113,9 +115,12 @@ void TransferEngine::start() {
     arm(TicksAfterStart);
     running_ = true;
     outstanding_ = quiet_ = timedOut_ = false;
-    silentTicks_ = 0;
+    silentMs_ = 0;
     noAnswerSaid_ = deviceGoneSaid_ = false;
     echo_ = Echo::Unknown; // another controller may be on the line now
+    writeAckEcho_ = false;
+    readReplies_.reset();
+    writeReplies_.reset();
     receiver_.Reset();
     activity_ = Activity::Idle;
     emit stateChanged();
@@ -348,6 +353,7 @@ void TransferEngine::beginDownload() {
     s.settingsTotal = SettingsTotal;
     s.settingsDone = 0;
     // What the reads of this link have shown about echoes stays: acknowledgements may not tell.
+    probingEcho_ = answerGapMs_ >= 0 && echo_ == Echo::Unknown;
     canAskAgain_ = false;
     lateUnresolved_ = false;
     clock_.start();
@@ -390,9 +396,10 @@ void TransferEngine::pollTick() {
 
     const bool timeout = outstanding_;
     if (timeout && running_) {
-        silentTicks_ += lastArm_;
+        silentMs_ += lastArmMs_;
         // A device that is gone explains the silence: its words stay.
-        if (silentTicks_ >= TicksNoAnswer && !noAnswerSaid_ && !deviceGoneSaid_) {
+        if (silentMs_ >= qint64(TicksNoAnswer) * (port_ ? port_->tickLengthMs() : 55) && !noAnswerSaid_ &&
+            !deviceGoneSaid_) {
             noAnswerSaid_ = true;
             say(MsgNoAnswer, {portDescription()});
             log(MsgNoAnswer, {portDescription()});
@@ -421,6 +428,9 @@ void TransferEngine::pollTick() {
         build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1),
               ControllerImage::RecordSize, nullptr, 0);
         setProgress(percent(s.rowIndex, ControllerImage::UserCount));
+    } else if (download && probingEcho_) { // one read first, to learn whether addresses are echoed
+        build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(1), ControllerImage::RecordSize,
+              nullptr, 0);
     } else if (download && s.downloadSettingsPhase &&
                s.settingsDone < s.settingsTotal) { // write the next piece of settings
         const auto block = image_.settings();
@@ -450,12 +460,34 @@ void TransferEngine::pollTick() {
         emit repeatsChanged(repeats_);
     }
 
+    sentOnce_ = !same;
     send();
     if (s.stopRequested || !running_) {
         emit lineActive(false);
         return;
     }
+    if (const int waitMs = measuredReplyWaitMs()) {
+        lastArm_ = 0;
+        lastArmMs_ = waitMs;
+        if (!port_->setTimerTriggerMs(pollTimer_, waitMs))
+            throw AppError(messages_.MessageText(MsgCannotStart));
+        return;
+    }
     arm(s.defaultArmed ? TicksResetTimeout : TicksReplyTimeout);
+}
+
+int TransferEngine::measuredReplyWaitMs() const {
+    // Fast transfers on a line whose replies can be matched to their request:
+    // a lost reply costs the wait this line needs, not the standard one.
+    if (!port_ || answerGapMs_ < 0 || echo_ != Echo::Yes || state_.defaultArmed || !transferRunning())
+        return 0;
+    const bool read = outgoing_.command == LinkFrame::CommandRead;
+    if (!read && (outgoing_.command != LinkFrame::CommandWrite || !writeAckEcho_))
+        return 0;
+    const ReplyTimer& timer = read ? readReplies_ : writeReplies_;
+    if (!timer.trusted())
+        return 0;
+    return timer.waitMs(TicksReplyTimeout * port_->tickLengthMs());
 }
 
 void TransferEngine::send() {
@@ -464,6 +496,7 @@ void TransferEngine::send() {
     // Whatever half frame is waiting belongs to an earlier answer.
     receiver_.Reset();
     outstanding_ = true;
+    sentAtMs_ = port_->nowMs();
     const bool written =
         port_->write(EncodeFrame(outgoing_.command, outgoing_.address, outgoing_.lengthByte,
                                  std::span<const uint8_t>(outgoing_.data.data(), size_t(outgoing_.count))));
@@ -488,6 +521,8 @@ void TransferEngine::act(const Reply& reply) {
         break;
     }
     case LinkFrame::CommandRead:
+        if (probingEcho_ && downloading())
+            probingEcho_ = false; // takesReply has learnt the echo; the writes follow
         if (reply.length != 0 && uploading()) {
             beforeLast_ = s;
             canAskAgain_ = true;

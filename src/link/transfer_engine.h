@@ -2,6 +2,7 @@
 
 #include "controller_image.h"
 #include "frame_receiver.h"
+#include "reply_timer.h"
 #include "write_selection.h"
 
 #include <QElapsedTimer>
@@ -179,6 +180,8 @@ public:
     QString portDescription() const;
 
     const TransferState& state() const { return state_; }
+    // The port's device went away and has not come back yet.
+    bool deviceGone() const { return deviceGoneSaid_; }
 
     // Whether the controller echoes request addresses in its replies; learnt from
     // the first reply of each transfer.
@@ -281,8 +284,23 @@ private:
     bool outstanding_ = false; // a request is on the line and no reply was taken for it
     bool timedOut_ = false;    // the current request went out again for want of an answer
     bool quiet_ = false;       // waiting for late answers to pass before the next request
-    int lastArm_ = 0;          // ticks the timer was armed with last
-    int silentTicks_ = 0;      // unanswered ticks since the last reply
+    // A fast download begins with one short read: acknowledgements that carry
+    // address 0 cannot show whether the controller echoes addresses.
+    bool probingEcho_ = false;
+    int lastArm_ = 0;       // ticks the timer was armed with last
+    int lastArmMs_ = 0;     // the same in milliseconds, however it was armed
+    qint64 silentMs_ = 0;   // unanswered time since the last reply
+    qint64 sentAtMs_ = 0;   // when the request on the line went out
+    bool sentOnce_ = false; // it has not been repeated: its answer times the line
+    // Reply waits measured on this link, for reads and for writes whose
+    // acknowledgements carry their address (only those can be told apart from a
+    // late one when a request is repeated early).
+    ReplyTimer readReplies_;
+    ReplyTimer writeReplies_;
+    bool writeAckEcho_ = false;
+    // The wait for the reply to the request just sent, in milliseconds, when
+    // the measured one is to be used (fast transfers); 0 for the standard wait.
+    int measuredReplyWaitMs() const;
     bool noAnswerSaid_ = false;
     bool deviceGoneSaid_ = false;
     TransferState state_;

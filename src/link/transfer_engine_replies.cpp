@@ -35,6 +35,8 @@ bool TransferEngine::takesReply(const Reply& reply) {
     if (outgoing_.command == LinkFrame::CommandWrite) {
         if (echo_ == Echo::Unknown && reply.address == outgoing_.address)
             echo_ = Echo::Yes;
+        if (reply.address == outgoing_.address)
+            writeAckEcho_ = true;
         return echo_ != Echo::Yes || reply.address == outgoing_.address || reply.address == 0;
     }
     // Only a controller that echoes request addresses lets a reply be matched
@@ -64,7 +66,14 @@ void TransferEngine::frameArrived(bool checksumOk) {
     if (checksumOk && !takesReply(reply))
         return; // not the answer to this request; it may still come
     outstanding_ = false;
-    silentTicks_ = 0;
+    silentMs_ = 0;
+    // The time this line takes to answer, from requests that went once.
+    if (checksumOk && sentOnce_ && port_) {
+        if (reply.command == LinkFrame::CommandRead)
+            readReplies_.sample(port_->nowMs() - sentAtMs_);
+        else if (reply.command == LinkFrame::CommandWrite && writeAckEcho_)
+            writeReplies_.sample(port_->nowMs() - sentAtMs_);
+    }
     if (noAnswerSaid_) {
         noAnswerSaid_ = false;
         emit statusChanged(QString());

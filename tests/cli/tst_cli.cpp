@@ -4,6 +4,7 @@
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
 #include "../support/recording_presenter.h"
+#include "compound_file.h"
 #include "config_file.h"
 #include "controller_image.h"
 #include "file_key.h"
@@ -13,6 +14,7 @@
 #include "port_lock.h"
 #include "port_table.h"
 #include "pty_server.h"
+#include "raw_deflate.h"
 #include "site_store.h"
 
 #include <QDir>
@@ -21,11 +23,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <grp.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +81,23 @@ class TstCli : public QObject {
         }
         return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
                 QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    // A site folder of its own, with the English files, for a test that damages it.
+    QString newSite(const QString& name) {
+        const QString folder = path(name);
+        if (!QDir().mkpath(folder))
+            return {};
+        for (const QString& f : QDir(QStringLiteral(VX3_LANG_DIR)).entryList({QStringLiteral("ENG*.INI")}))
+            QFile::copy(QStringLiteral(VX3_LANG_DIR "/") + f, folder + u'/' + f);
+        return folder;
+    }
+    Run asSystemIn(const QString& folder, const QStringList& args) {
+        const QString kept = site_;
+        site_ = folder;
+        const Run r = asSystem(args);
+        site_ = kept;
+        return r;
     }
 
     Run asSystem(const QStringList& args) {
@@ -285,6 +309,22 @@ private slots:
         QTest::newRow("port not in the table")
             << system + QStringList{QStringLiteral("--port"), QStringLiteral("9")} + upload
             << QByteArray("wombat\n") << 7 << QStringLiteral("COM9 has no device in the port table.");
+        // --backups from 1 to 10,000: the most is taken (the command goes on to the port), one more is not.
+        QTest::newRow("the most backups")
+            << system +
+                   QStringList{QStringLiteral("--backups"), QStringLiteral("10000"), QStringLiteral("--port"),
+                               QStringLiteral("9")} +
+                   upload
+            << QByteArray("wombat\n") << 7 << QStringLiteral("COM9 has no device in the port table.");
+        QTest::newRow("one backup more than the most")
+            << system + QStringList{QStringLiteral("--backups"), QStringLiteral("10001")} + upload
+            << QByteArray("wombat\n") << 2
+            << QStringLiteral("--backups needs a number from 1 to 10000, not \"10001\"");
+        QTest::newRow("no backups") << system +
+                                           QStringList{QStringLiteral("--backups"), QStringLiteral("0")} +
+                                           upload
+                                    << QByteArray("wombat\n") << 2
+                                    << QStringLiteral("--backups needs a number from 1 to 10000, not \"0\"");
     }
 
     // Nothing reaches the controller, and the operator reads why.
@@ -352,22 +392,93 @@ private slots:
     }
 
     // A device another VX3 program has open is refused with who has it.
+    // A device locked by a program that has it open is refused; a lock whose
+    // program no longer has the device open (its device went away and the path
+    // came back as another) keeps no one off it.
+    void portInUse_data() {
+        QTest::addColumn<bool>("holderHasItOpen");
+        QTest::newRow("held and open") << true;
+        QTest::newRow("held, not open") << false;
+    }
     void portInUse() {
-        PortLock lock;
-        QVERIFY(lock.lock(server_->devicePath()));
-        const Run r = asSystem({QStringLiteral("upload"), QStringLiteral("x.CYV")});
-        QCOMPARE(r.code, 7);
-        QVERIFY2(
-            r.err.contains(
-                QStringLiteral("is in use by tst_cli (process %1)").arg(QCoreApplication::applicationPid())),
-            qPrintable(r.err));
+        QFETCH(bool, holderHasItOpen);
+        // Another program holds the lock: a process of its own, with the device
+        // open on its standard input or not at all.
+        const QString device = server_->devicePath();
+        QProcess holder;
+        holder.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), holderHasItOpen
+                                                ? QStringLiteral("exec sleep 60 <>'%1'").arg(device)
+                                                : QStringLiteral("exec sleep 60")});
+        QVERIFY(holder.waitForStarted());
+        const auto stop = qScopeGuard([&holder] {
+            holder.kill();
+            holder.waitForFinished();
+        });
+        QVERIFY(waitUntil([&] { return PortLock::holdsOpen(holder.processId(), device) == holderHasItOpen; },
+                          10000));
+        {
+            QFile lock(PortLock::lockFileName(device));
+            QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(QStringLiteral("%1\nsleep\n%2\n")
+                           .arg(holder.processId())
+                           .arg(QSysInfo::machineHostName())
+                           .toUtf8());
+            lock.close();
+            // Taken long enough ago that its program would have the device open by now.
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+        }
+        const Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("upload"), QStringLiteral("x.CYV")});
+        QFile::remove(PortLock::lockFileName(device));
+        if (holderHasItOpen) {
+            QCOMPARE(r.code, 7);
+            QVERIFY2(
+                r.err.contains(QStringLiteral("is in use by sleep (process %1)").arg(holder.processId())),
+                qPrintable(r.err));
+        } else {
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY(QFile::remove(path(QStringLiteral("x.CYV"))));
+        }
     }
 
     // A device this user may not open is said with the fix. Run as an unprivileged
     // user (root opens anything), in a folder of its own that user can write.
+    // The dialout advice only where joining that group would open the device;
+    // otherwise the device's owner, group and mode are said.
+    void permissionDeniedNamesTheFix_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("root's alone")
+            << QStringLiteral("root") << 0600
+            << QStringLiteral("(owner root, group root, mode crw-------): this account "
+                              "may not open it; ask the computer's administrator");
+        QTest::newRow("dialout, but not for the group")
+            << QStringLiteral("dialout") << 0600
+            << QStringLiteral("(owner root, group dialout, mode crw-------): this account may not open it");
+        QTest::newRow("dialout's") << QStringLiteral("dialout") << 0660
+                                   << QStringLiteral("(owner root, group dialout, mode crw-rw----): add your "
+                                                     "account to the dialout group, then log in again");
+    }
     void permissionDeniedNamesTheFix() {
+        QFETCH(QString, group);
+        QFETCH(int, mode);
+        QFETCH(QString, advice);
         if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
             QSKIP("needs root and runuser to run the command as another user");
+        const QByteArray device = QFile::encodeName(server_->devicePath());
+        struct stat before {};
+        QVERIFY(::stat(device.constData(), &before) == 0);
+        const struct group* g = ::getgrnam(group.toLatin1().constData());
+        QVERIFY(g);
+        QVERIFY(::chown(device.constData(), 0, g->gr_gid) == 0);
+        QVERIFY(::chmod(device.constData(), mode_t(mode)) == 0);
+        const auto restore = qScopeGuard([&] {
+            [[maybe_unused]] const int a = ::chown(device.constData(), before.st_uid, before.st_gid);
+            [[maybe_unused]] const int b = ::chmod(device.constData(), before.st_mode & 07777);
+        });
         QTemporaryDir shared;
         QVERIFY(shared.isValid());
         const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
@@ -394,11 +505,10 @@ private slots:
         QVERIFY(waitUntil([&p] { return p.state() == QProcess::NotRunning; }, 60000));
         const QString said = QString::fromLocal8Bit(p.readAllStandardError());
         QCOMPARE(p.exitCode(), 7);
-        QVERIFY2(
-            said.contains(QStringLiteral("Permission denied on COM1 (%1): add your account to the dialout "
-                                         "group, then log in again")
-                              .arg(server_->devicePath())),
-            qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Permission denied on COM1 (%1) ").arg(server_->devicePath()) +
+                               advice),
+                 qPrintable(said));
+        QCOMPARE(said.contains(QStringLiteral("dialout group")), mode == 0660);
     }
 
     // A device with nothing answering behind it ends in the no-answer words.
@@ -409,6 +519,49 @@ private slots:
         QCOMPARE(r.code, 5);
         QVERIFY2(r.err.contains(QStringLiteral("No answer from the controller on COM1")), qPrintable(r.err));
         QVERIFY(!QFile::exists(path(QStringLiteral("x.CYV"))));
+    }
+
+    // A device that goes away during an upload is waited for as long as
+    // --device-wait says, then the command gives up with "device gone" and exit 7,
+    // writing no file.
+    void aGoneDeviceEndsTheCommand() {
+        ControllerSimulator sim;
+        sim.loadDemoUsers();
+        auto server = std::make_unique<PtyServer>(sim);
+        QVERIFY(server->start());
+        {
+            QSettings store(path(QStringLiteral("config/Security/Port.ini")), QSettings::IniFormat);
+            PortTable(store).setDevicePath(3, server->devicePath());
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral(VX3_CLI),
+                {QStringLiteral("--folder"), site_, QStringLiteral("--login"), QStringLiteral("dodivev"),
+                 QStringLiteral("--password-stdin"), QStringLiteral("--port"), QStringLiteral("3"),
+                 QStringLiteral("--device-wait"), QStringLiteral("2"), QStringLiteral("upload"),
+                 QStringLiteral("gone.CYV")});
+        QVERIFY(p.waitForStarted());
+        p.write("wombat\n");
+        p.closeWriteChannel();
+        QVERIFY(waitUntil([&sim] { return sim.counters.reads >= 20; }, 60000));
+        server.reset(); // the cable is pulled
+        QVERIFY(waitUntil([&p] { return p.state() == QProcess::NotRunning; }, 60000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 7, qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("device gone: COM3 (")) &&
+                     err.contains(QStringLiteral(") did not come back within 2 s")),
+                 qPrintable(err));
+        QVERIFY(!QFile::exists(path(QStringLiteral("gone.CYV"))));
+
+        const Run bad = asSystem({QStringLiteral("--device-wait"), QStringLiteral("0"),
+                                  QStringLiteral("upload"), QStringLiteral("x.CYV")});
+        QCOMPARE(bad.code, 2);
+        QVERIFY2(bad.err.contains(
+                     QStringLiteral("--device-wait needs a number of seconds from 1 to 3600, not \"0\"")),
+                 qPrintable(bad.err));
     }
 
     // With the program's Verify after Writing, or --verify for one command,
@@ -456,24 +609,39 @@ private slots:
 
     // --rewrite-differences: a slot the controller did not keep is written
     // once more, alone, and the verify after it passes.
+    // A lost write of a slot, or of the settings alone, is written again and
+    // verified; nothing else is written twice.
+    void rewriteDifferencesWritesTheLostSlotAgain_data() {
+        QTest::addColumn<int>("lostAt");
+        QTest::addColumn<int>("writesAgain");
+        // The whole image is 500 rows, the settings' 10 frames and the last once more.
+        QTest::newRow("slot 1") << ControllerImage::UserRecordAddress(1) << 2;
+        QTest::newRow("the settings") << ControllerImage::SettingsAddress << 10 + 1;
+    }
     void rewriteDifferencesWritesTheLostSlotAgain() {
+        QFETCH(int, lostAt);
+        QFETCH(int, writesAgain);
         sim_.resetToDefaults();
-        sim_.faults.loseFirstWriteAt = ControllerImage::UserRecordAddress(1);
+        sim_.faults.loseFirstWriteAt = lostAt;
         const int writesBefore = sim_.counters.writes;
         const Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("--rewrite-differences"),
                                 QStringLiteral("download"), QStringLiteral("demo.CYV")});
-        QCOMPARE(r.code, 0);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
         for (const char* said :
-             {"Verify failed", "Writing again what differs: Slot 1", "Verified: controller matches"})
+             {"Verify failed", "Writing again what differs: ", "Verified: controller matches"})
             QVERIFY2(r.err.contains(QLatin1String(said)), qPrintable(r.err));
-        // The whole image once (500 rows, the settings' frames, the last once more), then slot 1
-        // alone (and once more as the last frame).
-        QCOMPARE(sim_.counters.writes - writesBefore, 511 + 2);
+        QCOMPARE(sim_.counters.writes - writesBefore, 511 + writesAgain);
+        const ControllerImage demo = readFile(QStringLiteral("demo.CYV"));
+        const auto memory = std::span<const uint8_t>(sim_.memory);
+        QVERIFY(std::equal(demo.settings().begin(), demo.settings().end(),
+                           memory.begin() + ControllerImage::SettingsAddress));
         QCOMPARE(UnpackDigits(
-                     std::span<const uint8_t>(sim_.memory)
-                         .subspan(size_t(ControllerImage::UserRecordAddress(1)) + ControllerImage::UserCode,
-                                  ControllerImage::UserCodeWidth)),
+                     memory.subspan(size_t(ControllerImage::UserRecordAddress(1)) + ControllerImage::UserCode,
+                                    ControllerImage::UserCodeWidth)),
                  QStringLiteral("1234"));
+    }
+
+    void rewriteDifferencesGoesOnlyWithDownload() {
         QVERIFY(asSystem({QStringLiteral("--help")}).out.contains(QLatin1String("--rewrite-differences")));
         const Run other = asSystem(
             {QStringLiteral("--rewrite-differences"), QStringLiteral("upload"), QStringLiteral("other.CYV")});
@@ -550,6 +718,84 @@ private slots:
         r = asSystem({QStringLiteral("log"), QStringLiteral("export"), QStringLiteral("site.LYV")});
         QCOMPARE(r.code, 0);
         QVERIFY(fileBytes(path(QStringLiteral("site.LYV"))).contains("[SYSTEM] Logged In\r\n"));
+    }
+
+    // A store whose list holds a negative count ends every command with exit 8
+    // and the reason, and stays as it was.
+    void aDamagedStoreIsRefusedAndKept() {
+        const QString folder = newSite(QStringLiteral("damaged"));
+        {
+            FileKey key;
+            LoginList list;
+            list.DefaultLogins({}, {}, {}, SystemLoginSettings(), key);
+            QByteArray bytes = list.toBytes();
+            bytes[306] = char(0x80);
+            CompoundFile raw =
+                CompoundFile::Create(folder + QStringLiteral("/VX3.CF"), QStringLiteral("VX3"), 512);
+            raw.SetCurrentDirectory(QStringLiteral("\\VX3"));
+            raw.AddFile(QStringLiteral("preferences"), bytes);
+        }
+        const QByteArray before = fileBytes(folder + QStringLiteral("/VX3.CF"));
+        const Run r = asSystemIn(folder, {QStringLiteral("logins"), QStringLiteral("list")});
+        QCOMPARE(r.code, 8);
+        QVERIFY2(r.err.contains(QStringLiteral("The site store VX3.CF is damaged: its login list holds a "
+                                               "negative count.")),
+                 qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(fileBytes(folder + QStringLiteral("/VX3.CF")), before);
+    }
+
+    // Each command is a run of one append: the log past its limit still loses
+    // its oldest line per command and warns on standard error.
+    void theLogStaysWithinItsLimit() {
+        const QString folder = newSite(QStringLiteral("full-log"));
+        QByteArray text;
+        for (int i = 0; text.size() < 2024000 + 1000; ++i)
+            text +=
+                "01/01/2026 08:00:00 - entry number " + QByteArray::number(i).rightJustified(8, '0') + "\r\n";
+        QFile log(folder + QStringLiteral("/VX3.LOG"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(RawDeflate::deflate(text));
+        log.close();
+        const auto logSize = [&folder] {
+            return RawDeflate::inflate(fileBytes(folder + QStringLiteral("/VX3.LOG")), 1 << 26).data.size();
+        };
+        // Each append takes the oldest line out: a command's short lines replace longer old ones.
+        qsizetype size = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Run r = asSystemIn(folder, {QStringLiteral("logins"), QStringLiteral("list")});
+            QCOMPARE(r.code, 0);
+            QVERIFY2(r.err.contains(QStringLiteral("System Log Approaching Limit")), qPrintable(r.err));
+            QVERIFY(!r.out.contains(QStringLiteral("Approaching")));
+            if (i > 0) // the first also logs the factory password, once a day
+                QVERIFY2(logSize() < size, qPrintable(QString::number(logSize())));
+            size = logSize();
+        }
+    }
+
+    // A log that the command line cannot read whole is kept aside and said on standard error.
+    void aForeignLogIsKeptAside() {
+        const QString folder = newSite(QStringLiteral("foreign-log"));
+        const QByteArray plain("2026-12-01 10:00:00 Deployment finished\r\n");
+        QFile log(folder + QStringLiteral("/VX3.LOG"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write(plain);
+        log.close();
+        const Run r = asSystemIn(folder, {QStringLiteral("logins"), QStringLiteral("list")});
+        QCOMPARE(r.code, 0);
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("VX3-*.LOG")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(fileBytes(folder + u'/' + kept[0]), plain);
+        QVERIFY2(
+            r.err.contains(QStringLiteral("The system log VX3.LOG could not be read whole (it is not a log "
+                                          "of this program). It is kept as ") +
+                           kept[0]),
+            qPrintable(r.err));
+        const Run shown = asSystemIn(folder, {QStringLiteral("log"), QStringLiteral("show")});
+        QVERIFY2(shown.out.trimmed().endsWith(
+                     QStringLiteral("It is kept as %1 beside it, and a new log begins.").arg(kept[0])),
+                 qPrintable(shown.out));
+        QVERIFY(!shown.err.contains(QStringLiteral("could not be read")));
     }
 
     void helpListsTheExitCodes() {

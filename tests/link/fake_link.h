@@ -41,10 +41,12 @@ public:
         armedTicks = 0;
         due = now + ms;
         armings.append(0);
-        armingsMs.append(ms);
+        // Armed right after a request: the wait for its reply; else a gap after an answer.
+        (requestSent ? replyWaitsMs : armingsMs).append(ms);
         return true;
     }
     bool write(const QByteArray& block) override {
+        requestSent = true;
         if (gone)
             return false;
         written.append(block);
@@ -58,6 +60,8 @@ public:
         return b;
     }
     bool carrierDetect() override { return carrier; }
+    qint64 nowMs() const override { return now; }
+    int tickLengthMs() const override { return tickMs; }
     void setDTR(bool on) override { dtr = on; }
     void setTracing(bool on) override { tracing = on; }
 
@@ -70,6 +74,7 @@ public:
         return true;
     }
     void deliver(const QByteArray& bytes) {
+        requestSent = false;
         for (char c : bytes)
             rx.push_back(uint8_t(c));
         emit triggerAvail(int(bytes.size()));
@@ -90,7 +95,9 @@ public:
     int armedHandle = 0;
     int armedTicks = -1;
     QList<int> armings;
-    QList<int> armingsMs; // the arms given in milliseconds
+    QList<int> armingsMs;    // the gaps after answers given in milliseconds
+    QList<int> replyWaitsMs; // the waits for a reply given in milliseconds
+    bool requestSent = false;
     QList<QByteArray> written;
     std::deque<uint8_t> rx;
 };

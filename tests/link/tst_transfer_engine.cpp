@@ -60,6 +60,8 @@ class TestTransferEngine : public QObject {
         port_.written.clear();
         port_.armings.clear();
         port_.armingsMs.clear();
+        port_.replyWaitsMs.clear();
+        port_.requestSent = false;
         port_.armedTicks = -1;
         port_.opened = true;
         port_.carrier = true;
@@ -683,8 +685,9 @@ private slots:
     }
 
     // Fast transfers: with a controller that echoes addresses, the next request
-    // follows an answer after the set gap in milliseconds; repeats and timeouts
-    // stay in ticks. A controller still storing a write refuses what comes too
+    // follows an answer after the set gap in milliseconds, and a reply is waited
+    // for as long as this line has been seen to need, never longer than the
+    // standard wait; repeats stay in ticks. A controller still storing a write refuses what comes too
     // soon, and the images stay exact. With one that does not echo, a doubled
     // answer could pass for the next one: the standard pacing stays.
     void fastTransfersKeepTheImagesExact_data() {
@@ -712,10 +715,15 @@ private slots:
             QVERIFY(port_.armingsMs.size() >= 500);
             QVERIFY(std::all_of(port_.armingsMs.begin(), port_.armingsMs.end(),
                                 [&](int ms) { return ms == gapMs; }));
+            QVERIFY(port_.replyWaitsMs.size() >= 400);
+            QVERIFY(std::all_of(port_.replyWaitsMs.begin(), port_.replyWaitsMs.end(), [&](int ms) {
+                return ms >= ReplyTimer::MarginMs && ms <= TransferEngine::TicksReplyTimeout * port_.tickMs;
+            }));
             QVERIFY(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer) <=
                     1); // before the echo is known
         } else {
             QVERIFY(port_.armingsMs.isEmpty());
+            QVERIFY(port_.replyWaitsMs.isEmpty()); // answers cannot be told apart: the standard wait
         }
 
         for (int i = 0; i < CI::Size; ++i)
@@ -729,15 +737,24 @@ private slots:
     }
 
     // A controller that acknowledges writes with address 0, which nobody
-    // examines, but echoes read addresses: its downloads go fast once a read
-    // has shown the echo, and the image stays exact.
-    void writesAcknowledgedWithAddressZeroGoFastAfterAnEchoingRead() {
+    // examines, but echoes read addresses: its downloads go fast, after an
+    // upload or right after Start (one short read shows the echo first), and
+    // the image stays exact.
+    void writesAcknowledgedWithAddressZeroGoFast_data() {
+        QTest::addColumn<bool>("readFirst");
+        QTest::newRow("after an upload") << true;
+        QTest::newRow("right after Start") << false;
+    }
+    void writesAcknowledgedWithAddressZeroGoFast() {
+        QFETCH(bool, readFirst);
         fillMemory(sim_);
         sim_.faults.ackAddress = false;
         sim_.timing = {10, 30};
         engine_->setAnswerGapMs(20);
         startLink();
-        upload();
+        if (readFirst)
+            upload();
+        const int readsBefore = sim_.counters.reads;
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(i * 7 + 1);
         engine_->imageReplaced(true);
@@ -749,6 +766,7 @@ private slots:
         QVERIFY(imageMatchesMemory(image_, sim_));
         QVERIFY(port_.armingsMs.size() - fastBefore >= 500);
         QCOMPARE(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer), slowBefore);
+        QCOMPARE(sim_.counters.reads - readsBefore, readFirst ? 0 : 1);
     }
 
     // A doubled answer follows its first copy closely: with a controller that

@@ -33,7 +33,8 @@ bool PtyServer::start(QString* error) {
                                                   QString::fromLocal8Bit(strerror(errno)));
         return false;
     };
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Close-on-exec: a program the tests start must not keep the line alive.
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0)
         return fail("posix_openpt");
     if (grantpt(master_) != 0 || unlockpt(master_) != 0)
@@ -42,7 +43,7 @@ bool PtyServer::start(QString* error) {
     if (!name)
         return fail("ptsname");
     devicePath_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave_ < 0)
         return fail("open slave");
     termios raw{};
