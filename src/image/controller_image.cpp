@@ -74,6 +74,17 @@ ControllerImage ControllerImage::controllerPart() const {
     return part;
 }
 
+bool ControllerImage::takeDescriptionsOf(const ControllerImage& other) {
+    bool changed = false;
+    for (int i = 0; i < UserCount; ++i) {
+        const auto from = other.row(i).subspan<Description, DescriptionWidth>();
+        const auto to = row(i).subspan<Description, DescriptionWidth>();
+        changed = changed || !std::equal(from.begin(), from.end(), to.begin());
+        std::copy(from.begin(), from.end(), to.begin());
+    }
+    return changed;
+}
+
 QString UnpackDigits(std::span<const uint8_t> field) {
     QString text;
     for (uint8_t b : field) {

@@ -71,6 +71,9 @@ public:
     // What the controller itself holds: a copy whose PC-only bytes (the
     // descriptions) are as a new image has them.
     ControllerImage controllerPart() const;
+    // Takes the PC-only bytes (the descriptions) of `other`, slot by slot; what
+    // the controller holds stays. True when that changed any of them.
+    bool takeDescriptionsOf(const ControllerImage& other);
     // Whether the controller would get nothing from it that New does not give:
     // no user, no changed setting (descriptions stay on the PC).
     bool isBlank() const;

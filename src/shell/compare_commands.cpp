@@ -38,6 +38,8 @@ std::optional<std::vector<ImageDifference>> CompareCommands::differencesFrom(con
     ControllerImage other;
     if (!c_.commitPage() || !c_.files().readNamed(QDir::toNativeSeparators(fileName), other))
         return std::nullopt;
+    // A backup holds what the controller held; descriptions never left the PC.
+    other.takeDescriptionsOf(c_.image);
     return ImageComparison::compare(c_.image, other, AnsiCodec::site(), c_.words());
 }
 

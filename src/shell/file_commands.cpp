@@ -63,9 +63,24 @@ std::optional<QString> FileCommands::chooseAndRead(QWidget* parent, const QStrin
     if (chosen)
         chosen();
 
-    if (disk().read(fileName, image) != ConfigurationFiles::ReadResult::Read)
+    if (!readSaying(fileName, image))
         return std::nullopt;
     return fileName;
+}
+
+bool FileCommands::readSaying(const QString& fileName, ControllerImage& image) {
+    switch (disk().read(fileName, image)) {
+    case ConfigurationFiles::ReadResult::Read:
+        return true;
+    case ConfigurationFiles::ReadResult::Refused:
+        // Another site's file, or one saved under another code: said, never silent.
+        presenter_.ShowMessageBox(messages_.MessageText(Msg::NotThisSiteFile, {fileName}),
+                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleError);
+        return false;
+    case ConfigurationFiles::ReadResult::Said:
+        break;
+    }
+    return false;
 }
 
 std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std::function<void()>& chosen) {
@@ -139,7 +154,7 @@ bool FileCommands::readNamed(const QString& fileName, ControllerImage& image) {
 }
 
 std::optional<FileCommands::Done> FileCommands::loadNamed(const QString& fileName) {
-    if (disk().read(fileName, image_) != ConfigurationFiles::ReadResult::Read)
+    if (!readSaying(fileName, image_))
         return std::nullopt;
     return Done{fileName, disk().logLine(111, fileName)};
 }

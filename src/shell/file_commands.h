@@ -68,6 +68,8 @@ private:
     std::optional<QString> chooseAndRead(QWidget* parent, const QString& folder, ControllerImage& image,
                                          const std::function<void()>& chosen, const QString& title = {});
     ConfigurationFiles& disk();
+    // Reads a chosen file; a refusal is said in a box.
+    bool readSaying(const QString& fileName, ControllerImage& image);
 
     const MessageTable& messages_; // the program's table, made before the window that owns this
     MessagePresenter& presenter_;  // the program's message box, made before the window

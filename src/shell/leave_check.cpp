@@ -4,10 +4,14 @@
 #include "message_presenter.h"
 #include "message_table.h"
 
-bool mayLeaveUnsavedWork(bool unsaved, MessagePresenter& presenter, const MessageTable& messages,
-                         const std::function<bool()>& save) {
+bool mayLeaveUnsavedWork(bool unsaved, bool maySave, MessagePresenter& presenter,
+                         const MessageTable& messages, const std::function<bool()>& save) {
     if (!unsaved)
         return true;
+    if (!maySave)
+        return presenter.ShowMessageBox(messages.MessageText(Msg::DropUnsavedQuestion),
+                                        messages.MessageText(Msg::WarningCaption),
+                                        MessagePresenter::StyleYesNo) == MessagePresenter::ResultYes;
     const int answer = presenter.ShowMessageBox(messages.MessageText(Msg::SaveFirstQuestion),
                                                 messages.MessageText(Msg::WarningCaption),
                                                 MessagePresenter::StyleYesNoCancel);

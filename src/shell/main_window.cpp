@@ -319,7 +319,11 @@ bool MainWindow::mayReplaceImage() {
         btnSaveClick();
         return !unsavedChanges;
     };
-    return mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save);
+    return mayLeaveUnsavedWork(unsavedChanges, maySave(), presenter_, messages_, save);
+}
+
+bool MainWindow::maySave() const {
+    return WindowRights::of(permissions_).save;
 }
 
 void MainWindow::newAfterAsking() {
@@ -336,6 +340,7 @@ void MainWindow::btnNewClick() {
     ImageToPage();
     usersModel_->refresh();
     history_->restart(true);
+    setUnsavedChanges(false); // a stopped read leaves the flag without a step to undo
     btnDownload->setEnabled(false);
     showDownloadState();
 }
@@ -552,8 +557,16 @@ void MainWindow::RestoreBackup1Click() {
     if (!chosen || !mayReplaceImage())
         return;
     DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
-    if (const auto loaded = files().loadNamed(QDir::toNativeSeparators(files().backupFolder() + *chosen)))
-        takeLoadedFile(loaded->fileName, loaded->line);
+    const ControllerImage before = image_;
+    const auto loaded = files().loadNamed(QDir::toNativeSeparators(files().backupFolder() + *chosen));
+    if (!loaded)
+        return;
+    // The backup holds what the controller held: the descriptions, kept only
+    // here, stay as they were, and the image now differs from the backup's file.
+    const bool kept = image_.takeDescriptionsOf(before);
+    takeLoadedFile(loaded->fileName, loaded->line);
+    if (kept)
+        setUnsavedChanges(true);
 }
 
 // --- users as CSV ---
@@ -637,9 +650,19 @@ void MainWindow::btnSaveClick() {
         const QString offered = lastFile_.isEmpty()
                                     ? messages_.MessageText(Msg::Untitled)
                                     : QFileInfo(QDir::fromNativeSeparators(lastFile_)).fileName();
+        // A stopped or unanswered read leaves most slots empty: saved only when the operator says so.
+        const bool incomplete = engine_->state().imageIncomplete;
+        const QString rows = QString::number(engine_->state().rowsRead);
+        if (incomplete &&
+            presenter_.ShowMessageBox(messages_.MessageText(Msg::SaveIncompleteQuestion, {rows}),
+                                      messages_.MessageText(Msg::QueryCaption),
+                                      MessagePresenter::StyleYesNo) != MessagePresenter::ResultYes)
+            return;
         const auto saved = files().save(this, offered, [this] { return PageToImage(); });
         if (!saved)
             return;
+        if (incomplete)
+            appendLog_(messages_.MessageText(Msg::SavedIncomplete, {saved->fileName, rows}));
         LastConfigFolder->setText(files_->lastFolder);
         StatusBar->setPanelText(2, saved->line);
         setCurrentFile(saved->fileName);
@@ -662,24 +685,31 @@ void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords,
     operators_ = std::make_unique<OperatorCommands>(login, passwords, systemName);
     login.applyRights = [this] { applyRights(); };
     login.showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
-    login.exitProgram = [this] { close(); };
+    login.exitProgram = [this] {
+        closeApproved_ = true;
+        close();
+    };
 }
 
 void MainWindow::ChangeLogin1Click() {
-    finishCellEdit();
-    if (unsavedChanges) {
-        // The login that made the edits is the one that saves them.
-        setStatusText(messages_.MessageText(Msg::ChangeLoginWaitsForSave));
+    // The login that made the edits saves them or lets them go, as at Exit;
+    // none is handed to the next login.
+    if (!mayReplaceImage())
         return;
-    }
+    const bool drop = unsavedChanges;
     const auto caption = operators_->changeLogin();
     if (!caption)
         return;
+    if (drop)
+        btnNewClick();
     appendLog_(u'[' + *caption + QStringLiteral("] ") + messages_.MessageText(Msg::LoggedIn));
     applyMarkers();
     pnlLoggedIn->setCaption(*caption);
 }
 
 void MainWindow::openPasswordManager(TMenuItem* item) {
-    guarded([this, item] { operators_->openPasswordManager(item->Tag); });
+    guarded([this, item] {
+        operators_->openPasswordManager(item->Tag);
+        clearFactoryPasswordWarning();
+    });
 }

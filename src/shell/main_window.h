@@ -116,6 +116,8 @@ public:
     // Commands.
     // Asks as Exit does when edits are unsaved; true when the image may be replaced.
     bool mayReplaceImage();
+    // Whether the login in force may save the image.
+    bool maySave() const;
     // The New button: asks as Exit does when edits are unsaved, then btnNewClick.
     void newAfterAsking();
     void btnNewClick();
@@ -181,6 +183,7 @@ public:
     // After a login: while the system login has its factory password, the status bar says
     // so, and the log once a day.
     void warnOfFactoryPassword();
+    void clearFactoryPasswordWarning();
 
     // One line to DEBUG.LOG in the program folder, only while tracing is on.
     void writeDebugLine(const QString& text);
@@ -236,6 +239,7 @@ protected:
     // Why the link command behind this button can do nothing now, or empty.
     QString idleHint(const QWidget* widget) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 public:
     // The status bar's third panel: what the last command or the link had to say.
@@ -408,7 +412,9 @@ private:
     MessagePresenter& presenter_;
     LinkPort& comPort_;
     const Permissions& permissions_; // the login session
-    const LoginList* logins_;        // the login session's, or none
+    bool closeApproved_ = false;     // Exit, or a start that ends, closes the window
+    bool factoryWarningShown_ = false;
+    const LoginList* logins_; // the login session's, or none
     QSettings& linkStore_;
     std::function<void(const QString&)> appendLog_;
     TransferEngine* engine_ = nullptr;

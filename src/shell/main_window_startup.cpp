@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
@@ -278,6 +279,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
         qCInfo(lcStartup, "FormShow: login not made, ending");
         QApplication::restoreOverrideCursor();
         delete splash_;
+        closeApproved_ = true;
         close();
         return false;
     }
@@ -313,7 +315,7 @@ void MainWindow::btnExitClick() {
         btnSaveClick();
         return !unsavedChanges;
     };
-    if (!mayLeaveUnsavedWork(unsavedChanges, presenter_, messages_, save)) {
+    if (!mayLeaveUnsavedWork(unsavedChanges, maySave(), presenter_, messages_, save)) {
         QApplication::restoreOverrideCursor();
         return;
     }
@@ -344,20 +346,39 @@ void MainWindow::btnExitClick() {
         wait.exec();
     }
     QApplication::restoreOverrideCursor();
+    closeApproved_ = true;
     close();
 }
 
-void MainWindow::warnOfFactoryPassword() {
-    if (!logins_ || !operators_ || !logins_->hasFactoryPassword(operators_->systemLoginName()))
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeApproved_) {
+        QMainWindow::closeEvent(event);
         return;
-    const QString warning = messages_.MessageText(Msg::FactoryPassword, {operators_->systemLoginName()});
+    }
+    // The title bar's close box is File › Exit: it asks before unsaved work
+    // goes, and Exit closes the window itself once it may.
+    event->ignore();
+    QTimer::singleShot(0, this, [this] { guarded([this] { btnExitClick(); }); });
+}
+
+void MainWindow::warnOfFactoryPassword() {
+    factoryWarningShown_ = false;
+    if (!logins_ || !operators_ || !dmod_)
+        return;
+    const QString warning =
+        SiteSetup::factoryPasswordWarning(dmod_->siteSettings, *logins_, operators_->systemLoginName(),
+                                          loginName ? loginName() : QString(), messages_, appendLog_);
+    if (warning.isEmpty())
+        return;
     StatusBar->setPanelText(2, warning);
-    // At every login in the status bar, but in the log once a day.
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString key = QStringLiteral("FactoryPasswordLogged");
-    if (dmod_ && dmod_->siteSettings.readString(SiteSetup::section(), key) != today) {
-        appendLog_(warning);
-        dmod_->siteSettings.writeString(SiteSetup::section(), key, today);
-        dmod_->siteSettings.save(); // a login rereads the file
+    factoryWarningShown_ = true;
+}
+
+void MainWindow::clearFactoryPasswordWarning() {
+    // Gone at once when the password changes, not at the next login.
+    if (factoryWarningShown_ && logins_ && operators_ &&
+        !logins_->hasFactoryPassword(operators_->systemLoginName())) {
+        factoryWarningShown_ = false;
+        StatusBar->setPanelText(2, QString());
     }
 }

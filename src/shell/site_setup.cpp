@@ -1,7 +1,11 @@
 #include "site_setup.h"
 
 #include "ansi_codec.h"
+#include "message_ids.h"
+#include "message_table.h"
 #include "text_store.h"
+
+#include <QDate>
 
 SystemLoginSettings SiteSetup::systemLogin(TextStore& regFile) {
     SystemLoginSettings s;
@@ -39,4 +43,21 @@ void SiteSetup::dropSystemPassword(TextStore& regFile, bool used,
     } catch (const std::exception&) {
         // Read-only here: it goes with the next write of REGFILE.INI, at exit.
     }
+}
+
+QString SiteSetup::factoryPasswordWarning(TextStore& regFile, const LoginList& logins,
+                                          const QString& systemName, const QString& loggedIn,
+                                          const MessageTable& messages,
+                                          const std::function<void(const QString&)>& appendLog) {
+    if (loggedIn.compare(systemName, Qt::CaseInsensitive) != 0 || !logins.hasFactoryPassword(systemName))
+        return {};
+    const QString warning = messages.MessageText(Msg::FactoryPassword, {systemName});
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString key = QStringLiteral("FactoryPasswordLogged");
+    if (regFile.readString(section(), key) != today) {
+        appendLog(warning);
+        regFile.writeString(section(), key, today);
+        regFile.save(); // a login rereads the file
+    }
+    return warning;
 }

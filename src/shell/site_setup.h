@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class MessageTable;
 class TextStore;
 
 // What REGFILE.INI says about the site, read the same way by the window and the
@@ -27,4 +28,11 @@ public:
     // was used. A file that cannot be written keeps it until the next write.
     static void dropSystemPassword(TextStore& regFile, bool used,
                                    const std::function<void(bool used)>& dropped);
+    // What is said while the system login keeps its factory password: only to
+    // the system login itself, the one login that may change it (Edit Own);
+    // empty for any other. The first time on a day it also goes to the log.
+    static QString factoryPasswordWarning(TextStore& regFile, const LoginList& logins,
+                                          const QString& systemName, const QString& loggedIn,
+                                          const MessageTable& messages,
+                                          const std::function<void(const QString&)>& appendLog);
 };

@@ -158,13 +158,16 @@ private slots:
         QCOMPARE(logged_.last(),
                  QStringLiteral("Password Protected Configuration File (%1) Saved").arg(file));
 
-        // Another site's code: nothing visible, nothing changed.
+        // Another site's code: said, nothing changed.
         form_->fileKey = {QStringLiteral("FFFF"), true};
         QTest::mouseClick(form_->btnNew, Qt::LeftButton);
         const ControllerImage before = form_->image();
         load(file);
         QCOMPARE(form_->image(), before);
-        QVERIFY(answers_.shown.isEmpty());
+        QCOMPARE(answers_.shown, QStringList{QStringLiteral("Error: ") + file +
+                                             QStringLiteral(" is not a configuration file of this site: its "
+                                                            "format or its file key does not fit.")});
+        answers_.shown.clear();
         QCOMPARE(logged_.size(), 1);
 
         // An unprotected file loads whatever code is set.

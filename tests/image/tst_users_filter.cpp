@@ -19,7 +19,8 @@ private slots:
         image.row(5)[CI::UserValid] = 0xFF; // unticked by the table
         image.row(6)[CI::DoorRights] = 0x01;
         image.row(7)[CI::DoorRights] = 0x04; // a bit the table does not show
-        for (int row : {1, 2, 3, 4, 6})
+        image.row(8)[CI::DoorRights] = 0x02; // Door 2 alone
+        for (int row : {1, 2, 3, 4, 6, 8})
             QVERIFY(UsersFilter::isUsed(image, row));
         QVERIFY(!UsersFilter::isUsed(image, 5));
         QVERIFY(!UsersFilter::isUsed(image, 7));

@@ -73,7 +73,10 @@ private slots:
         IniFile ini(path("W.INI"));
         ini.writeValue("tmainform", "BtnUpload.Caption", "Lesen"); // replaced in place
         ini.writeValue("LANGUAGE", "Extra", "1");                  // end of its section
-        ini.writeValue("New", "Key", "v");                         // new section at the end
+        ini.writeValue("LANGUAGE", "Extra2", "2");                 // after it, in a section not the last
+        QCOMPARE(ini.keys("LANGUAGE"), (QList<QByteArray>{"LCID", "Short", "Long", "Extra", "Extra2"}));
+        QCOMPARE(ini.readValue("LANGUAGE", "Extra2"), QByteArray("2"));
+        ini.writeValue("New", "Key", "v"); // new section at the end
         ini.save();
         QCOMPARE(readAll(path("W.INI")), QByteArray("; made elsewhere\r\n"
                                                     "[LANGUAGE]\r\n"
@@ -81,6 +84,7 @@ private slots:
                                                     "Short=RUS\r\n"
                                                     "Long=\"\xD0\xF3\xF1\xF1\xEA\xE8\xE9\"\r\n"
                                                     "Extra=1\r\n"
+                                                    "Extra2=2\r\n"
                                                     "\r\n"
                                                     "[TMainForm]\r\n"
                                                     "BtnUpload.Caption=Lesen\r\n"

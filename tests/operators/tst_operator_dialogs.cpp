@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -160,7 +161,19 @@ private slots:
                 }
             }
         });
+        // A dialog still open after the third failure would wait for a fourth: closed, and said.
+        bool fourthOffered = false;
+        auto* watch = new QTimer(d.get());
+        QObject::connect(watch, &QTimer::timeout, d.get(), [&] {
+            if (d->isVisible() && logged_.size() >= 3) {
+                fourthOffered = true;
+                d->QDialog::accept();
+            }
+        });
+        watch->start(50);
         QCOMPARE(d->exec(), int(QDialog::Rejected));
+        delete watch;
+        QVERIFY(!fourthOffered);
         // The third failure ends the program at start-up, and says why.
         const QString ends = QStringLiteral("Three failed logins: the program ends.");
         QCOMPARE(systemMessages_, (QStringList{messages_.MessageText(2), messages_.MessageText(2), ends}));

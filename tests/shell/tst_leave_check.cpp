@@ -11,20 +11,28 @@ class TestLeaveCheck : public QObject {
 private slots:
     void answers_data() {
         QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("maySave");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("saveWorks");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("goOn");
         using P = MessagePresenter;
-        QTest::newRow("nothing unsaved") << false << P::ResultCancel << true << false << false << true;
-        QTest::newRow("yes, saved") << true << P::ResultYes << true << true << true << true;
-        QTest::newRow("yes, save cancelled") << true << P::ResultYes << false << true << true << false;
-        QTest::newRow("no") << true << P::ResultNo << true << true << false << true;
-        QTest::newRow("cancel or close box") << true << P::ResultCancel << true << true << false << false;
+        QTest::newRow("nothing unsaved")
+            << false << true << P::ResultCancel << true << false << false << true;
+        QTest::newRow("yes, saved") << true << true << P::ResultYes << true << true << true << true;
+        QTest::newRow("yes, save cancelled")
+            << true << true << P::ResultYes << false << true << true << false;
+        QTest::newRow("no") << true << true << P::ResultNo << true << true << false << true;
+        QTest::newRow("cancel or close box")
+            << true << true << P::ResultCancel << true << true << false << false;
+        // A login without Save is asked only whether to drop the work.
+        QTest::newRow("may not save: drop") << true << false << P::ResultYes << true << true << false << true;
+        QTest::newRow("may not save: stay") << true << false << P::ResultNo << true << true << false << false;
     }
     void answers() {
         QFETCH(bool, unsaved);
+        QFETCH(bool, maySave);
         QFETCH(int, answer);
         QFETCH(bool, saveWorks);
         QFETCH(bool, asked);
@@ -34,15 +42,19 @@ private slots:
         RecordingPresenter boxes;
         boxes.answer = answer;
         bool saveCalled = false;
-        const bool result = mayLeaveUnsavedWork(unsaved, boxes, messages, [&] {
+        const bool result = mayLeaveUnsavedWork(unsaved, maySave, boxes, messages, [&] {
             saveCalled = true;
             return saveWorks;
         });
         QCOMPARE(result, goOn);
         QCOMPARE(saveCalled, saved);
+        const int question = maySave ? 37 : 564;
         QCOMPARE(boxes.shown, asked ? QStringList{messages.MessageText(35) + QStringLiteral(": ") +
-                                                  messages.MessageText(37)}
+                                                  messages.MessageText(question)}
                                     : QStringList());
+        if (asked)
+            QCOMPARE(boxes.styles[0],
+                     maySave ? MessagePresenter::StyleYesNoCancel : MessagePresenter::StyleYesNo);
     }
 };
 

@@ -478,9 +478,15 @@ private slots:
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Unsaved changes: Exit's question first; Cancel keeps the login and the changes.
         form.unsavedChanges = true;
-        QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1)); // unsaved changes: nothing happens
+        answers_ = RecordingPresenter();
+        answers_.answer = MessagePresenter::ResultCancel;
+        QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1));
+        QCOMPARE(answers_.texts, QStringList{messages_.MessageText(37)});
         QVERIFY(!login.isVisible());
+        QVERIFY(form.unsavedChanges);
+        answers_.answer = MessagePresenter::ResultOk;
         form.unsavedChanges = false;
         whenVisible(&login, [&] {
             QVERIFY(login.edtLogin->text().isEmpty());

@@ -192,6 +192,10 @@ protected:
         const auto [answer, text] = answers_.front();
         answers_.pop_front();
         answered_ = box; // until it has closed
+        // The same box may come again for the next question before a tick sees it closed.
+        if (auto* d = qobject_cast<QDialog*>(box))
+            QObject::connect(
+                d, &QDialog::finished, d, [this] { answered_ = nullptr; }, Qt::SingleShotConnection);
         if (text)
             *text = boxText(box);
         QAbstractButton* b = buttonFor(box, answer);
@@ -292,6 +296,14 @@ protected:
         QVERIFY(main()->btnUpload->isDown());
         QVERIFY(waitFor([this] { return !main()->btnUpload->isDown(); }));
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
+    }
+
+    // Until the running link has polled the idle controller twice more: a
+    // transfer the link was going to begin would have sent its first request
+    // before then. How to show that something did not start, without a clock.
+    void waitForIdlePolls(int count = 2) {
+        const int polls = sim_->counters.polls;
+        QVERIFY(waitFor([this, polls, count] { return sim_->counters.polls >= polls + count; }));
     }
 
     // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.

@@ -13,8 +13,10 @@
 #include "restore_backup_dialog.h"
 #include "users_table_model.h"
 
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QWindow>
 
 using CI = ControllerImage;
 using M = UsersTableModel;
@@ -163,7 +165,8 @@ private slots:
         QCOMPARE(shown(3, M::UserCode), QStringLiteral("97531"));
         QVERIFY(m->unsavedChanges);
         QVERIFY(!m->btnUpload->isDown());
-        QTest::qWait(200);
+        if (link)
+            waitForIdlePolls();
         QCOMPARE(sim_->counters.reads, reads); // no read began
 
         run(Answer::No);
@@ -171,6 +174,86 @@ private slots:
             QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
         QVERIFY(shown(3, M::UserCode) != QStringLiteral("97531"));
         QVERIFY(!m->unsavedChanges);
+    }
+
+    // A backup holds what the controller held: Restore keeps the descriptions
+    // typed on this PC, slot by slot, and its list does not count them.
+    void restoreKeepsTheDescriptions() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        startLink();
+        upload();
+        typeIntoCell(5, M::Description, QStringLiteral("Tenant Five"));
+        typeIntoCell(6, M::UserCode, QStringLiteral("13579"));
+        saveAs(QStringLiteral("Config/site.CYV"));
+        QString listed;
+        whenShown<RestoreBackupDialog>([&listed](RestoreBackupDialog* d) {
+            listed = d->lblDifferences->text();
+            click(d->btnRestore);
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+        QCOMPARE(listed, QStringLiteral("Differences from the image now loaded: 1"));
+        QCOMPARE(shown(5, M::Description), QStringLiteral("Tenant Five"));
+        QVERIFY(shown(6, M::UserCode) != QStringLiteral("13579"));
+        QVERIFY(m->windowTitle().endsWith(u'*')); // the image is no longer the backup's file alone
+        saveAs(QStringLiteral("Config/restored.CYV"));
+        const ControllerImage saved = readFile(QStringLiteral("Config/restored.CYV"));
+        QCOMPARE(description(saved, 5), QStringLiteral("Tenant Five"));
+        QVERIFY(code(saved, 6) != QStringLiteral("13579"));
+    }
+
+    // The title bar's close box asks as File › Exit does: Cancel stays with the
+    // edits, Yes saves them and the program ends.
+    void theCloseBoxAsksAsExitDoes() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        typeIntoCell(3, M::UserCode, QStringLiteral("97531"));
+        QString asked;
+        answerBox(Answer::Cancel, &asked);
+        m->windowHandle()->close();
+        QVERIFY(waitFor([&asked] { return !asked.isEmpty(); }, 5000));
+        QCOMPARE(asked, QStringLiteral("Do you want to SAVE the existing data first?"));
+        QVERIFY(m->isVisible());
+        QCOMPARE(shown(3, M::UserCode), QStringLiteral("97531"));
+
+        asked.clear();
+        answerBox(Answer::Yes, &asked);
+        answerFileDialog(path(QStringLiteral("Config/closing.CYV")));
+        m->windowHandle()->close();
+        QVERIFY(waitFor([m] { return !m->isVisible(); }, 10000));
+        QCOMPARE(asked, QStringLiteral("Do you want to SAVE the existing data first?"));
+        QCOMPARE(code(readFile(QStringLiteral("Config/closing.CYV")), 3), QStringLiteral("97531"));
+    }
+
+    // An upload stopped part way leaves most slots empty: Save asks first, as
+    // PC >> VX3 does, and the log says the saved image was incomplete.
+    void aStoppedUploadIsSavedOnlyWhenAsked() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        startLink();
+        click(m->btnUpload);
+        QVERIFY(waitFor([this] { return sim_->counters.reads >= 100; }));
+        click(m->btnStop);
+        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        static const QRegularExpression stopped(QStringLiteral("^Upload stopped: (\\d+) of 500 users read"));
+        const QRegularExpressionMatch match = stopped.match(status());
+        QVERIFY2(match.hasMatch(), qPrintable(status()));
+        const QString rows = match.captured(1);
+        QVERIFY(rows.toInt() < 500);
+
+        QString asked;
+        answerBox(Answer::No, &asked);
+        click(m->btnSave); // no file dialog follows: the fixture fails on one nobody answers
+        QCOMPARE(asked,
+                 QStringLiteral("The image is incomplete: only %1 of 500 users were read. Save it anyway?")
+                     .arg(rows));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("Config/part.CYV"))));
+
+        answerBox(Answer::Yes);
+        saveAs(QStringLiteral("Config/part.CYV"));
+        QVERIFY(hasLine(logLines(),
+                        QStringLiteral("The image saved in %1 is incomplete: only %2 of 500 users were read")
+                            .arg(QDir::toNativeSeparators(path(QStringLiteral("Config/part.CYV"))), rows)));
     }
 
     // A valid device must be of a type the controller knows; a slot without a

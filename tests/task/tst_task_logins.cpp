@@ -1,6 +1,7 @@
 // Logins, rights and the site's encryption code, done as an installer does them.
 #include "task_fixture.h"
 
+#include "compound_file.h"
 #include "login_record.h"
 
 class TestTaskLogins : public QObject, public TaskFixture {
@@ -212,7 +213,14 @@ private slots:
         m = main();
         const QString before = m->edtInstaller->text();
         answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
+        QString said;
+        answerBox(Answer::Ok, &said);
         click(m->btnLoad);
+        QVERIFY(waitFor([&said] { return !said.isEmpty(); }, 5000));
+        QCOMPARE(said,
+                 QDir::toNativeSeparators(path(QStringLiteral("Config/coded.CYV"))) +
+                     QStringLiteral(" is not a configuration file of this site: its format or its file key "
+                                    "does not fit."));
         QCOMPARE(m->edtInstaller->text(), before);
         QVERIFY(!status().contains(QStringLiteral("coded.CYV")) ||
                 !status().contains(QStringLiteral("oaded")));
@@ -237,7 +245,7 @@ private slots:
         QVERIFY(m->btnStop->isEnabled());
         QVERIFY(logLines()[0].endsWith(QStringLiteral("[VIEWER] Logged In")));
         const int readsBefore = sim_->counters.reads;
-        QTest::qWait(300);
+        waitForIdlePolls();
         QCOMPARE(sim_->counters.reads, readsBefore); // nothing was started
         click(m->btnStop);
         QVERIFY(!m->btnStart->isEnabled()); // it may not start the link again
@@ -253,22 +261,191 @@ private slots:
                  qPrintable(logLines()[0]));
     }
 
+    // A store whose login list was cut short is refused at the next start, said
+    // in words, and kept byte for byte: the factory login does not come back.
+    void aDamagedStoreIsRefusedAndKept() {
+        QVERIFY(startAs());
+        createLogin(QStringLiteral("anna"), QStringLiteral("secret"), {26, 27});
+        exitProgram();
+        {
+            CompoundFile raw = CompoundFile::Open(path(QStringLiteral("VX3.CF")));
+            raw.SetCurrentDirectory(QStringLiteral("\\VX3"));
+            const QByteArray whole = raw.OpenFile(QStringLiteral("preferences"));
+            QCOMPARE(whole.size(), 307 + 3 * 141);
+            raw.DeleteFile(QStringLiteral("preferences"));
+            raw.AddFile(QStringLiteral("preferences"), whole.left(307 + 141));
+        }
+        const QByteArray before = fileBytes(QStringLiteral("VX3.CF"));
+        launch();
+        bool loginAsked = false;
+        whenVisible(program_->frmLogin, [this, &loginAsked] {
+            loginAsked = true;
+            program_->frmLogin->reject();
+        });
+        QString said;
+        answerBox(Answer::Ok, &said);
+        QVERIFY(!program_->start());
+        QCOMPARE(said,
+                 QStringLiteral("The site store VX3.CF is damaged: its login list is shorter than its "
+                                "records. Nobody can log in until it is mended. It is kept as it is: put "
+                                "back a copy of it, or move it away to begin the site anew with the "
+                                "factory logins."));
+        QVERIFY(!loginAsked);
+        QVERIFY(!main()->isVisible());
+        QCOMPARE(fileBytes(QStringLiteral("VX3.CF")), before);
+    }
+
+    // The installation library's plain-text VX3.LOG is found at the first start:
+    // kept aside as it was, said once, and the new log begins by naming it.
+    void aForeignLogIsKeptAsideAtStart() {
+        const QByteArray plain("2026-12-01 10:00:00 Deployment started\r\nCopied VX3.CF\r\n");
+        writeFile(QStringLiteral("VX3.LOG"), plain);
+        QString said;
+        answerBox(Answer::Ok, &said);
+        QVERIFY(startAs());
+        const QStringList kept = QDir(site()).entryList({QStringLiteral("VX3-*.LOG")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(fileBytes(kept[0]), plain);
+        QCOMPARE(said,
+                 QStringLiteral("The system log VX3.LOG could not be read whole (it is not a log of this "
+                                "program). It is kept as %1 beside it, and a new log begins.")
+                     .arg(kept[0]));
+        const QStringList log = logLines();
+        QVERIFY(log.last().endsWith(said));
+        QVERIFY(hasLine(log, QStringLiteral("[SYSTEM] Logged In")));
+        QVERIFY(!log.join(u'\n').contains(QStringLiteral("Deployment")));
+        exitProgram();
+        QCOMPARE(QDir(site()).entryList({QStringLiteral("VX3-*.LOG")}), kept);
+    }
+
+    // A weaker login that stops an upload is not locked in: Change Login asks
+    // about the unsaved image, without a Save it could not make; dropping it
+    // hands the next login a fresh image.
+    void aWeakerLoginIsNotLockedIn() {
+        QVERIFY(startAs());
+        createLogin(QStringLiteral("viewer"), QStringLiteral("look"), {26, 27});
+        MainWindow* m = main();
+        startLink();
+        click(m->btnUpload);
+        QVERIFY(waitFor([this] { return sim_->counters.reads >= 20; }));
+        changeLoginTo(QStringLiteral("viewer"), QStringLiteral("look"));
+        click(m->btnStop);
+        QVERIFY(waitFor([m] { return m->windowTitle().endsWith(u'*'); }));
+        QVERIFY(!m->btnSave->isEnabled());
+
+        // No: it stays, the image with it.
+        QString asked;
+        answerBox(Answer::No, &asked);
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ChangeLogin1));
+        QCOMPARE(asked, QStringLiteral("This login may not save: the unsaved changes will be lost. Go on?"));
+        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("VIEWER"));
+        QVERIFY(m->windowTitle().endsWith(u'*'));
+
+        // Yes, and the system login takes over with nothing unsaved.
+        answerBox(Answer::Yes);
+        changeLoginTo(QStringLiteral("dodivev"), QStringLiteral("wombat"));
+        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
+        QVERIFY(!m->windowTitle().endsWith(u'*'));
+        QVERIFY(m->btnSave->isEnabled());
+        exitProgram(); // nothing unsaved: no question
+    }
+
+    // A login without Save leaving by Exit is asked only whether to drop the
+    // work: no Save dialog opens (the fixture fails on one nobody answers).
+    void exitWithoutTheSaveRightOffersNoSave() {
+        QVERIFY(startAs());
+        createLogin(QStringLiteral("viewer"), QStringLiteral("look"), {26, 27});
+        startLink();
+        click(main()->btnUpload);
+        QVERIFY(waitFor([this] { return sim_->counters.reads >= 20; }));
+        changeLoginTo(QStringLiteral("viewer"), QStringLiteral("look"));
+        click(main()->btnStop);
+        QVERIFY(waitFor([this] { return main()->windowTitle().endsWith(u'*'); }));
+        QString asked;
+        answerBox(Answer::Yes, &asked);
+        exitProgram();
+        QCOMPARE(asked, QStringLiteral("This login may not save: the unsaved changes will be lost. Go on?"));
+        QVERIFY(QDir(path(QStringLiteral("Config"))).entryList({QStringLiteral("*.CYV")}).isEmpty());
+    }
+
+    // Names are trimmed and compared without letter case: blanks are no name,
+    // a second ALPHA beside alpha is refused, and Edit Existing keeps the case.
+    void loginNamesAreTrimmedAndCaseBlind() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        QString said;
+        answerBox(Answer::Ok, &said);
+        inPasswordManager(m->PWEditExisting, [](PasswordManager* pm) {
+            type(pm->edtLoginName, QStringLiteral("   "));
+            click(pm->btnOK);
+        });
+        QCOMPARE(said, QStringLiteral("There must be an entry for the login name!!"));
+        QCOMPARE(storedLogins().count(), 2);
+
+        createLogin(QStringLiteral("  alpha "), QStringLiteral("first"), {17});
+        QVERIFY(hasLine(logLines(), QStringLiteral("New Login (ALPHA) Created")));
+        said.clear();
+        answerBox(Answer::Ok, &said);
+        inPasswordManager(m->PWEditExisting, [](PasswordManager* pm) {
+            type(pm->edtLoginName, QStringLiteral("ALPHA"));
+            click(pm->btnOK);
+        });
+        QCOMPARE(said, QStringLiteral("Login Name Exists"));
+        QCOMPARE(storedLogins().count(), 3);
+
+        inPasswordManager(m->DeleteLogin, [](PasswordManager* pm) {
+            fillLogin(pm, QStringLiteral("ALPHA"), QStringLiteral("third"));
+            click(pm->btnOK);
+        });
+        const auto alpha = find(storedLogins(), QStringLiteral("alpha"));
+        QVERIFY(alpha);
+        QCOMPARE(alpha->nameText(), QStringLiteral("alpha"));
+        QCOMPARE(alpha->passwordHash, PasswordHash(QStringLiteral("third")));
+        QCOMPARE(storedLogins().count(), 3);
+    }
+
+    // The factory password is said only to the system login, the one login
+    // that may change it, and the words go as soon as it is changed.
+    void factoryPasswordWarningForTheSystemLoginAlone() {
+        const QString warning =
+            QStringLiteral("The system login DODIVEV still has its factory password: change it "
+                           "now (File, Change Password, Edit Own).");
+        QVERIFY(startAs());
+        QCOMPARE(status(), warning);
+        createLogin(QStringLiteral("manager"), QStringLiteral("boss"), {17, 22, 26});
+        changeLoginTo(QStringLiteral("manager"), QStringLiteral("boss"));
+        QVERIFY2(status() != warning, qPrintable(status()));
+        changeLoginTo(QStringLiteral("dodivev"), QStringLiteral("wombat"));
+        QCOMPARE(status(), warning);
+        inPasswordManager(main()->PWCreateNew, [](PasswordManager* pm) {
+            fillLogin(pm, QString(), QStringLiteral("a new secret"));
+            click(pm->btnOK);
+        });
+        QVERIFY2(!status().contains(QStringLiteral("factory password")), qPrintable(status()));
+    }
+
     // Three wrong passwords at start-up end the program and say why; each try is logged by name.
     void threeFailedLoginsEndTheProgram() {
         launch();
-        QStringList said;
         for (int i = 0; i < 3; ++i)
             answerBox(Answer::Ok);
         LoginDialog* d = program_->frmLogin;
-        whenVisible(d, [d, &said] {
+        bool fourthOffered = false;
+        whenVisible(d, [d, &fourthOffered] {
             for (int i = 0; i < 3 && d->isVisible(); ++i) {
                 QTest::keyClicks(d->edtLogin, QStringLiteral("intruder"));
                 QTest::keyClick(d->edtLogin, Qt::Key_Tab);
                 QTest::keyClicks(d->edtPassword, QStringLiteral("guess"));
                 QTest::keyClick(d->edtPassword, Qt::Key_Return);
             }
+            // Still asking after the third: it would wait for a fourth. Closed, and said below.
+            if (d->isVisible()) {
+                fourthOffered = true;
+                d->reject();
+            }
         });
         QVERIFY(!program_->start());
+        QVERIFY(!fourthOffered);
         QVERIFY(!main()->isVisible());
         const QStringList log = logLines();
         QVERIFY(log.size() >= 4);

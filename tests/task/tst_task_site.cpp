@@ -3,6 +3,8 @@
 #include "../support/answer_print_dialog.h"
 #include "task_fixture.h"
 
+#include <QRegularExpression>
+
 #include "log_window.h"
 #include "raw_deflate.h"
 #include "system_log.h"
@@ -203,7 +205,15 @@ private slots:
         server_.reset(); // the cable's device is gone before the first answer
         const QString gone = QStringLiteral("The serial device COM1 (");
         QVERIFY(waitFor([this, &gone] { return status().startsWith(gone); }, 10000));
-        QTest::qWait(5000); // longer than the silence that says "No answer"
+        // Past the silence that says "No answer": three unanswered waits, each
+        // followed by the request sent once more (the repeats beside the progress).
+        static const QRegularExpression repeats(QStringLiteral("line quality: (\\d+) repeats"));
+        QVERIFY(waitFor(
+            [m] {
+                const QRegularExpressionMatch match = repeats.match(m->ProgressBar->format());
+                return match.hasMatch() && match.captured(1).toInt() >= 4;
+            },
+            60000));
         QVERIFY2(status().startsWith(gone) &&
                      status().endsWith(QStringLiteral("is gone; the link goes on when it is back.")),
                  qPrintable(status()));

@@ -158,8 +158,12 @@ void PasswordManager::OpenPasswordManager(int newMode) {
         AppendLog(pendingLogLine);
 }
 
+QString PasswordManager::typedName() const {
+    return edtLoginName->text().trimmed();
+}
+
 int PasswordManager::edtLoginNameUserValidation() {
-    const QString name = edtLoginName->text();
+    const QString name = typedName();
     if (name.isEmpty())
         return NoLoginName;
     if (mode == 1 && LoginList::isSecurityName(name))
@@ -167,6 +171,20 @@ int PasswordManager::edtLoginNameUserValidation() {
     // Renaming a login into the code holder's name would make a second one.
     if (mode == 2 && found && !holdsCode(EditedLogin) && LoginList::isSecurityName(name))
         return LoginExists;
+    // Names compare without letter case: a second login that differs only in
+    // case would log the same lines as the first. Create New Login with the
+    // very name updates that login, as before.
+    const auto& all = session_.logins().records;
+    for (size_t i = 0; i < all.size(); ++i) {
+        // The system login is refused as itself, by the checks of the name's exit.
+        if (all[i].nameText().compare(systemLoginName_, Qt::CaseInsensitive) == 0)
+            continue;
+        const bool sameName = all[i].nameText().compare(name, Qt::CaseInsensitive) == 0;
+        if (mode == 1 && sameName && all[i].nameText() != name)
+            return LoginExists;
+        if (mode == 2 && found && sameName && int(i) != EditedLogin)
+            return LoginExists;
+    }
     if (mode == 2 && !found) {
         const auto& records = session_.logins().records;
         int index = -1;
@@ -203,7 +221,7 @@ int PasswordManager::edtLoginNameUserValidation() {
 }
 
 int PasswordManager::edtNewPasswordUserValidation() const {
-    if (LoginList::isSecurityName(edtLoginName->text()))
+    if (LoginList::isSecurityName(typedName()))
         return NoError;
     return trimmed(edtNewPassword).isEmpty() ? NoPassword : NoError;
 }
@@ -211,7 +229,7 @@ int PasswordManager::edtNewPasswordUserValidation() const {
 int PasswordManager::edtNewPassword1UserValidation() {
     if (errorShown)
         return NoError;
-    if (trimmed(edtNewPassword1).isEmpty() && !LoginList::isSecurityName(edtLoginName->text()))
+    if (trimmed(edtNewPassword1).isEmpty() && !LoginList::isSecurityName(typedName()))
         return NoPassword;
     if (!trimmed(edtNewPassword).isEmpty() &&
         PasswordHash(trimmed(edtNewPassword)) != PasswordHash(trimmed(edtNewPassword1)))
@@ -263,7 +281,7 @@ void PasswordManager::PwordContError(int code) {
 }
 
 void PasswordManager::edtLoginNameExit() {
-    const QString name = edtLoginName->text();
+    const QString name = typedName();
     if (name.toUpper() == systemLoginName_.toUpper()) {
         presenter_.ShowMessageBox(messages_.MessageText(Msg::InvalidLogin),
                                   messages_.MessageText(Msg::PasswordMaintenance),
@@ -395,7 +413,7 @@ void PasswordManager::btnOKClick() {
 bool PasswordManager::refused() const {
     if (mode == 0)
         return false;
-    const QString name = edtLoginName->text();
+    const QString name = typedName();
     const auto& records = session_.logins().records;
     int target = mode == 2 ? EditedLogin : -1;
     const auto isSystem = [this](const QString& n) { return n.toUpper() == systemLoginName_.toUpper(); };
@@ -425,7 +443,9 @@ void PasswordManager::btnDeleteClick() {
 
 void PasswordManager::commonSteps() {
     LoginRecord& e = session_.logins().records[size_t(EditedLogin)];
-    e.setName(edtLoginName->text());
+    // Found without letter case: the login keeps its name as stored.
+    if (e.nameText().compare(typedName(), Qt::CaseInsensitive) != 0)
+        e.setName(typedName());
     const QString password = trimmed(edtNewPassword);
     if (e.has(EncryptionCodeHolder)) {
         if (WindowRights::of(session_).changeEncryptionCode) {
@@ -441,7 +461,7 @@ void PasswordManager::commonSteps() {
 }
 
 void PasswordManager::applyChanges() {
-    const QString entered = edtLoginName->text().toUpper();
+    const QString entered = typedName().toUpper();
     auto& records = session_.logins().records;
     if (mode == 0) {
         if (LoginRecord* me = session_.CurrentLogin())
@@ -452,7 +472,7 @@ void PasswordManager::applyChanges() {
     if (mode == 1) {
         EditedLogin = -1;
         for (size_t i = 0; i < records.size(); ++i)
-            if (records[i].nameText() == edtLoginName->text()) {
+            if (records[i].nameText() == typedName()) {
                 EditedLogin = int(i);
                 break;
             }

@@ -81,6 +81,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The name as typed, without the blanks around it.
+    QString typedName() const;
     void edtLoginNameExit();
     void applyChanges();
     void commonSteps();
