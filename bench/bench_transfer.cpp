@@ -3,8 +3,9 @@
 // 10 ms and busy 5 ms after each write), first at the standard pacing, then
 // with fast transfers, side by side; each against the protocol floor of the
 // standard pacing (510 exchanges of 5 ticks plus the line time of every frame).
-// Last, fast transfers on a bad line (5% of replies dropped, 5% corrupted)
-// against the standard transfers on a clean one.
+// Then fast transfers on a bad line (5% of replies dropped, 5% corrupted)
+// against the standard transfers on a clean one. Last, a fast download right
+// after Start to a controller that acknowledges writes with address 0.
 //   build/bench/bench_transfer [GAP_MS]
 #include "../tests/link/pty_link.h"
 #include "../tests/support/event_wait.h"
@@ -68,5 +69,22 @@ int main(int argc, char* argv[]) {
         "bad line fast / clean standard: upload %.3f (%d repeats), download %.3f (%d repeats); image %s\n",
         badUpload / upload, uploadRepeats, badDownload / download, downloadRepeats,
         badExact ? "exact" : "NOT EXACT");
-    return exact && badExact ? 0 : 1;
+
+    // A fast download right after Start, to a controller that acknowledges
+    // writes with address 0: one short read must show the echo first.
+    sim.faults.ackAddress = false;
+    engine.stop();
+    engine.start();
+    const int polls = sim.counters.polls;
+    waitUntil([&] { return sim.counters.polls > polls; }, 10000);
+    for (int i = 0; i < ControllerImage::Size; ++i)
+        link.image.bytes()[size_t(i)] = uint8_t(i * 11 + 5);
+    engine.imageReplaced(true);
+    const double freshDownload = run("fast download", FakeControls::Download, downloadFloor);
+    sim.faults = {};
+    const bool freshExact = imageMatchesMemory(link.image, sim);
+    std::printf("fast download right after Start, writes acknowledged with address 0 / standard download: "
+                "%.3f; image %s\n",
+                freshDownload / download, freshExact ? "exact" : "NOT EXACT");
+    return exact && badExact && freshExact ? 0 : 1;
 }

@@ -521,7 +521,8 @@ void TransferEngine::act(const Reply& reply) {
         break;
     }
     case LinkFrame::CommandRead:
-        if (probingEcho_ && downloading())
+        // The answer to the probe, not to an idle poll still on the line.
+        if (probingEcho_ && downloading() && outgoing_.address != 0)
             probingEcho_ = false; // takesReply has learnt the echo; the writes follow
         if (reply.length != 0 && uploading()) {
             beforeLast_ = s;

@@ -711,10 +711,17 @@ private slots:
         QVERIFY2(r.out.contains(QStringLiteral("1 Initiate Communications, 2 Upload TO Panel")),
                  qPrintable(r.out));
 
+        // The factory password is said to the system login, on standard error, and logged.
+        const QString factory = QStringLiteral("The system login DODIVEV still has its factory password");
+        QVERIFY2(r.err.contains(factory), qPrintable(r.err));
+        QVERIFY(!r.out.contains(factory));
+        QVERIFY(log().contains(factory));
+
         r = cli({QStringLiteral("--login"), QStringLiteral("clerk"), QStringLiteral("--password-stdin"),
                  QStringLiteral("log"), QStringLiteral("show")},
                 "clerk\n");
         QCOMPARE(r.code, 4);
+        QVERIFY2(!r.err.contains(factory), qPrintable(r.err)); // not to a login that cannot change it
         r = asSystem({QStringLiteral("log"), QStringLiteral("export"), QStringLiteral("site.LYV")});
         QCOMPARE(r.code, 0);
         QVERIFY(fileBytes(path(QStringLiteral("site.LYV"))).contains("[SYSTEM] Logged In\r\n"));

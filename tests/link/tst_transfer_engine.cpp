@@ -742,30 +742,47 @@ private slots:
     // the image stays exact.
     void writesAcknowledgedWithAddressZeroGoFast_data() {
         QTest::addColumn<bool>("readFirst");
-        QTest::newRow("after an upload") << true;
-        QTest::newRow("right after Start") << false;
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<bool>("duringPoll");
+        QTest::newRow("after an upload") << true << false << false;
+        QTest::newRow("right after Start") << false << false << false;
+        QTest::newRow("after Stop and Start again") << false << true << false;
+        // The idle poll's answer, a read too, comes after the click: not taken for the probe's.
+        QTest::newRow("clicked while a poll is on the line") << false << false << true;
     }
     void writesAcknowledgedWithAddressZeroGoFast() {
         QFETCH(bool, readFirst);
+        QFETCH(bool, restart);
+        QFETCH(bool, duringPoll);
         fillMemory(sim_);
         sim_.faults.ackAddress = false;
         sim_.timing = {10, 30};
         engine_->setAnswerGapMs(20);
         startLink();
-        if (readFirst)
+        if (readFirst || restart)
             upload();
+        if (restart) { // another controller may be on the line now
+            engine_->stop();
+            startLink();
+        }
         const int readsBefore = sim_.counters.reads;
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(i * 7 + 1);
         engine_->imageReplaced(true);
         const qsizetype fastBefore = port_.armingsMs.size();
         const qsizetype slowBefore = port_.armings.count(TransferEngine::TicksAfterAnswerTransfer);
+        if (duringPoll) { // the next poll goes out; its answer is still on its way
+            QVERIFY(port_.armedTicks >= 0);
+            port_.now = port_.due;
+            QVERIFY(port_.fire());
+        }
         controls_.press(C::Download);
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         driver_->drain();
         QVERIFY(imageMatchesMemory(image_, sim_));
         QVERIFY(port_.armingsMs.size() - fastBefore >= 500);
-        QCOMPARE(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer), slowBefore);
+        // At most the poll's answer, before the probe, is followed by the standard gap.
+        QCOMPARE(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer), slowBefore + (duringPoll ? 1 : 0));
         QCOMPARE(sim_.counters.reads - readsBefore, readFirst ? 0 : 1);
     }
 
