@@ -100,6 +100,20 @@ private slots:
         QCOMPARE(again.readValue("TMainForm", "btnUpload.Caption"), QByteArray("Lesen"));
     }
 
+    // Keys added to a section that runs straight into the next one stay in the
+    // order they were written, in the file and in what is read back.
+    void keysAddedBeforeTheNextSectionKeepTheirOrder() {
+        writeAll(path("O.INI"), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+        IniFile ini(path("O.INI"));
+        QCOMPARE(ini.readValue("B", "y"), QByteArray("2")); // the lookups are made quick first
+        ini.writeValue("A", "k1", "one");
+        ini.writeValue("A", "k2", "two");
+        QCOMPARE(ini.keys("A"), (QList<QByteArray>{"x", "k1", "k2"}));
+        QCOMPARE(ini.readValue("B", "y"), QByteArray("2"));
+        ini.save();
+        QCOMPARE(readAll(path("O.INI")), QByteArray("[A]\r\nx=1\r\nk1=one\r\nk2=two\r\n[B]\r\ny=2\r\n"));
+    }
+
     // Lookups made quick must still find what a fresh read of the saved file finds,
     // after writes that move every later line and writes the next ones depend on.
     void readsAfterWritesAsAFreshReadDoes() {

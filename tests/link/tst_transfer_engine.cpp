@@ -782,7 +782,8 @@ private slots:
         QVERIFY(imageMatchesMemory(image_, sim_));
         QVERIFY(port_.armingsMs.size() - fastBefore >= 500);
         // At most the poll's answer, before the probe, is followed by the standard gap.
-        QCOMPARE(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer), slowBefore + (duringPoll ? 1 : 0));
+        QCOMPARE(port_.armings.count(TransferEngine::TicksAfterAnswerTransfer),
+                 slowBefore + (duringPoll ? 1 : 0));
         QCOMPARE(sim_.counters.reads - readsBefore, readFirst ? 0 : 1);
     }
 
