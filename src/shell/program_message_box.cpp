@@ -1,5 +1,7 @@
 #include "program_message_box.h"
 
+#include <QFontMetrics>
+
 #include "message_box_layout.h"
 #include "message_table.h"
 #include "tbutton.h"
@@ -119,9 +121,18 @@ int ProgramMessageBox::ShowMessageBox(const QString& text, const QString& captio
     centredBlock.setAlignment(Qt::AlignHCenter);
     centredBlock.setLayoutDirection(layoutDirection()); // a right-to-left sentence ends at the left
     cursor.mergeBlockFormat(centredBlock);
-    // A longer message makes the box taller instead of being cut off.
-    memMessage->document()->setTextWidth(memMessage->viewport()->width());
-    const int extra = std::max(0, int(memMessage->document()->size().height()) + 2 - kTextHeight);
+    // A longer message makes the box taller instead of being cut off. The
+    // plain-text layout counts its height in lines, not pixels: the wrapped
+    // text is measured with the box's font in the width the memo gives it.
+    const int margin = int(memMessage->document()->documentMargin());
+    const QRect room(0, 0, memMessage->contentsRect().width() - 2 * margin, 1 << 20);
+    const QFontMetrics metrics(memMessage->font());
+    int textHeight = 2 * margin;
+    for (const QString& line : MessageBoxLayout::splitLines(text))
+        textHeight += line.isEmpty()
+                          ? metrics.lineSpacing()
+                          : metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignHCenter, line).height();
+    const int extra = std::max(0, textHeight + 2 - kTextHeight);
     const int bar = detail_.isEmpty() ? 0 : kBarHeight;
     setFixedSize(444, kBoxHeight + extra + bar);
     statusBar1_->setPanelText(0, detail_);

@@ -25,6 +25,7 @@
 #include "site_parts.h"
 #include "site_setup.h"
 #include "site_store.h"
+#include "startup_splash.h"
 #include "system_log.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
@@ -314,7 +315,10 @@ bool Vx3Program::start() {
             SiteParts::openStore(*siteStore, *session, dmod, messages,
                                  [this](const QString& line) { appendLog(line); });
         } catch (const AppError& e) {
-            // A store nobody can log in with ends the start, said in the program's own box.
+            // A store nobody can log in with ends the start, said in the program's own box;
+            // the start-up window, which stays on top, gives way to it.
+            if (StartupSplash* splash = mainForm->splashScreen())
+                splash->hide();
             presenter->ShowMessageBox(e.text(), messages.MessageText(Msg::ErrorCaption),
                                       MessagePresenter::StyleError);
             throw StoreRefused{};

@@ -4,6 +4,7 @@
 #include "tmemo.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -84,6 +85,33 @@ private slots:
         QCOMPARE(lines, (QStringList{"one", "", "two"}));
         QCOMPARE(first, (QStringList{"Cancel@265", "No@160", "Yes@55"}));
         QCOMPARE(second, (QStringList{"No@218", "Yes@113"}));
+    }
+
+    // A long message, even the first a fresh box shows, makes the box taller:
+    // every line is in view, with no scroll bar.
+    void aLongMessageIsShownWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one long paragraph")
+            << MessageTable().MessageText(553, {"VX3.CF", "its login list is "
+                                                          "shorter than its records"});
+        QTest::newRow("lines and a long one")
+            << QStringLiteral("first\nsecond\n\n") +
+                   QString(40, u'x').replace(QStringLiteral("x"), QStringLiteral("word "));
+    }
+    void aLongMessageIsShownWhole() {
+        QFETCH(QString, text);
+        MessageTable table;
+        ProgramMessageBox box(table);
+        int scrollRange = -1;
+        int boxHeight = 0;
+        whenShown([&](ProgramMessageBox* b) {
+            scrollRange = b->memMessage->verticalScrollBar()->maximum();
+            boxHeight = b->height();
+            b->btnOK->click();
+        });
+        box.ShowMessageBox(text, QStringLiteral("Error"), 0);
+        QCOMPARE(scrollRange, 0);
+        QVERIFY(boxHeight > 87);
     }
 
     // In a right-to-left language the box is mirrored: Yes right of No of Cancel;
