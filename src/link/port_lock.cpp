@@ -37,9 +37,11 @@ std::optional<bool> PortLock::holdsOpen(qint64 pid, const QString& devicePath) {
         struct stat open {};
         if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &open) != 0)
             continue;
-        const bool same = S_ISCHR(device.st_mode)
-                              ? S_ISCHR(open.st_mode) && open.st_rdev == device.st_rdev
-                              : open.st_dev == device.st_dev && open.st_ino == device.st_ino;
+        // The same node, not only the same number: a pseudo-terminal's number
+        // comes back for a new one while a program still holds the old one open.
+        const bool same = open.st_dev == device.st_dev && open.st_ino == device.st_ino &&
+                          open.st_rdev == device.st_rdev && open.st_ctim.tv_sec == device.st_ctim.tv_sec &&
+                          open.st_ctim.tv_nsec == device.st_ctim.tv_nsec;
         if (same)
             return true;
     }

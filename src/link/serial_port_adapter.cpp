@@ -172,11 +172,20 @@ bool SerialPortAdapter::write(const QByteArray& block) {
     if (serial_.isOpen() && !QFileInfo::exists(path_)) {
         serial_.close();
         serial_.clearError();
+        lock_.unlock();
         return false;
     }
-    if (!serial_.isOpen() && !openDevice()) {
-        serial_.clearError();
-        return false;
+    if (!serial_.isOpen()) {
+        // The lock is held only while the device is open: its name may come
+        // back as another program's device, which is then that program's.
+        lock_.unlock();
+        if (!lock_.lock(path_))
+            return false;
+        if (!openDevice()) {
+            serial_.clearError();
+            lock_.unlock();
+            return false;
+        }
     }
     trace("TX", block);
     emit sent();

@@ -79,6 +79,39 @@ private slots:
         QCOMPARE(taken, link_->server->bytesSent());
     }
 
+    // A pseudo-terminal's name comes back for a new one once the old is gone.
+    // The program that had the old one keeps no lock on the name meanwhile, and
+    // does not take the new device that now carries it.
+    void aNameThatComesBackAsAnotherDeviceIsNotTaken() {
+        ControllerSimulator first(1);
+        auto server = std::make_unique<PtyServer>(first);
+        QVERIFY(server->start());
+        const QString path = server->devicePath();
+        QTemporaryDir dir;
+        QSettings store(dir.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
+        PortTable table(store);
+        table.setDevicePath(1, path);
+        SerialPortAdapter old(table, kTickMs);
+        LinkPort::Settings settings;
+        settings.portNumber = 1;
+        old.setSettings(settings);
+        QVERIFY(old.open());
+        QVERIFY(old.write(QByteArray("\x01", 1)));
+        server.reset();
+        QVERIFY(waitUntil([&] { return !old.write(QByteArray("\x01", 1)); }, 5000));
+
+        ControllerSimulator second(2);
+        server = std::make_unique<PtyServer>(second);
+        QVERIFY(server->start());
+        if (server->devicePath() != path)
+            QSKIP("the new pseudo-terminal got another name");
+        SerialPortAdapter next(table, kTickMs);
+        next.setSettings(settings);
+        QVERIFY2(next.open(), qPrintable(next.openFailure().text(MessageTable())));
+        QVERIFY(!old.write(QByteArray("\x01", 1))); // the name is the other one's now
+        QVERIFY(next.write(QByteArray("\x01", 1)));
+    }
+
     void defaultResetsTheController() {
         connectLink({});
         link_->controls.press(C::Default);

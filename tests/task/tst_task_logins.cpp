@@ -373,24 +373,23 @@ private slots:
     void loginNamesAreTrimmedAndCaseBlind() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        QString said;
-        answerBox(Answer::Ok, &said);
-        inPasswordManager(m->PWEditExisting, [](PasswordManager* pm) {
-            type(pm->edtLoginName, QStringLiteral("   "));
-            click(pm->btnOK);
-        });
-        QCOMPARE(said, QStringLiteral("There must be an entry for the login name!!"));
+        // Create New Login with this name, then OK: what the box says.
+        const auto refused = [this, m](const QString& name) {
+            QString said;
+            answerBox(Answer::Ok, &said);
+            inPasswordManager(m->PWEditExisting, [name](PasswordManager* pm) {
+                type(pm->edtLoginName, name);
+                click(pm->btnOK);
+            });
+            return said;
+        };
+        QCOMPARE(refused(QStringLiteral("   ")),
+                 QStringLiteral("There must be an entry for the login name!!"));
         QCOMPARE(storedLogins().count(), 2);
 
         createLogin(QStringLiteral("  alpha "), QStringLiteral("first"), {17});
         QVERIFY(hasLine(logLines(), QStringLiteral("New Login (ALPHA) Created")));
-        said.clear();
-        answerBox(Answer::Ok, &said);
-        inPasswordManager(m->PWEditExisting, [](PasswordManager* pm) {
-            type(pm->edtLoginName, QStringLiteral("ALPHA"));
-            click(pm->btnOK);
-        });
-        QCOMPARE(said, QStringLiteral("Login Name Exists"));
+        QCOMPARE(refused(QStringLiteral("ALPHA")), QStringLiteral("Login Name Exists"));
         QCOMPARE(storedLogins().count(), 3);
 
         inPasswordManager(m->DeleteLogin, [](PasswordManager* pm) {

@@ -90,6 +90,9 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("Put line noise before replies with probability <p>."),
                                       QStringLiteral("p"));
     const QCommandLineOption noEchoOpt(QStringLiteral("no-echo"), QStringLiteral("Answer with address 0."));
+    const QCommandLineOption ackZeroOpt(
+        QStringLiteral("ack-zero"),
+        QStringLiteral("Acknowledge writes with address 0 (reads still echo it)."));
     const QCommandLineOption demoOpt(
         QStringLiteral("demo"),
         QStringLiteral("Start with a few enrolled users instead of factory defaults."));
@@ -107,8 +110,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("lose-writes"),
         QStringLiteral("Probability that a write is acknowledged but not kept."), QStringLiteral("p"));
     parser.addOptions({registerOpt, autoOpt, memoryOpt, paceOpt, dropOpt, corruptOpt, delayOpt, delayMsOpt,
-                       duplicateOpt, strayOpt, noEchoOpt, demoOpt, seedOpt, replyDelayOpt, writeTimeOpt,
-                       loseWriteOpt});
+                       duplicateOpt, strayOpt, noEchoOpt, ackZeroOpt, demoOpt, seedOpt, replyDelayOpt,
+                       writeTimeOpt, loseWriteOpt});
     parser.process(app);
 
     ControllerSimulator sim(parser.value(seedOpt).toUInt());
@@ -122,6 +125,7 @@ int main(int argc, char* argv[]) {
     sim.faults.stray = probability(strayOpt);
     sim.faults.delayMs = parser.value(delayMsOpt).toInt();
     sim.faults.echoAddress = !parser.isSet(noEchoOpt);
+    sim.faults.ackAddress = !parser.isSet(ackZeroOpt);
     sim.faults.loseWrite = probability(loseWriteOpt);
     sim.timing.replyDelayMs = std::max(0, parser.value(replyDelayOpt).toInt());
     sim.timing.writeTimeMs = std::max(0, parser.value(writeTimeOpt).toInt());
