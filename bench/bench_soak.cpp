@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     MessageTable messages;
     RecordingPresenter yes;
     yes.answer = MessagePresenter::ResultYes;
-    TransferEngine engine(image, messages, yes, [](const QString&) {});
+    TransferEngine engine(image, messages, yes, [](const LogText&) {});
     controls.attach(engine);
     engine.setPort(&port, port.addTimerTrigger());
     QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::pollTimerFired);

@@ -303,22 +303,22 @@ ExitCode CliCommands::login() {
             session.setCurrent(match);
             const QString tag =
                 name == site_->system.name.toUpper() ? QStringLiteral("[SYSTEM]") : u'[' + name + u']';
-            site_->appendLog(tag + u' ' + text(Msg::LoggedIn));
+            site_->appendLog(LogText(tag + u' ') + site_->messages.logText(Msg::LoggedIn));
             // As under the window's login: to the system login, on standard error, not mixed into the output.
             const QString warning =
                 SiteSetup::factoryPasswordWarning(site_->dmod.siteSettings, logins, site_->system.name,
                                                   logins.records[size_t(match)].nameText(), site_->messages,
-                                                  [this](const QString& line) { site_->appendLog(line); });
+                                                  [this](const LogText& line) { site_->appendLog(line); });
             if (!warning.isEmpty())
                 say(warning);
             return ExitCode::Success;
         }
         // The name tried, never the password.
-        site_->appendLog(text(Msg::LoginFailed, {name}));
+        site_->appendLog(site_->messages.logText(Msg::LoginFailed, {name}));
         say(text(Msg::LoginIncorrect));
     }
     if (prompt) {
-        site_->appendLog(text(Msg::ThreeFailedLogins));
+        site_->appendLog(site_->messages.logText(Msg::ThreeFailedLogins));
         say(text(Msg::ThreeFailedLogins));
     }
     return ExitCode::LoginRefused;

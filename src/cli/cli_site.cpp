@@ -52,18 +52,18 @@ CliSite::CliSite(const QString& programFolder, MessagePresenter& presenter)
     store = std::move(site.store);
     session = std::move(site.session);
     files = std::make_unique<ConfigurationFiles>(messages, presenter_, session->fileKey,
-                                                 [this](const QString& line) { appendLog(line); });
+                                                 [this](const LogText& line) { appendLog(line); });
     files->programFolder = folder;
 }
 
 CliSite::~CliSite() = default;
 
-void CliSite::appendLog(const QString& line) {
+void CliSite::appendLog(const LogText& line) {
     log->AppendLog(line);
 }
 
 void CliSite::openStore() {
-    SiteParts::openStore(*store, *session, dmod, messages, [this](const QString& line) { appendLog(line); });
+    SiteParts::openStore(*store, *session, dmod, messages, [this](const LogText& line) { appendLog(line); });
 }
 
 QString CliSite::caption(const QString& form, const QString& control, const QString& builtIn) const {

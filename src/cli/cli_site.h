@@ -45,7 +45,7 @@ public:
         return messages.MessageText(message, args);
     }
     // One line to the system log. Throws FileError when it cannot be written.
-    void appendLog(const QString& line);
+    void appendLog(const LogText& line);
     // Opens the site store (made with the default logins when it is new) and reads the logins.
     void openStore();
     // A caption of the main window's control in the language in use, else the

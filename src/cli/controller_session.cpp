@@ -17,7 +17,7 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
     : site_(site), presenter_(presenter), progress_(progress), image_(image) {
     port_ = std::make_unique<SerialPortAdapter>(*site_.ports);
     // A log line that cannot be written is said; the transfer goes on.
-    const auto log = [this](const QString& line) {
+    const auto log = [this](const LogText& line) {
         try {
             site_.appendLog(line);
         } catch (const AppError& e) {

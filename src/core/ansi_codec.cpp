@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <algorithm>
 #include <array>
 #include <iconv.h>
 #include <map>
@@ -14,6 +15,14 @@ struct CodePageTable {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, unsigned char> fromUnicode;
 };
+
+// A byte the code page leaves undefined is read as a private-use character, so
+// it is written back unchanged but never taken for a letter that was typed.
+constexpr char16_t UndefinedBase = 0xF700;
+
+bool isUndefinedStandIn(char16_t unit) {
+    return unit >= UndefinedBase && unit <= UndefinedBase + 0xFF;
+}
 
 std::unique_ptr<CodePageTable> buildTable(int codePage) {
     const QByteArray name = "WINDOWS-" + QByteArray::number(codePage);
@@ -33,7 +42,7 @@ std::unique_ptr<CodePageTable> buildTable(int codePage) {
         // Some converters hold a base letter back for a combining mark: flush it.
         if (r != static_cast<size_t>(-1))
             r = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-        char16_t unit = static_cast<char16_t>(b); // undefined bytes keep their value, so they round-trip
+        char16_t unit = b < 0x80 ? static_cast<char16_t>(b) : static_cast<char16_t>(UndefinedBase + b);
         if (r != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
             unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
                                          (static_cast<unsigned char>(out[1]) << 8));
@@ -82,7 +91,11 @@ QByteArray AnsiCodec::encode(const QString& text) const {
 }
 
 bool AnsiCodec::canEncode(QChar c) const {
-    return tableFor(codePage_).fromUnicode.contains(c.unicode());
+    return !isUndefinedStandIn(c.unicode()) && tableFor(codePage_).fromUnicode.contains(c.unicode());
+}
+
+bool AnsiCodec::canEncode(const QString& text) const {
+    return std::all_of(text.cbegin(), text.cend(), [this](QChar c) { return canEncode(c); });
 }
 
 QString AnsiCodec::decode(const char* bytes, qsizetype length) const {
@@ -127,8 +140,12 @@ void AnsiCodec::setSiteCodePage(int codePage) {
     siteCodec() = AnsiCodec(isSiteCodePage(codePage) ? codePage : 1252);
 }
 
+QList<int> AnsiCodec::siteCodePages() {
+    return {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+}
+
 bool AnsiCodec::isSiteCodePage(int codePage) {
-    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+    return siteCodePages().contains(codePage);
 }
 
 QString AnsiCodec::environmentLocale() {

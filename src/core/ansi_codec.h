@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Converts between the program's Unicode strings and the 8-bit Windows code-page
@@ -13,8 +14,11 @@ public:
 
     // Characters the code page cannot hold become '?'.
     QByteArray encode(const QString& text) const;
-    // Whether the code page holds this character as one byte.
+    // Whether the code page defines this character (one byte). A byte that the
+    // code page leaves undefined decodes to a stand-in that encode() writes back
+    // as it was, but that canEncode() refuses.
     bool canEncode(QChar c) const;
+    bool canEncode(const QString& text) const;
     QString decode(const QByteArray& bytes) const;
     QString decode(const char* bytes, qsizetype length) const;
 
@@ -36,6 +40,7 @@ public:
     static QString environmentLocale();
     // The single-byte code pages a site can choose.
     static bool isSiteCodePage(int codePage);
+    static QList<int> siteCodePages();
 
 private:
     int codePage_;

@@ -79,7 +79,7 @@ void TransferEngine::setProgress(int percent) {
 }
 
 void TransferEngine::log(int message, const QStringList& args) {
-    appendLog_(messages_.MessageText(message, args));
+    appendLog_(messages_.logText(message, args));
 }
 
 QStringList TransferEngine::elapsed() const {

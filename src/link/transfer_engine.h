@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "controller_image.h"
 #include "frame_receiver.h"
 #include "reply_timer.h"
@@ -111,7 +113,7 @@ public:
     enum class ReadPurpose { Image, Compare, Verify };
     Q_ENUM(ReadPurpose)
 
-    using LogFunction = std::function<void(const QString&)>;
+    using LogFunction = std::function<void(const LogText&)>;
 
     TransferEngine(ControllerImage& image, const MessageTable& messages, MessagePresenter& presenter,
                    LogFunction appendLog, QObject* parent = nullptr);

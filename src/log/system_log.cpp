@@ -115,7 +115,32 @@ bool SystemLog::unchangedSinceOurWrite() const {
            info.fileTime(QFileDevice::FileMetadataChangeTime) == writtenChange_;
 }
 
-void SystemLog::AppendLog(const QString& text) {
+QString SystemLog::heldText(const LogText& line) {
+    if (codec_.canEncode(line.text))
+        return line.text;
+    keptInEnglish_ = true;
+    const QString english = line.inEnglish();
+    if (codec_.canEncode(english))
+        return english;
+    // A name typed in a script the code page lacks: spelled out, never "?".
+    QString out;
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        const QChar c = english.at(i);
+        if (codec_.canEncode(c) || c == u'\r' || c == u'\n') {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < english.size() && english.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, english.at(++i));
+        out += QStringLiteral("<U+%1>").arg(
+            QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return out;
+}
+
+void SystemLog::AppendLog(const LogText& given) {
+    const QString text = heldText(given);
     softLimit_ = LimitChars;
     hardLimit_ = LimitChars;
     // The window and the command line may append at the same moment: one at a

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
@@ -35,7 +37,10 @@ public:
     // Adds one time-stamped line as the first line and rewrites the file. A
     // damaged or foreign file is kept aside first, and said once.
     // Throws FileError when the file cannot be written.
-    void AppendLog(const QString& text);
+    // A line the site's code page cannot hold is written in English.
+    void AppendLog(const LogText& line);
+    // Some line of this run was written in English for want of its letters.
+    bool keptInEnglish() const { return keptInEnglish_; }
 
     // The first append of a run counts the length it reads from the file
     // instead of 0, so it trims and warns as the window does from its second.
@@ -76,6 +81,8 @@ private:
     // words for the new log's first line, or nothing when the log is sound.
     std::optional<QString> keepDamaged();
     qsizetype logLength_ = 0;
+    bool keptInEnglish_ = false;
+    QString heldText(const LogText& line);
     qsizetype softLimit_ = LimitChars;
     qsizetype hardLimit_ = LimitChars;
     bool approaching_ = false;

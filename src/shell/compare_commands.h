@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "image_comparison.h"
 #include "transfer_engine.h"
 
@@ -27,7 +29,7 @@ public:
         TransferEngine& engine;       // the window's engine, deleted after these commands
         CompareWindow& window;        // a child of the main window, deleted after these commands
         QWidget* dialogParent;        // the main window
-        std::function<void(const QString&)> appendLog;
+        std::function<void(const LogText&)> appendLog;
         std::function<FileCommands&()> files; // told the folders the window keeps
         // Ends a cell edit and brings the settings page into the image; false when it cannot.
         std::function<bool()> commitPage;

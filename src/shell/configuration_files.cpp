@@ -21,7 +21,7 @@
 #include <algorithm>
 
 ConfigurationFiles::ConfigurationFiles(const MessageTable& messages, MessagePresenter& presenter,
-                                       const FileKey& fileKey, std::function<void(const QString&)> appendLog)
+                                       const FileKey& fileKey, std::function<void(const LogText&)> appendLog)
     : messages_(messages), presenter_(presenter), fileKey_(fileKey), appendLog_(std::move(appendLog)) {}
 
 ConfigurationFiles::ReadResult ConfigurationFiles::read(const QString& fileName,
@@ -49,11 +49,11 @@ void ConfigurationFiles::write(const QString& fileName, const ControllerImage& i
 }
 
 QString ConfigurationFiles::logLine(int message, const QString& fileName) const {
-    QString line = messages_.MessageText(message).replace(QStringLiteral("%s"), fileName);
+    LogText line = messages_.logText(message, {fileName});
     if (fileKey_.isProtected)
-        line = messages_.MessageText(Msg::PasswordProtected) + u' ' + line;
+        line = messages_.logText(Msg::PasswordProtected) + u' ' + line;
     appendLog_(line);
-    return line;
+    return line.text;
 }
 
 std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& read, int keep,
@@ -102,10 +102,10 @@ QString ConfigurationFiles::exportUsers(const QString& fileName, const Controlle
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw FileError(messages_.MessageText(Msg::ExportFailed,
                                               {fileName + QStringLiteral(" - ") + file.errorString()}));
-    const QString line =
-        messages_.MessageText(Msg::UsersExported, {fileName, QString::number(csv.count('\n') - 1)});
+    const LogText line =
+        messages_.logText(Msg::UsersExported, {fileName, QString::number(csv.count('\n') - 1)});
     appendLog_(line);
-    return line;
+    return line.text;
 }
 
 std::optional<QString> ConfigurationFiles::importUsers(const QString& fileName, ControllerImage& image,
@@ -121,7 +121,7 @@ std::optional<QString> ConfigurationFiles::importUsers(const QString& fileName, 
     if (!errors.isEmpty())
         return std::nullopt;
     image = result.image;
-    const QString line = messages_.MessageText(Msg::UsersImported, {fileName, QString::number(result.rows)});
+    const LogText line = messages_.logText(Msg::UsersImported, {fileName, QString::number(result.rows)});
     appendLog_(line);
-    return line;
+    return line.text;
 }

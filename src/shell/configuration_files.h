@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,7 +20,7 @@ struct FileKey;
 class ConfigurationFiles {
 public:
     ConfigurationFiles(const MessageTable& messages, MessagePresenter& presenter, const FileKey& fileKey,
-                       std::function<void(const QString&)> appendLog);
+                       std::function<void(const LogText&)> appendLog);
 
     // The folder that holds the Config folder, with a trailing '/'.
     QString programFolder;
@@ -58,5 +60,5 @@ private:
     const MessageTable& messages_; // the program's or site's, made before this object's owner
     MessagePresenter& presenter_;  // the program's or console's, made before this object's owner
     const FileKey& fileKey_;       // the login session's key or the window's own, both destroyed after
-    std::function<void(const QString&)> appendLog_;
+    std::function<void(const LogText&)> appendLog_;
 };

@@ -14,7 +14,7 @@
 #include <QFileInfo>
 
 FileCommands::FileCommands(const MessageTable& messages, MessagePresenter& presenter, ControllerImage& image,
-                           const FileKey& fileKey, std::function<void(const QString&)> appendLog)
+                           const FileKey& fileKey, std::function<void(const LogText&)> appendLog)
     : messages_(messages), presenter_(presenter), image_(image),
       disk_(messages, presenter, fileKey, std::move(appendLog)) {}
 

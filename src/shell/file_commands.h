@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "configuration_files.h"
 
 #include <QString>
@@ -20,7 +22,7 @@ struct FileKey;
 class FileCommands {
 public:
     FileCommands(const MessageTable& messages, MessagePresenter& presenter, ControllerImage& image,
-                 const FileKey& fileKey, std::function<void(const QString&)> appendLog);
+                 const FileKey& fileKey, std::function<void(const LogText&)> appendLog);
 
     // The folder that holds the Config folder, with a trailing '/'.
     QString programFolder;

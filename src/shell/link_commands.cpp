@@ -7,7 +7,7 @@
 
 LinkCommands::LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store,
                            const MessageTable& messages, MessagePresenter& presenter,
-                           std::function<void(const QString&)> appendLog, QObject* parent)
+                           std::function<void(const LogText&)> appendLog, QObject* parent)
     : QObject(parent), port_(port), engine_(engine), store_(store), messages_(messages),
       presenter_(presenter), appendLog_(std::move(appendLog)) {
     connect(&port_, &LinkPort::sent, this, [this] {

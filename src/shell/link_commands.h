@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "link_port.h"
 #include "link_settings.h"
 
@@ -19,7 +21,7 @@ class LinkCommands : public QObject {
 public:
     // `appendLog` records a port this user may not open or another program holds.
     LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store, const MessageTable& messages,
-                 MessagePresenter& presenter, std::function<void(const QString&)> appendLog,
+                 MessagePresenter& presenter, std::function<void(const LogText&)> appendLog,
                  QObject* parent = nullptr);
 
     LinkSettings settings;
@@ -50,7 +52,7 @@ private:
     QSettings& store_;             // the program's link settings, made before the window
     const MessageTable& messages_; // the program's table, made before the window
     MessagePresenter& presenter_;  // the program's message box, made before the window
-    std::function<void(const QString&)> appendLog_;
+    std::function<void(const LogText&)> appendLog_;
     int pollTimer_ = -1;
     bool monitoring_ = false;
 };

@@ -662,7 +662,7 @@ void MainWindow::btnSaveClick() {
         if (!saved)
             return;
         if (incomplete)
-            appendLog_(messages_.MessageText(Msg::SavedIncomplete, {saved->fileName, rows}));
+            appendLog_(messages_.logText(Msg::SavedIncomplete, {saved->fileName, rows}));
         LastConfigFolder->setText(files_->lastFolder);
         StatusBar->setPanelText(2, saved->line);
         setCurrentFile(saved->fileName);
@@ -702,7 +702,7 @@ void MainWindow::ChangeLogin1Click() {
         return;
     if (drop)
         btnNewClick();
-    appendLog_(u'[' + *caption + QStringLiteral("] ") + messages_.MessageText(Msg::LoggedIn));
+    appendLog_(LogText(u'[' + *caption + QStringLiteral("] ")) + messages_.logText(Msg::LoggedIn));
     applyMarkers();
     pnlLoggedIn->setCaption(*caption);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "config_file.h"
 #include "controller_image.h"
 #include "image_comparison.h"
@@ -84,7 +86,7 @@ public:
         LinkPort& comPort;
         const Permissions& permissions;
         QSettings& linkStore;                          // the per-user link settings
-        std::function<void(const QString&)> appendLog; // one line to the system log
+        std::function<void(const LogText&)> appendLog; // one line to the system log
         FileKey* fileKey = nullptr; // the operators' key; the window keeps its own when none is given
         ProgramPaths paths{};       // the program folder holds the Config folder and DEBUG.LOG
         const LoginList* logins =
@@ -108,6 +110,9 @@ public:
     void finishCellEdit();
     // Column widths that show every heading in the language in use.
     void fitUsersColumns();
+    // Texts that come from the message table rather than a stored caption:
+    // after every change of language.
+    void showLanguageTexts();
     // Shows the slots the find box and "Used slots only" ask for.
     void applyUsersFilter();
     // The rows the users table shows while a filter is on; nothing without one.
@@ -416,7 +421,7 @@ private:
     bool factoryWarningShown_ = false;
     const LoginList* logins_; // the login session's, or none
     QSettings& linkStore_;
-    std::function<void(const QString&)> appendLog_;
+    std::function<void(const LogText&)> appendLog_;
     TransferEngine* engine_ = nullptr;
     LinkCommands* links_ = nullptr;
     int hintHidePause_ = 0;

@@ -235,7 +235,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
         if (QFileInfo(TextStore::resolve(store->programFolder(), file)).isFile())
             store->setFileName(file);
     dmod_->restoreTextStates();
-    fitUsersColumns(); // the headings of the start language
+    showLanguageTexts(); // the headings of the start language
     qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
            frmLanguage->CurrentLcid);
     update();
@@ -283,11 +283,18 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
         close();
         return false;
     }
-    appendLog_(*tag + u' ' + messages_.MessageText(Msg::LoggedIn));
+    appendLog_(LogText(*tag + u' ') + messages_.logText(Msg::LoggedIn));
     qCInfo(lcStartup, "FormShow: %s logged in", qUtf8Printable(*tag));
     QApplication::restoreOverrideCursor();
     startSession(*tag);
     return true;
+}
+
+void MainWindow::showLanguageTexts() {
+    usersModel_->refresh(); // headings and device types in the new language
+    fitUsersColumns();
+    frmCompare->applyTexts();
+    lblTracing->setText(messages_.MessageText(Msg::TracingWord));
 }
 
 void MainWindow::Language1Click(TMenuItem* item) {
@@ -295,9 +302,7 @@ void MainWindow::Language1Click(TMenuItem* item) {
         return;
     frmLanguage->ChangeLanguage(item->Tag);
     printComps->restore();
-    usersModel_->refresh(); // headings and device types in the new language
-    fitUsersColumns();
-    frmCompare->applyTexts();
+    showLanguageTexts();
     QCoreApplication::processEvents();
     update();
     Page->update();
@@ -329,7 +334,7 @@ void MainWindow::btnExitClick() {
         dmod_->printTexts.setFileName(frmLanguage->PrintLanguageFile);
         QCoreApplication::processEvents();
         frmLanguage->SaveTextStates();
-        appendLog_(messages_.MessageText(Msg::TranslationUpdated));
+        appendLog_(messages_.logText(Msg::TranslationUpdated));
     }
     edtINIFile->setText(frmLanguage->CaptionsLanguageFile);
     edtHINTFile->setText(frmLanguage->HintsLanguageFile);

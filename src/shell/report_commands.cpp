@@ -106,8 +106,8 @@ void ReportCommands::printReport() {
                                     MessagePresenter::StyleWarning);
         return;
     }
-    const QString line = text(
+    const LogText line = c_.messages.logText(
         Msg::ReportPrinted, {c_.fileName && !c_.fileName().isEmpty() ? c_.fileName() : text(Msg::Untitled)});
     c_.appendLog(line);
-    c_.setStatus(line);
+    c_.setStatus(line.text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "image_comparison.h"
 
 #include <QList>
@@ -35,7 +37,7 @@ public:
         // Ends a cell edit and brings the settings page into the image; false when it cannot.
         std::function<bool()> commitPage;
         std::function<bool(QPrinter&)> runPrintDialog;
-        std::function<void(const QString&)> appendLog;
+        std::function<void(const LogText&)> appendLog;
         std::function<void(const QString&)> setStatus;
     };
 

@@ -32,7 +32,7 @@ SiteParts SiteParts::make(const QString& programFolder, const QString& programNa
 
 void SiteParts::openStore(SiteStore& store, LoginSession& session, TextStores& texts,
                           const MessageTable& messages,
-                          const std::function<void(const QString&)>& appendLog) {
+                          const std::function<void(const LogText&)>& appendLog) {
     try {
         store.OpenSiteStore(appendLog, session.fileKey);
     } catch (const DamagedSiteStore& e) {
@@ -53,5 +53,5 @@ void SiteParts::openStore(SiteStore& store, LoginSession& session, TextStores& t
             messages.MessageText(Msg::SiteStoreDamaged, {e.fileName(), messages.MessageText(why)}));
     }
     SiteSetup::dropSystemPassword(texts.siteSettings, store.madeDefaults(),
-                                  [&](bool used) { appendLog(messages.MessageText(used ? 338 : 483)); });
+                                  [&](bool used) { appendLog(messages.logText(used ? 338 : 483)); });
 }

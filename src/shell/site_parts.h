@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "login_list.h"
 
 #include <QString>
@@ -30,5 +32,5 @@ struct SiteParts {
     // Opens the store (made with the default logins when it is new), then takes a
     // system password out of the site settings, saying whether it was used.
     static void openStore(SiteStore& store, LoginSession& session, TextStores& texts,
-                          const MessageTable& messages, const std::function<void(const QString&)>& appendLog);
+                          const MessageTable& messages, const std::function<void(const LogText&)>& appendLog);
 };

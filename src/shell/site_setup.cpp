@@ -48,7 +48,7 @@ void SiteSetup::dropSystemPassword(TextStore& regFile, bool used,
 QString SiteSetup::factoryPasswordWarning(TextStore& regFile, const LoginList& logins,
                                           const QString& systemName, const QString& loggedIn,
                                           const MessageTable& messages,
-                                          const std::function<void(const QString&)>& appendLog) {
+                                          const std::function<void(const LogText&)>& appendLog) {
     if (loggedIn.compare(systemName, Qt::CaseInsensitive) != 0 || !logins.hasFactoryPassword(systemName))
         return {};
     const QString warning = messages.MessageText(Msg::FactoryPassword, {systemName});

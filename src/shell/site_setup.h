@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include "login_list.h"
 
 #include <QString>
@@ -34,5 +36,5 @@ public:
     static QString factoryPasswordWarning(TextStore& regFile, const LoginList& logins,
                                           const QString& systemName, const QString& loggedIn,
                                           const MessageTable& messages,
-                                          const std::function<void(const QString&)>& appendLog);
+                                          const std::function<void(const LogText&)>& appendLog);
 };

@@ -51,7 +51,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     AnsiCodec::setSiteCodePage(SiteSetup::codePage(dmod.siteSettings));
     messageBox = std::make_unique<ProgramMessageBox>(messages);
     presenter = options.presenter ? options.presenter : messageBox.get();
-    const auto appendLog = [this](const QString& line) { this->appendLog(line); };
+    const auto appendLog = [this](const LogText& line) { this->appendLog(line); };
 
     QSettings* linkStore = options.linkStore;
     if (!linkStore) {
@@ -301,8 +301,8 @@ void Vx3Program::bindTexts() {
     };
 }
 
-void Vx3Program::appendLog(const QString& line) {
-    qCInfo(lcStartup, "log: %s", qUtf8Printable(line));
+void Vx3Program::appendLog(const LogText& line) {
+    qCInfo(lcStartup, "log: %s", qUtf8Printable(line.text));
     systemLog->AppendLog(line);
 }
 
@@ -313,7 +313,7 @@ bool Vx3Program::start() {
     steps.OpenSiteStore = [this] {
         try {
             SiteParts::openStore(*siteStore, *session, dmod, messages,
-                                 [this](const QString& line) { appendLog(line); });
+                                 [this](const LogText& line) { appendLog(line); });
         } catch (const AppError& e) {
             // A store nobody can log in with ends the start, said in the program's own box;
             // the start-up window, which stays on top, gives way to it.
@@ -368,6 +368,7 @@ void Vx3Program::bindTranslationTools() {
         main->btnStart->setText(messages.MessageText(modem ? 17 : 15));
         main->btnStop->setText(messages.MessageText(modem ? 18 : 16));
     };
+    frmNewText->showLanguageTexts = [main] { main->showLanguageTexts(); };
     frmNewText->runPrintStrings = [this] { APrint->exec(); };
     frmNewText->runMainMenu = [this] { frmMenuText->exec(); };
     frmNewText->WalkRadioGroups = [this](QWidget* form) { frmRadioGroup->WalkRadioGroups(form); };

@@ -49,7 +49,7 @@ public:
     // Shows the main window and runs its first-show steps; false when the program is to end.
     bool start();
     // One line to the system log.
-    void appendLog(const QString& line);
+    void appendLog(const LogText& line);
 
     TextStores dmod;
     MessageTable messages;

@@ -1,6 +1,31 @@
 #include "ansi_codec.h"
 
+#include <QMap>
+#include <QProcess>
 #include <QTest>
+
+namespace {
+// The standard table of a code page as Python's codecs define it: byte -> character
+// for the upper 128 positions it defines.
+QMap<int, char16_t> standardTable(int codePage) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys\n"
+                                                       "for b in range(128, 256):\n"
+                                                       "    try: print(b, ord(bytes([b]).decode('cp%1')))\n"
+                                                       "    except UnicodeDecodeError: pass\n")
+                                            .arg(codePage)});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {};
+    QMap<int, char16_t> table;
+    for (const QByteArray& line : python.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            table.insert(parts[0].toInt(), char16_t(parts[1].toInt()));
+    }
+    return table;
+}
+} // namespace
 
 class TestAnsiCodec : public QObject {
     Q_OBJECT
@@ -33,6 +58,43 @@ private slots:
         for (int cp : {1252, 1253, 1255, 1251, 874, 1256}) {
             const AnsiCodec codec(cp);
             QCOMPARE(codec.encode(codec.decode(all)), all);
+        }
+    }
+
+    // Each code page a site can choose holds exactly the characters of its
+    // standard table: no letter is stored at a position the table leaves
+    // undefined, where no other reader could decode it.
+    void everyCodePageHoldsExactlyItsStandardTable() {
+        const QList<int> pages = AnsiCodec::siteCodePages();
+        QVERIFY(pages.contains(1252) && pages.contains(874) && pages.contains(1255));
+        for (int cp : pages) {
+            const QMap<int, char16_t> standard = standardTable(cp);
+            QCOMPARE(standard.size() > 0, true);
+            const AnsiCodec codec(cp);
+            for (int b = 0x80; b <= 0xFF; ++b) {
+                const QByteArray byte(1, char(b));
+                const QString read = codec.decode(byte);
+                const auto defined = standard.constFind(b);
+                if (defined != standard.cend()) {
+                    QCOMPARE(read, QString(QChar(*defined)));
+                    QVERIFY2(codec.canEncode(read.at(0)),
+                             qPrintable(QString("cp%1 %2").arg(cp).arg(b, 0, 16)));
+                } else {
+                    QVERIFY2(!codec.canEncode(read.at(0)),
+                             qPrintable(QString("cp%1 %2").arg(cp).arg(b, 0, 16)));
+                }
+                QCOMPARE(codec.encode(read), byte);
+            }
+            // No other character is taken for a byte: one that the code page accepts
+            // is the standard table's character at the byte it is written as.
+            for (int u = 0x80; u <= 0xFFFF; ++u) {
+                const QChar c{static_cast<char16_t>(u)};
+                if (!codec.canEncode(c))
+                    continue;
+                const int b = static_cast<unsigned char>(codec.encode(QString(c)).at(0));
+                QVERIFY2(b < 0x80 || standard.value(b) == u,
+                         qPrintable(QString("cp%1 takes U+%2 as %3").arg(cp).arg(u, 4, 16).arg(b, 0, 16)));
+            }
         }
     }
 

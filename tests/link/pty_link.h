@@ -67,7 +67,7 @@ struct PtyLink {
             return false;
         }
         engine = std::make_unique<TransferEngine>(image, messages, yes,
-                                                  [this](const QString& line) { logged << line; });
+                                                  [this](const LogText& line) { logged << line.text; });
         controls.attach(*engine);
         engine->setPort(port.get(), port->addTimerTrigger());
         QObject::connect(port.get(), &LinkPort::triggerTimer, engine.get(), &TransferEngine::pollTimerFired);

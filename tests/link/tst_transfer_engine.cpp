@@ -69,7 +69,7 @@ class TestTransferEngine : public QObject {
         sim_ = ControllerSimulator(7);
         sim_.recordFrames = true;
         engine_ = std::make_unique<TransferEngine>(image_, messages_, presenter_,
-                                                   [this](const QString& line) { logged_ << line; });
+                                                   [this](const LogText& line) { logged_ << line.text; });
         controls_.attach(*engine_);
         engine_->setPort(&port_, port_.addTimerTrigger());
         QObject::disconnect(&port_, nullptr, nullptr, nullptr);

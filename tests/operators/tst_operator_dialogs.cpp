@@ -63,14 +63,14 @@ class TestOperatorDialogs : public QObject {
         d->setMarkerFolder(dir_.path());
         d->systemMessage = [this](const QString& text, const QString&) { systemMessages_ << text; };
         d->applyRights = [this] { ++permissionsApplied_; };
-        d->AppendLog = [this](const QString& line) { logged_ << line; };
+        d->AppendLog = [this](const LogText& line) { logged_ << line.text; };
         return d;
     }
 
     std::unique_ptr<PasswordManager> manager() {
         auto d = std::make_unique<PasswordManager>(*session_, messages_, boxes_, system_.name);
         d->WriteLogins = [this] { ++writes_; };
-        d->AppendLog = [this](const QString& line) { logged_ << line; };
+        d->AppendLog = [this](const LogText& line) { logged_ << line.text; };
         d->askSystem = [](const QString&, const QString&) { return true; };
         return d;
     }

@@ -47,7 +47,7 @@ private slots:
         key_ = FileKey();
         image_ = ControllerImage();
         files_ = std::make_unique<FileCommands>(messages_, boxes_, image_, key_,
-                                                [this](const QString& line) { logged_ << line; });
+                                                [this](const LogText& line) { logged_ << line.text; });
         files_->programFolder = folder();
     }
 

@@ -35,10 +35,10 @@ private slots:
         boxes_ = RecordingPresenter();
         port_.opened = false;
         port_.available = {1, 3};
-        engine_ = std::make_unique<TransferEngine>(image_, messages_, boxes_, [](const QString&) {});
+        engine_ = std::make_unique<TransferEngine>(image_, messages_, boxes_, [](const LogText&) {});
         logged_.clear();
         link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_,
-                                               [this](const QString& line) { logged_ << line; });
+                                               [this](const LogText& line) { logged_ << line.text; });
     }
 
     // The stored port opens at 38400 whatever rate was remembered, and the engine can start on it.
@@ -78,7 +78,7 @@ private slots:
         table.setDevicePath(4, server.devicePath());
         SerialPortAdapter serial(table);
         LinkCommands link(serial, *engine_, *store_, messages_, boxes_,
-                          [this](const QString& line) { logged_ << line; });
+                          [this](const LogText& line) { logged_ << line.text; });
         store_->setValue(QStringLiteral("PortID"), 4);
         link.load();
         PortLock other;

@@ -470,7 +470,7 @@ private slots:
         session.setCurrent(1);
         store_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("Port.ini")), QSettings::IniFormat);
         MainWindow form(
-            {messages_, answers_, port_, session, *store_, [](const QString&) {}, &session.fileKey});
+            {messages_, answers_, port_, session, *store_, [](const LogText&) {}, &session.fileKey});
         LoginDialog login(session, messages_, &form);
         login.setMarkerFolder(dir_.path());
         PasswordManager passwords(session, messages_, answers_, SystemLoginSettings().name, &form);

@@ -2,9 +2,12 @@
 #include "../support/menu_click.h"
 #include "about_box.h"
 #include "buffered_cell_editor.h"
+#include "change_text_dialog.h"
+#include "log_window.h"
 #include "program_fixture.h"
 #include "raw_deflate.h"
 #include "system_log.h"
+#include "tbitbtn.h"
 #include "tedit.h"
 #include "tlabel.h"
 #include "tovctable.h"
@@ -92,6 +95,19 @@ private slots:
         QTest::newRow("Hebrew, from the locale") << ""
                                                  << "he_IL.UTF-8" << 1255 << QStringLiteral(u"שער ראשי 2")
                                                  << QStringLiteral(u"אתר") << QStringLiteral(u"Ж");
+        // Letters at positions that the standard table leaves undefined: no other
+        // reader could decode them.
+        QTest::newRow("Hebrew refuses a letter at an undefined position")
+            << "1255"
+            << "en_GB.UTF-8" << 1255 << QStringLiteral(u"שער") << QStringLiteral(u"אתר")
+            << QStringLiteral(u"ü");
+        QTest::newRow("Greek refuses y with diaeresis") << "1253"
+                                                        << "en_GB.UTF-8" << 1253 << QStringLiteral(u"Πύλη Α")
+                                                        << QStringLiteral(u"Κτίριο") << QStringLiteral(u"ÿ");
+        QTest::newRow("Thai refuses capital U with diaeresis")
+            << "874"
+            << "en_GB.UTF-8" << 874 << QStringLiteral(u"ประตู 1") << QStringLiteral(u"อาคาร")
+            << QStringLiteral(u"Ü");
         QTest::newRow("a setting that is no code page falls back to the locale")
             << "65001"
             << "ru_RU.UTF-8" << 1251 << QStringLiteral(u"Склад") << QStringLiteral(u"Склад")
@@ -153,6 +169,56 @@ private slots:
         QVERIFY(exported.contains(codec.encode(fileName + QStringLiteral(".CYV"))));
         QVERIFY(!exported.contains("??"));
         QVERIFY(program_->systemLog->lines().join(u'\n').contains(fileName));
+    }
+
+    // A language whose texts the site's code page cannot hold: its log lines are
+    // written in English, never as "?", and the log window says so.
+    void logLinesKeepTheirTextInEveryLanguage_data() {
+        QTest::addColumn<int>("lcid");
+        QTest::newRow("Hebrew") << 1037;
+        QTest::newRow("Russian") << 1049;
+    }
+    void logLinesKeepTheirTextInEveryLanguage() {
+        QFETCH(int, lcid);
+        qputenv("LC_ALL", "en_GB.UTF-8");
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        QCOMPARE(AnsiCodec::site().codePage(), 1252);
+        QVERIFY(chooseFromMenu(main()->menuBar(), languageItem(lcid)));
+
+        const QString file = path(QStringLiteral("Config/site.CYV"));
+        answerFileDialog(file);
+        QTest::mouseClick(main()->btnSave, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(file));
+
+        // A translated caption, so the exit writes the translation back and logs it.
+        ChangeTextDialog* d = program_->frmNewText;
+        whenVisible(d, [d] {
+            d->edtNewText->setText(d->edtNewText->text() + QStringLiteral("!"));
+            d->btnOK->click();
+        });
+        QTest::mousePress(main()->btnSave, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
+        QTest::mouseRelease(main()->btnSave, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
+
+        QString noted;
+        LogWindow* log = program_->frmLog;
+        whenVisible(log, [log, &noted] {
+            noted = log->StatusBar->panelText(1);
+            log->btnClose->click();
+        });
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ViewSystemLog));
+        QVERIFY(!noted.isEmpty());
+        QCOMPARE(noted, program_->messages.MessageText(570, {QStringLiteral("1252")}));
+
+        QVERIFY(chooseFromMenu(main()->menuBar(), main()->Exit1));
+        program_.reset();
+        const QByteArray logText =
+            RawDeflate::inflate(readAll(path(QStringLiteral("VX3.LOG"))), 1 << 24).data;
+        QVERIFY2(logText.contains("Configuration File (" + QFile::encodeName(file) + ") Saved") ||
+                     logText.contains("Configuration File (site.CYV) Saved"),
+                 logText.constData());
+        QVERIFY2(logText.contains(" - Translation Updated\r\n"), logText.constData());
+        QVERIFY2(!logText.contains('?'), logText.constData());
     }
 
     // Login names and passwords are 8-bit text too: a character the code page

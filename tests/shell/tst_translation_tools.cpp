@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStyle>
@@ -297,6 +298,20 @@ private slots:
         QCOMPARE(program_->mainForm->btnExit->text(), QStringLiteral("Beenden"));
     }
 
+    // The lines one text has and the other lacks, for a failure message.
+    static QString lineChanges(const QByteArray& was, const QByteArray& is) {
+        const QList<QByteArray> before = was.split('\n');
+        const QList<QByteArray> now = is.split('\n');
+        QByteArrayList differing;
+        for (const QByteArray& line : now)
+            if (!before.contains(line))
+                differing << "+ " + line;
+        for (const QByteArray& line : before)
+            if (!now.contains(line))
+                differing << "- " + line;
+        return QString::fromLatin1(differing.join(" | ").left(600));
+    }
+
     // Chooses a language in the dialog's list with the arrow keys, as a person can.
     static void pickLanguage(ChangeTextDialog* d, const QString& entry) {
         const int target = d->cmbLanguage->findText(entry);
@@ -341,6 +356,54 @@ private slots:
                           QStringLiteral("Item27")),
                  fileText(QStringLiteral(VX3_LANG_DIR "/DEU.INI"), QStringLiteral("TUtility.MsgList.Items"),
                           QStringLiteral("Item27")));
+    }
+
+    // A language picked in Change Text and then cancelled changes no file, not
+    // even at exit: neither the language in use nor the one picked, and a new
+    // language's files made for the pick go again.
+    void aCancelledPickChangesNoFile_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("a language with files") << "[1036] FRA - French (Standard)"
+                                               << "FRA";
+        QTest::newRow("a new language") << "[1040] ITA - Italian (Standard)"
+                                        << "ITA";
+    }
+    void aCancelledPickChangesNoFile() {
+        QFETCH(QString, entry);
+        QFETCH(QString, code);
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        MainWindow* m = program_->mainForm.get();
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
+        const QDir folder(path(QString()));
+        const QStringList languageFiles = {QStringLiteral("[A-Z][A-Z][A-Z].INI"),
+                                           QStringLiteral("[A-Z][A-Z][A-Z]-[HP].INI")};
+        QMap<QString, QByteArray> before;
+        for (const QString& name : folder.entryList(languageFiles, QDir::Files))
+            before.insert(name, readAll(path(name)));
+        QVERIFY(before.contains(QStringLiteral("DEU.INI")));
+
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+            pickLanguage(d, entry);
+            d->btnCancel->click();
+        });
+        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QVERIFY(!languageItem(1040));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        program_.reset();
+
+        QMap<QString, QByteArray> after;
+        for (const QString& name : folder.entryList(languageFiles, QDir::Files))
+            after.insert(name, readAll(path(name)));
+        QCOMPARE(after.keys().join(u' '), before.keys().join(u' '));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(" changed: ") +
+                                lineChanges(it.value(), after.value(it.key()))));
+        QCOMPARE(fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("TfrmNewText"),
+                          QStringLiteral("btnSelect.Caption")),
+                 QStringLiteral(u"Auswählen"));
     }
 
     // After a language is picked and selected, every window and the message table
@@ -482,17 +545,10 @@ private slots:
         QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
         program_.reset();
         for (const QString& name : names) {
-            const QList<QByteArray> now = readAll(path(name)).split('\n');
-            const QList<QByteArray> before = readAll(shipped.filePath(name)).split('\n');
-            QByteArrayList differing;
-            for (const QByteArray& line : now)
-                if (!before.contains(line))
-                    differing << "+ " + line;
-            for (const QByteArray& line : before)
-                if (!now.contains(line))
-                    differing << "- " + line;
-            QVERIFY2(now == before, qPrintable(name + QStringLiteral(" changed: ") +
-                                               QString::fromLatin1(differing.join(" | ").left(600))));
+            const QByteArray now = readAll(path(name));
+            const QByteArray before = readAll(shipped.filePath(name));
+            QVERIFY2(now == before,
+                     qPrintable(name + QStringLiteral(" changed: ") + lineChanges(before, now)));
         }
     }
 
@@ -528,21 +584,48 @@ private slots:
     void tableHeadingsDeviceTypesAndMenusAreTranslated_data() {
         QTest::addColumn<int>("lcid");
         QTest::addColumn<QString>("code");
-        QTest::newRow("German") << 1031 << "DEU";
-        QTest::newRow("French") << 1036 << "FRA";
-        QTest::newRow("Russian") << 1049 << "RUS";
-        QTest::newRow("Hebrew") << 1037 << "HEB";
+        QTest::addColumn<QString>("changeTextEntry"); // empty: picked from the Language menu
+        QTest::newRow("German") << 1031 << "DEU"
+                                << "";
+        QTest::newRow("French") << 1036 << "FRA"
+                                << "";
+        QTest::newRow("Russian") << 1049 << "RUS"
+                                 << "";
+        QTest::newRow("Hebrew") << 1037 << "HEB"
+                                << "";
+        QTest::newRow("German, picked in Change Text") << 1031 << "DEU"
+                                                       << "[1031] DEU - German Standard";
     }
     void tableHeadingsDeviceTypesAndMenusAreTranslated() {
         QFETCH(int, lcid);
         QFETCH(QString, code);
+        QFETCH(QString, changeTextEntry);
         shipLanguages();
+        writeAll(path(QStringLiteral("trace")), "");
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         auto row = m->image().row(0);
         row[ControllerImage::DeviceValid] = ControllerImage::ValidMarker;
         row[ControllerImage::DeviceType] = ControllerImage::DeviceAccessTag;
-        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+        if (changeTextEntry.isEmpty()) {
+            QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+        } else {
+            translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+                pickLanguage(d, changeTextEntry);
+                d->btnSelect->click();
+            });
+            QCOMPARE(program_->frmLanguage->CurrentLcid, lcid);
+        }
+        QVERIFY(m->lblTracing->isVisible());
+        // The heading row as drawn: each column wide enough for its heading in this language.
+        QHeaderView* header = m->DeviceTable->horizontalHeader();
+        for (int c = 0; c < UsersTableModel::ColumnCount; ++c) {
+            const QString heading = m->usersModel()->headerData(c, Qt::Horizontal).toString();
+            QFont bold = header->font();
+            bold.setBold(true);
+            QVERIFY2(header->sectionSize(c) >= QFontMetrics(bold).horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
         const QString file = path(code + QStringLiteral(".INI"));
         const auto message = [&](int n) {
             return fileText(file, QStringLiteral("TUtility.MsgList.Items"), QStringLiteral("Item%1").arg(n));
@@ -557,6 +640,7 @@ private slots:
              "Access Tag"},
             {m->Exit1->text(), fileText(file, section, QStringLiteral("Exit1.Caption")), "E&xit"},
             {m->N3Seconds->text(), fileText(file, section, QStringLiteral("N3Seconds.Caption")), "3 Seconds"},
+            {m->lblTracing->text(), message(571), "Tracing"},
         };
         for (const auto& t : texts) {
             QCOMPARE(t.shown, t.expected);

@@ -62,7 +62,7 @@ struct MainWindowFixture {
         paths.ProgramFolder = programFolder.isEmpty() ? dir.path() + u'/' : programFolder;
         form = std::make_unique<MainWindow>(
             MainWindow::Services{messages, answers, port, permissions, *store,
-                                 [this](const QString& line) { logged << line; }, nullptr, paths});
+                                 [this](const LogText& line) { logged << line.text; }, nullptr, paths});
         form->showStandardError = [this](const QString& text) {
             answers.texts << QStringLiteral("ERROR ") + text;
             answers.shown << QStringLiteral("ERROR ") + text;

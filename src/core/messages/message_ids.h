@@ -163,6 +163,8 @@ enum : int {
     DeviceGoneGaveUp = 567,
     BadDeviceWait = 568,
     DeviceWaitOptionHelp = 569,
+    LogKeptInEnglish = 570,
+    TracingWord = 571,
     CancelWord = 143,
     ThisImageWord = 378,
 };

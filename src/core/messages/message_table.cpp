@@ -13,7 +13,16 @@ QString MessageTable::MessageText(int number) const {
 }
 
 QString MessageTable::MessageText(int number, const QStringList& args) const {
-    const QString text = MessageText(number);
+    return fill(MessageText(number), args);
+}
+
+LogText MessageTable::logText(int number, const QStringList& args) const {
+    const QString shown = MessageText(number, args);
+    const QStringList& english = builtinTexts();
+    return {shown, number < english.size() ? fill(english.at(number), args) : shown};
+}
+
+QString MessageTable::fill(const QString& text, const QStringList& args) {
     QString out;
     qsizetype next = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include <QStringList>
 #include <stdexcept>
 
@@ -16,7 +18,7 @@ private:
 // The numbered, translatable texts every run-time message comes from.
 class MessageTable {
 public:
-    static constexpr int BuiltinCount = 570;
+    static constexpr int BuiltinCount = 572;
 
     MessageTable();
 
@@ -24,6 +26,9 @@ public:
     QString MessageText(int number) const;
     // Row `number` with its %s and %d places filled in order.
     QString MessageText(int number, const QStringList& args) const;
+
+    // The same row for the system log: as shown, and as the English table has it.
+    LogText logText(int number, const QStringList& args = {}) const;
 
     const QStringList& items() const { return texts_; }
     // A restored or edited table replaces the whole list.
@@ -33,4 +38,5 @@ public:
 
 private:
     QStringList texts_;
+    static QString fill(const QString& text, const QStringList& args);
 };

@@ -612,6 +612,9 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("--device-wait needs a number of seconds from 1 to %s, not \"%s\""), // 568
         QStringLiteral(
             "how long a transfer waits for a serial device that went away, in seconds (60)"), // 569
+        QStringLiteral("Some lines of the system log are kept in English: code page %s cannot hold every "
+                       "text of this language."), // 570
+        QStringLiteral("Tracing"),                // 571
     };
     return texts;
 }

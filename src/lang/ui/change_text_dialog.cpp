@@ -187,8 +187,14 @@ void ChangeTextDialog::TranslateControl(QWidget* control, QWidget* form) {
     TMenuItem* languageMenu = language_.mainWindow().Language1;
     const bool menuEnabled = languageMenu && languageMenu->usable();
     languagePicked_ = false;
+    madeForPick_.clear();
     const int result = exec();
+    if (result == ResultYes) // selected: languages passed on the way there go again
+        for (const QString& code : std::as_const(madeForPick_))
+            if (code != language_.CurrentShortCode)
+                language_.ForgetLanguage(code);
     if (result == QDialog::Rejected && languagePicked_ && language_.CurrentLcid != lcidBefore) {
+        stopBlinking();
         language_.WorkingCaptionsFile = workingCaptions;
         language_.WorkingHintsFile = workingHints;
         language_.WorkingPrintFile = workingPrint;
@@ -198,12 +204,16 @@ void ChangeTextDialog::TranslateControl(QWidget* control, QWidget* form) {
         if (languageMenu)
             languageMenu->setUsable(menuEnabled);
         setEditorButtonsEnabled(true);
-        Timer1->stop();
-        btnSelect->setText(selectCaption());
+        // The caption of the language in use, as its files have it.
+        selectCaption_ = btnSelect->text();
         btnSelect->setEnabled(false);
+        for (const QString& code : std::as_const(madeForPick_))
+            language_.ForgetLanguage(code);
         language_.LanguageChanged = true; // the list shows the language in use next time
         if (RefreshStartStopCaptions)
             RefreshStartStopCaptions();
+        if (showLanguageTexts)
+            showLanguageTexts();
     }
     if (result != QDialog::Accepted)
         return;
@@ -354,6 +364,7 @@ void ChangeTextDialog::cmbLanguageChange(int index) {
     // The language already in use: nothing to switch, nothing to lock.
     if (!row || language_.CurrentLcid == row->LCID)
         return;
+    stopBlinking();
     language_.NewLanguageCreated = false;
     setEditorButtonsEnabled(false);
     languagePicked_ = true;
@@ -365,6 +376,8 @@ void ChangeTextDialog::cmbLanguageChange(int index) {
     main.edtHINTFile->setText(language_.WorkingHintsFile);
     main.edtPRINTFile->setText(language_.WorkingPrintFile);
     language_.SwitchLanguageFiles(row->LCID);
+    if (language_.NewLanguageCreated && !madeForPick_.contains(code))
+        madeForPick_ << code;
 
     // A language the menu does not list yet (new, or its file carried another
     // identifier until the header was just written) is listed before it is
@@ -389,6 +402,8 @@ void ChangeTextDialog::cmbLanguageChange(int index) {
     // would otherwise be saved over the picked language's at exit.
     dmod_.restoreTextStates();
     LoadControlText(language_.EditedControl);
+    if (showLanguageTexts)
+        showLanguageTexts();
     Timer1->start();
     btnSelect->setEnabled(true);
 }
@@ -400,9 +415,13 @@ void ChangeTextDialog::Timer1Timer() {
     btnSelect->setText(btnSelect->text().isEmpty() ? selectCaption() : QString());
 }
 
-void ChangeTextDialog::btnSelectClick() {
+void ChangeTextDialog::stopBlinking() {
     Timer1->stop();
     btnSelect->setText(selectCaption());
+}
+
+void ChangeTextDialog::btnSelectClick() {
+    stopBlinking();
     markModified();
     setEditorButtonsEnabled(true);
     done(ResultYes);

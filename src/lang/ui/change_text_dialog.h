@@ -65,6 +65,8 @@ public:
 
     // What the dialog reaches elsewhere.
     std::function<void()> RefreshStartStopCaptions;
+    // The main window's texts from the message table, after a pick or its undoing.
+    std::function<void()> showLanguageTexts;
     std::function<bool()> runInternalStrings; // true when the editor ended with OK
     std::function<void()> runPrintStrings;
     std::function<void()> runMainMenu;
@@ -79,6 +81,11 @@ private:
     void markModified();
     void setEditorButtonsEnabled(bool enabled);
     bool languagePicked_ = false;
+    // Languages whose files a pick in this showing made from English; a pick
+    // that is not selected takes them away again.
+    QStringList madeForPick_;
+    // Stops the blinking with the caption shown, so no state saves it blank.
+    void stopBlinking();
     // The Select button's caption while it blinks.
     QString selectCaption_;
     QString selectCaption() const;

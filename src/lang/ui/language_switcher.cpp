@@ -215,6 +215,18 @@ void LanguageSwitcher::ScanLanguages(const QString& programName) {
         main_.setStatusText(QString());
 }
 
+void LanguageSwitcher::ForgetLanguage(const QString& code) {
+    for (const QString& suffix : {QStringLiteral(".INI"), QStringLiteral("-H.INI"), QStringLiteral("-P.INI")})
+        QFile::remove(inCurrentDirectory(code + suffix));
+    QMenu* menu = main_.Language1->subMenu();
+    for (QAction* a : menu->actions())
+        if (a->objectName().left(3) == code) {
+            menu->removeAction(a);
+            a->deleteLater();
+            --LanguageCount;
+        }
+}
+
 void LanguageSwitcher::SelectLanguage(int32_t lcid, const QString& programName) {
     if (!programName.isEmpty()) {
         WorkingCaptionsFile = programName + QStringLiteral(".INI");

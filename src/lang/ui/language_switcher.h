@@ -47,6 +47,8 @@ public:
     void FormCreate();
 
     void ScanLanguages(const QString& programName);
+    // Takes away a language's three files and its Language menu entry.
+    void ForgetLanguage(const QString& code);
     void SelectLanguage(int32_t lcid, const QString& programName);
     void SwitchLanguageFiles(int32_t lcid);
     void ChangeLanguage(int32_t lcid);

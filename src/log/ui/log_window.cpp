@@ -57,7 +57,7 @@ LogWindow::LogWindow(SystemLog& log, const MessageTable& messages, MessagePresen
     buttons->addWidget(btnPrint);
     buttons->addWidget(btnClose);
     buttons->addStretch();
-    StatusBar = new TStatusBar(QStringLiteral("StatusBar"), this, {60});
+    StatusBar = new TStatusBar(QStringLiteral("StatusBar"), this, {60, 100});
     RichEdit = new QTextDocument(this);
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
 
@@ -90,6 +90,12 @@ void LogWindow::showEvent(QShowEvent* event) {
     log_.LoadLog(lines);
     Memo->setLines(lines);
     StatusBar->setPanelText(0, QString::number(log_.LogLength()));
+    // Lines this language cannot hold in the site's code page go in English.
+    const AnsiCodec& codec = AnsiCodec::site();
+    StatusBar->setPanelText(
+        1, codec.canEncode(messages_.items().join(QString()))
+               ? QString()
+               : messages_.MessageText(Msg::LogKeptInEnglish, {QString::number(codec.codePage())}));
     edtLogSoftLimit->setText(QString::number(log_.logSoftLimit()));
     edtLogHardLimit->setText(QString::number(log_.logHardLimit()));
     QDialog::showEvent(event);
@@ -155,10 +161,10 @@ void LogWindow::sayFileError(const QString& fileName, const QString& reason) {
                               messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
 }
 
-void LogWindow::appendLog(const QString& line) {
+void LogWindow::appendLog(const LogText& line) {
     log_.AppendLog(line);
     if (setMainStatus)
-        setMainStatus(line);
+        setMainStatus(line.text);
 }
 
 bool LogWindow::ExportLog() {
@@ -178,7 +184,7 @@ bool LogWindow::ExportLog() {
         sayFileError(fileName, file.errorString());
         return false;
     }
-    appendLog(messages_.MessageText(Msg::SystemLogExported).replace(QStringLiteral("%s"), fileName));
+    appendLog(messages_.logText(Msg::SystemLogExported, {fileName}));
     return true;
 }
 
@@ -196,9 +202,9 @@ void LogWindow::ClearLog() {
         report();
     Memo->clear();
     const QString name = loginName ? loginName().toUpper() : QString();
-    const QString line = name == systemLoginName.toUpper()
-                             ? messages_.MessageText(Msg::LogClearedBy) + QStringLiteral(" [System]")
-                             : messages_.MessageText(Msg::LogClearedBy) + QStringLiteral(" [") + name + u']';
+    const LogText line = messages_.logText(Msg::LogClearedBy) + (name == systemLoginName.toUpper()
+                                                                     ? QStringLiteral(" [System]")
+                                                                     : QStringLiteral(" [") + name + u']');
     appendLog(line);
     Memo->setLines(log_.lines());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -67,7 +69,7 @@ protected:
 private:
     // "file - reason" in a warning box.
     void sayFileError(const QString& fileName, const QString& reason);
-    void appendLog(const QString& line);
+    void appendLog(const LogText& line);
 
     SystemLog& log_;               // the program's log, made before every window
     const MessageTable& messages_; // the program's table, made before every window

@@ -248,12 +248,11 @@ void LoginDialog::fail() {
     ++failedAttempts;
     // The name tried, never the password.
     if (AppendLog)
-        AppendLog(messages_.MessageText(Msg::LoginFailed)
-                      .replace(QStringLiteral("%s"), edtLogin->text().toUpper()));
+        AppendLog(messages_.logText(Msg::LoginFailed, {edtLogin->text().toUpper()}));
     if (failedAttempts >= 3) {
         if (!changeLogin) { // at start-up the third failure ends the program: say why
             if (AppendLog)
-                AppendLog(messages_.MessageText(Msg::ThreeFailedLogins));
+                AppendLog(messages_.logText(Msg::ThreeFailedLogins));
             systemMessage(messages_.MessageText(Msg::ThreeFailedLogins),
                           messages_.MessageText(Msg::ErrorCaption));
         }

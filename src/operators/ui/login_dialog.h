@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -35,7 +37,7 @@ public:
     // On show: the stored texts and the language's font and reading order.
     std::function<void(LoginDialog*)> applyLanguage;
     // A line to the system log: each failed attempt, by the name tried.
-    std::function<void(const QString&)> AppendLog;
+    std::function<void(const LogText&)> AppendLog;
 
     bool changeLogin = false; // set by Change Login before showing the dialog
     bool found = false;

@@ -116,7 +116,7 @@ void PasswordManager::showEvent(QShowEvent* event) {
         applyLanguage(this);
     setWindowTitle(Form->text());
     applyWindowColour(this, parentWidget());
-    pendingLogLine.clear();
+    pendingLogLine = {};
     QDialog::showEvent(event);
 }
 
@@ -154,7 +154,7 @@ void PasswordManager::OpenPasswordManager(int newMode) {
         applyChanges();
     if (WriteLogins)
         WriteLogins();
-    if (!pendingLogLine.isEmpty() && AppendLog)
+    if (!pendingLogLine.text.isEmpty() && AppendLog)
         AppendLog(pendingLogLine);
 }
 
@@ -436,8 +436,8 @@ void PasswordManager::btnDeleteClick() {
     session_.removeRecord(EditedLogin);
     EditedLogin = -1;
     if (AppendLog)
-        AppendLog(messages_.MessageText(Msg::LoginDeleted).replace(QStringLiteral("%s"), name));
-    pendingLogLine.clear();
+        AppendLog(messages_.logText(Msg::LoginDeleted, {name}));
+    pendingLogLine = {};
     reject();
 }
 
@@ -466,7 +466,7 @@ void PasswordManager::applyChanges() {
     if (mode == 0) {
         if (LoginRecord* me = session_.CurrentLogin())
             me->passwordHash = PasswordHash(trimmed(edtNewPassword));
-        pendingLogLine = messages_.MessageText(Msg::LoginModified).replace(QStringLiteral("%s"), entered);
+        pendingLogLine = messages_.logText(Msg::LoginModified, {entered});
         return;
     }
     if (mode == 1) {
@@ -477,7 +477,7 @@ void PasswordManager::applyChanges() {
                 break;
             }
         if (EditedLogin >= 0) {
-            pendingLogLine = messages_.MessageText(Msg::LoginModified).replace(QStringLiteral("%s"), entered);
+            pendingLogLine = messages_.logText(Msg::LoginModified, {entered});
         } else {
             LoginRecord e;
             if (const LoginRecord* me = session_.CurrentLogin())
@@ -485,7 +485,7 @@ void PasswordManager::applyChanges() {
             e.set(29, false); // a new login never holds the encryption code
             records.push_back(e);
             EditedLogin = int(records.size()) - 1;
-            pendingLogLine = messages_.MessageText(Msg::LoginCreated).replace(QStringLiteral("%s"), entered);
+            pendingLogLine = messages_.logText(Msg::LoginCreated, {entered});
         }
         commonSteps();
         records[size_t(EditedLogin)].set(29, false);
@@ -494,5 +494,5 @@ void PasswordManager::applyChanges() {
     if (EditedLogin < 0)
         return;
     commonSteps();
-    pendingLogLine = messages_.MessageText(Msg::LoginModified).replace(QStringLiteral("%s"), entered);
+    pendingLogLine = messages_.logText(Msg::LoginModified, {entered});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_text.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -38,7 +40,7 @@ public:
     void OpenPasswordManager(int mode);
 
     std::function<void()> WriteLogins;
-    std::function<void(const QString&)> AppendLog;
+    std::function<void(const LogText&)> AppendLog;
     // On show: the stored captions and hints, the per-form texts and the language font.
     std::function<void(PasswordManager*)> applyLanguage;
     // The system's Yes/No question (Delete); true for Yes.
@@ -50,7 +52,7 @@ public:
     bool passwordsConfirmed = false;
     bool errorShown = false;
     bool overClose = false;
-    QString pendingLogLine;
+    LogText pendingLogLine;
 
     TLabel* lblLoginName;
     TEdit* edtLoginName;
