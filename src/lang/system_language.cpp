@@ -46,6 +46,28 @@ int32_t SystemLanguage::lcidFor(const QLocale& locale) {
     }
 }
 
+QLocale SystemLanguage::localeFor(int32_t lcid) {
+    using L = QLocale;
+    struct Row {
+        int primary;
+        L::Language language;
+    };
+    // The identifier's low ten bits name the language, the rest its country.
+    static const Row rows[] = {{0x01, L::Arabic},     {0x07, L::German},   {0x08, L::Greek},
+                               {0x09, L::English},    {0x0A, L::Spanish},  {0x0B, L::Finnish},
+                               {0x0C, L::French},     {0x0D, L::Hebrew},   {0x0E, L::Hungarian},
+                               {0x10, L::Italian},    {0x13, L::Dutch},    {0x15, L::Polish},
+                               {0x16, L::Portuguese}, {0x19, L::Russian},  {0x1D, L::Swedish},
+                               {0x1E, L::Thai},       {0x36, L::Afrikaans}};
+    for (const Row& r : rows)
+        if (r.primary == (lcid & 0x3FF)) {
+            if (lcid == 1046)
+                return L(L::Portuguese, L::Brazil);
+            return L(r.language);
+        }
+    return L::c();
+}
+
 int32_t SystemLanguage::systemDefault() {
     // LANGUAGE, LC_ALL, LC_MESSAGES, LANG: what the user reads messages in.
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

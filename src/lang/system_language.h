@@ -9,6 +9,9 @@
 class SystemLanguage {
 public:
     static int32_t lcidFor(const QLocale& locale);
+    // The language of an identifier, for texts that come from elsewhere (Qt's
+    // own dialogs); C for a language the table does not know.
+    static QLocale localeFor(int32_t lcid);
     // The user's locale.
     static int32_t systemDefault();
 };

@@ -32,10 +32,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMap>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -506,6 +509,92 @@ private slots:
         QCOMPARE(subFirst, m->menuBar()->actions().at(1)->menu()->actions().value(0)
                                ? m->menuBar()->actions().at(1)->menu()->actions().at(0)->text()
                                : QString());
+    }
+
+    // The system's own dialogs speak the program's language: the file dialog's
+    // labels and buttons come from Qt's translations.
+    void theFileDialogSpeaksTheLanguage_data() {
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << 1031 << QStringLiteral("Suchen in:") << QStringLiteral("Abbrechen");
+        QTest::newRow("French") << 1036 << QStringLiteral("Voir dans :") << QStringLiteral("Annuler");
+        QTest::newRow("English again") << 2057 << QStringLiteral("Look in:") << QStringLiteral("Cancel");
+    }
+    void theFileDialogSpeaksTheLanguage() {
+        QFETCH(int, lcid);
+        QFETCH(QString, lookIn);
+        QFETCH(QString, cancel);
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        MainWindow* m = program_->mainForm.get();
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1036)));
+        QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
+        QString seenLookIn, seenFileName, seenCancel;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                    poll.stop();
+                    seenLookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+                    seenFileName = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+                    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                        seenCancel = box->button(QDialogButtonBox::Cancel)->text();
+                    dialog->reject();
+                }
+        });
+        poll.start();
+        QTest::mouseClick(m->btnLoad, Qt::LeftButton);
+        QCOMPARE(seenLookIn, lookIn);
+        QVERIFY(!seenFileName.isEmpty());
+        QCOMPARE(seenCancel.remove(u'&'), cancel);
+    }
+
+    // In the main-menu editor the Language menu's entries, made at run time, are
+    // greyed and cannot be picked; every other menu's entries can.
+    void theMainMenuEditorGreysTheLanguageEntries() {
+        shipLanguages();
+        QVERIFY(startLoggedIn());
+        MainWindow* m = program_->mainForm.get();
+        MenuTextEditor* menus = program_->frmMenuText;
+        struct Seen {
+            QString top;
+            int entries = 0;
+            bool enabled = false;
+            QColor base;
+        };
+        QList<Seen> seen;
+        QString afterClick;
+        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+            whenVisible(menus, [&] {
+                for (int row = 0; row < menus->ListBox->count(); ++row) {
+                    QListWidgetItem* entry = menus->ListBox->item(row);
+                    QTest::mouseClick(menus->ListBox->viewport(), Qt::LeftButton, {},
+                                      menus->ListBox->visualItemRect(entry).center());
+                    seen.append({entry->text(), menus->ListBox1->count(), menus->ListBox1->isEnabled(),
+                                 menus->ListBox1->palette().color(QPalette::Base)});
+                    if (entry->text() == m->Language1->text() && menus->ListBox1->count() > 0) {
+                        const QString before = menus->edtDescription->text();
+                        QTest::mouseClick(menus->ListBox1->viewport(), Qt::LeftButton, {},
+                                          menus->ListBox1->visualItemRect(menus->ListBox1->item(0)).center());
+                        afterClick =
+                            menus->edtDescription->text() == before ? QString() : QStringLiteral("picked");
+                    }
+                }
+                menus->btnClose->click();
+            });
+            d->btnMainMenu->click();
+        });
+        QCOMPARE(seen.size(), m->menuBar()->actions().size());
+        for (const Seen& s : seen) {
+            const bool language = s.top == m->Language1->text();
+            QVERIFY2(s.enabled == !language, qPrintable(s.top));
+            QVERIFY2((s.base == QColor(Qt::white)) == !language, qPrintable(s.top));
+            if (language)
+                QVERIFY(s.entries >= 5); // the shipped languages are listed, greyed
+        }
+        QVERIFY(afterClick.isEmpty());
     }
 
     // A language file that cannot be written is said in the standard error, once,

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -282,11 +283,29 @@ void LanguageSwitcher::SelectLanguage(int32_t lcid, const QString& programName) 
     CurrentShortCode = code;
     // A right-to-left language mirrors every window: menus, boxes, buttons, text.
     QGuiApplication::setLayoutDirection(isRightToLeft(lcid) ? Qt::RightToLeft : Qt::LeftToRight);
+    translateQtDialogs(lcid);
     for (QAction* a : items)
         if (auto* item = qobject_cast<TMenuItem*>(a))
             item->setChecked(item->Tag == lcid);
     showTitle(main_.Language1->isVisible() ? main_.ProgramName + QStringLiteral(" [") + code + u']'
                                            : main_.ProgramName);
+}
+
+void LanguageSwitcher::translateQtDialogs(int32_t lcid) {
+    if (qtTexts_) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+        qtTexts_.reset();
+    }
+    const QLocale locale = SystemLanguage::localeFor(lcid);
+    if (locale.language() == QLocale::C || locale.language() == QLocale::English)
+        return;
+    auto texts = std::make_unique<QTranslator>();
+    // Missing translations (the package is not installed) leave them in English.
+    if (texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(texts.get());
+        qtTexts_ = std::move(texts);
+    }
 }
 
 void LanguageSwitcher::showTitle(const QString& title) {

@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ComponentState;
@@ -86,6 +88,9 @@ public:
     std::function<void()> makeEditorSubject;
 
 private:
+    // Qt's own dialogs (files, printing) in the language chosen, where Qt ships it.
+    void translateQtDialogs(int32_t lcid);
+    std::unique_ptr<QTranslator> qtTexts_;
     void showTitle(const QString& title);
     void pointStore(TextStore& store, const QString& fileName);
     void writeHeader(const QString& fileName, int32_t lcid, const QString& name, const QString& code);

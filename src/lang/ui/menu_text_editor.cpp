@@ -110,10 +110,10 @@ void MenuTextEditor::showEvent(QShowEvent* event) {
 void MenuTextEditor::ListBoxClick() {
     if (!ListTextRows::show(*ListBox, *edtDescription, *StatusBar))
         return;
-    const int row = ListBox->currentRow();
     MenuLevel = 0;
     // The Language menu's items are made at run time; they are shown but not edited.
-    const bool languageMenu = row == 1;
+    const TMenuItem* top = selectedItem(0);
+    const bool languageMenu = top && top->objectName() == QLatin1String("Language1");
     ListBox1->setEnabled(!languageMenu);
     QPalette p = ListBox1->palette();
     p.setColor(QPalette::Base,
