@@ -2,6 +2,7 @@
 
 #include "ansi_codec.h"
 #include "app_error.h"
+#include "cli_json.h"
 #include "cli_site.h"
 #include "cli_texts.h"
 #include "configuration_files.h"
@@ -21,6 +22,7 @@
 #include "system_log.h"
 #include "transfer_options.h"
 #include "users_csv.h"
+#include "users_filter.h"
 #include "version_info.h"
 
 #include <QCommandLineParser>
@@ -58,6 +60,10 @@ void CliCommands::say(const QString& line) {
     presenter_->say(line);
 }
 
+void CliCommands::printJson(const QJsonObject& object) {
+    print(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+}
+
 void CliCommands::print(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), streams_.out);
@@ -73,13 +79,14 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
                              fast = option("fast"), json = option("json"), version = option("version"),
                              verify = option("verify"), backups = option("backups", "N"),
                              rewrite = option("rewrite-differences"),
-                             deviceWait = option("device-wait", "SECONDS");
+                             deviceWait = option("device-wait", "SECONDS"),
+                             acceptWarnings = option("accept-warnings");
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     QCommandLineParser parser;
     // "-h" and "--help" alike; no bundled single letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version, verify, backups,
-                       rewrite, deviceWait});
+                       rewrite, deviceWait, acceptWarnings});
     if (!parser.parse(arguments_)) {
         // The parser's own words are English only: say what went wrong in ours.
         const QStringList& a = arguments_;
@@ -133,6 +140,7 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         }
     }
     o.rewriteDifferences = parser.isSet(rewrite);
+    o.acceptWarnings = parser.isSet(acceptWarnings);
     o.verify = parser.isSet(verify) || o.rewriteDifferences; // what differs is found by verifying
     o.passwordStdin = parser.isSet(passwordStdin);
     o.fast = parser.isSet(fast);
@@ -162,6 +170,7 @@ void CliCommands::help() {
     row(QStringLiteral("--backups N"), text(BackupsOptionHelp));
     row(QStringLiteral("--rewrite-differences"), text(Msg::RewriteOptionHelp));
     row(QStringLiteral("--device-wait SECONDS"), text(Msg::DeviceWaitOptionHelp));
+    row(QStringLiteral("--accept-warnings"), text(Msg::AcceptWarningsHelp));
     lines << QString() << text(ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
         row(QString::number(code), text(FirstExitCodeHelp + code));
@@ -461,8 +470,12 @@ ExitCode CliCommands::linkFailure(int outcome) {
 
 void CliCommands::keepBackup(const ControllerImage& read, const QString& port) {
     try {
-        site_->files->backup(read, options_.backups ? options_.backups : site_->options.backupsKept,
-                             QDateTime::currentDateTime(), port, options_.login.toUpper());
+        const int keep = options_.backups ? options_.backups : site_->options.backupsKept;
+        const ConfigurationFiles::Backup kept =
+            site_->files->backup(read, keep, QDateTime::currentDateTime(), port, options_.login.toUpper());
+        backupsRemoved_ = kept.removed;
+        if (!kept.removed.isEmpty())
+            say(text(Msg::BackupsRemoved, {QString::number(keep), kept.removed.join(QStringLiteral(", "))}));
     } catch (const AppError& e) {
         // The read itself is complete; only its copy is missing.
         const QString line = text(Msg::BackupNotSaved, {e.text()});
@@ -491,6 +504,14 @@ ExitCode CliCommands::upload() {
     keepBackup(image, session.portDescription());
     site_->files->write(*fileName, image);
     say(site_->files->logLine(112, *fileName));
+    if (options_.json) {
+        int users = 0;
+        for (int row = 0; row < ControllerImage::UserCount; ++row)
+            users += UsersFilter::isUsed(image, row) ? 1 : 0;
+        printJson({{QStringLiteral("file"), *fileName},
+                   {QStringLiteral("users"), users},
+                   {QStringLiteral("backups_removed"), QJsonArray::fromStringList(backupsRemoved_)}});
+    }
     return ExitCode::Success;
 }
 
@@ -508,17 +529,34 @@ ExitCode CliCommands::download() {
     const auto outcome = session.download();
     if (outcome != ControllerSession::Outcome::Done)
         return linkFailure(int(outcome));
-    if (!session.verified)
+    QJsonArray rewritten;
+    const auto summary = [&](const QString& verify) {
+        if (options_.json)
+            printJson({{QStringLiteral("file"), QFileInfo(options_.words[1]).fileName()},
+                       {QStringLiteral("verify"), verify},
+                       {QStringLiteral("count"), int(session.verifyIdentified.size())},
+                       {QStringLiteral("not_compared"),
+                        session.verified ? QJsonArray{QStringLiteral("description")} : QJsonArray()},
+                       {QStringLiteral("differences"), CliJson::differences(session.verifyIdentified)},
+                       {QStringLiteral("slots_written_again"), rewritten}});
+    };
+    if (!session.verified) {
+        summary(QStringLiteral("not_run"));
         return ExitCode::Success;
+    }
     const auto where = [this](int slot) {
         return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
     };
     if (!session.verifyDifferences.empty() && options_.rewriteDifferences) {
         const std::vector<ImageDifference> first = session.verifyDifferences;
+        const std::vector<ImageDifference> firstIdentified = session.verifyIdentified;
         QStringList what;
-        for (const ImageDifference& d : session.verifyDifferences)
+        for (const ImageDifference& d : session.verifyDifferences) {
             if (!what.contains(where(d.slot)))
                 what << where(d.slot);
+            if (!rewritten.contains(d.slot > 0 ? QJsonValue(d.slot) : QJsonValue(QStringLiteral("settings"))))
+                rewritten.append(d.slot > 0 ? QJsonValue(d.slot) : QJsonValue(QStringLiteral("settings")));
+        }
         for (const QString& line :
              {text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())}),
               text(Msg::RewriteStarted, {what.join(QStringLiteral(", "))})}) {
@@ -529,22 +567,31 @@ ExitCode CliCommands::download() {
         const auto again = session.rewrite(first);
         if (again != ControllerSession::Outcome::Done)
             return linkFailure(int(again));
-        if (!session.verified) // written but not read back: nothing is known to match
+        if (!session.verified) { // written but not read back: nothing is known to match
             session.verifyDifferences = first;
+            session.verifyIdentified = firstIdentified;
+        }
     }
     if (session.verifyDifferences.empty()) {
         say(text(Msg::Verified));
         site_->appendLog(text(Msg::Verified));
+        summary(QStringLiteral("passed"));
         return ExitCode::Success;
     }
     const QString failed = text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())});
     say(failed);
     site_->appendLog(failed);
-    say(QStringList{text(Msg::WhereHeading), text(Msg::FieldHeading), QFileInfo(options_.words[1]).fileName(),
-                    text(Msg::ControllerWord)}
-            .join(u'\t'));
+    if (options_.json) {
+        summary(QStringLiteral("failed"));
+        return ExitCode::VerifyFailed;
+    }
+    // What differs is the command's result: on standard output, as compare prints it.
+    QStringList lines{QStringList{text(Msg::WhereHeading), text(Msg::FieldHeading),
+                                  QFileInfo(options_.words[1]).fileName(), text(Msg::ControllerWord)}
+                          .join(u'\t')};
     for (const ImageDifference& d : session.verifyDifferences)
-        say(QStringLiteral("%1\t%2\t%3\t%4").arg(where(d.slot), d.field, d.ours, d.theirs));
+        lines << QStringLiteral("%1\t%2\t%3\t%4").arg(where(d.slot), d.field, d.ours, d.theirs);
+    print(lines.join(u'\n') + u'\n');
     return ExitCode::VerifyFailed;
 }
 
@@ -617,17 +664,18 @@ ExitCode CliCommands::compare() {
         return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
     };
     if (options_.json) {
-        QJsonArray list;
-        for (const ImageDifference& d : differences)
-            list.append(QJsonObject{{QStringLiteral("slot"), d.slot},
-                                    {QStringLiteral("where"), where(d.slot)},
-                                    {QStringLiteral("field"), d.field},
-                                    {QStringLiteral("a"), d.ours},
-                                    {QStringLiteral("b"), d.theirs}});
-        const QJsonObject result{{QStringLiteral("a"), nameA},
-                                 {QStringLiteral("b"), nameB},
-                                 {QStringLiteral("differences"), list}};
-        print(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented)));
+        const bool controller = isController(a) || isController(b);
+        QJsonObject result{{QStringLiteral("a"), CliJson::side(isController(a), QFileInfo(a).fileName())},
+                           {QStringLiteral("b"), CliJson::side(isController(b), QFileInfo(b).fileName())},
+                           {QStringLiteral("count"), int(differences.size())},
+                           {QStringLiteral("not_compared"),
+                            controller ? QJsonArray{QStringLiteral("description")} : QJsonArray()},
+                           {QStringLiteral("differences"),
+                            CliJson::differences(ImageComparison::compare(first, second, AnsiCodec::site(),
+                                                                          ImageComparison::identifiers()))}};
+        if (!backupsRemoved_.isEmpty())
+            result.insert(QStringLiteral("backups_removed"), QJsonArray::fromStringList(backupsRemoved_));
+        printJson(result);
     } else {
         QStringList lines{summary};
         if (!differences.empty())
@@ -667,24 +715,35 @@ ExitCode CliCommands::importCsv() {
         if (const auto bad = readFile(*fileName, image, true))
             return *bad;
     }
-    QStringList errors;
-    std::optional<QString> line;
+    UsersCsv::Result checked;
     try {
-        line = site_->files->importUsers(in, image, errors);
+        checked = site_->files->readUsers(in, image);
     } catch (const FileError& e) {
         say(e.text());
         return ExitCode::BadFile;
     }
-    if (!line) {
-        say(UsersCsv::refusal(size_t(errors.size()), site_->messages));
-        for (const QString& e : errors)
-            say(e);
+    if (!checked.errors.empty()) {
+        say(UsersCsv::refusal(checked.errors.size(), site_->messages));
+        for (const UsersCsv::Error& e : checked.errors)
+            say(e.text);
         return ExitCode::BadFile;
     }
-    say(*line);
-    site_->files->write(*fileName, image);
-    say(site_->files->logLine(112, *fileName));
-    return ExitCode::Success;
+    // What the window shows before Import: on standard error, each row named.
+    for (const UsersCsv::Warning& w : checked.warnings)
+        say(w.text);
+    const bool imported = checked.warnings.empty() || options_.acceptWarnings;
+    if (!imported) {
+        say(UsersCsv::warnedRefusal(checked.warnings.size(), site_->messages));
+    } else {
+        say(site_->files->importUsers(in, image, checked));
+        site_->files->write(*fileName, image);
+        say(site_->files->logLine(112, *fileName));
+    }
+    if (options_.json)
+        printJson(CliJson::importSummary(checked, imported));
+    else
+        say(UsersCsv::summary(checked, site_->messages));
+    return imported ? ExitCode::Success : ExitCode::BadFile;
 }
 
 ExitCode CliCommands::logCommand() {
@@ -694,7 +753,11 @@ ExitCode CliCommands::logCommand() {
             return *no;
         QStringList lines;
         site_->log->LoadLog(lines);
-        print(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
+        if (options_.json)
+            printJson({{QStringLiteral("count"), int(lines.size())},
+                       {QStringLiteral("lines"), QJsonArray::fromStringList(lines)}});
+        else
+            print(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
         return ExitCode::Success;
     }
     if (const auto no = require({{27}}))

@@ -2,6 +2,7 @@
 
 #include "exit_code.h"
 
+#include <QJsonObject>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
@@ -51,6 +52,7 @@ private:
         bool rewriteDifferences = false; // a failed verify's slots written once more
         int backups = 0;                 // backups kept, for this command only; 0: the program's setting
         int deviceWait = 60;             // seconds a transfer waits for a device that went away
+        bool acceptWarnings = false;     // import-csv imports a file with warnings
         QStringList words;               // the command and its arguments
     };
 
@@ -59,6 +61,7 @@ private:
     QString text(int message, const QStringList& args = {}) const;
     void say(const QString& line);
     void print(const QString& text);
+    void printJson(const QJsonObject& object);
     // A file name given on the command line, from the folder the command was started in.
     QString path(const QString& name) const;
     std::optional<QString> readPassword(bool prompt);
@@ -98,4 +101,5 @@ private:
     ControllerSession* session_ = nullptr;
     bool interrupted_ = false;
     QString startFolder_;
+    QStringList backupsRemoved_; // by the last backup this command kept
 };

@@ -8,6 +8,7 @@
 #include "login_record.h"
 #include "login_session.h"
 #include "message_ids.h"
+#include "permission_captions.h"
 #include "port_lock.h"
 #include "port_table.h"
 
@@ -30,17 +31,21 @@ ExitCode CliCommands::loginsList() {
             if (record.has(flag)) {
                 const QString name = site_->permissionName(flag);
                 flags.append(flag);
-                named.append(QJsonObject{{QStringLiteral("number"), flag}, {QStringLiteral("name"), name}});
+                // The built-in name: the same whatever language the window last used.
+                named.append(QJsonObject{{QStringLiteral("number"), flag},
+                                         {QStringLiteral("name"), PermissionCaptions::design(flag)}});
                 names << QStringLiteral("%1 %2").arg(flag).arg(name);
             }
         // Names and permissions only: never a password's hash.
         list.append(QJsonObject{{QStringLiteral("name"), record.nameText()},
                                 {QStringLiteral("permissions"), flags},
-                                {QStringLiteral("permissionNames"), named}});
+                                {QStringLiteral("permission_names"), named}});
         lines << record.nameText() + u'\t' + names.join(QStringLiteral(", "));
     }
-    print(options_.json ? QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented))
-                        : lines.join(u'\n') + u'\n');
+    if (options_.json)
+        printJson({{QStringLiteral("count"), list.size()}, {QStringLiteral("logins"), list}});
+    else
+        print(lines.join(u'\n') + u'\n');
     return ExitCode::Success;
 }
 
@@ -49,16 +54,30 @@ ExitCode CliCommands::ports() {
     link.LoadCommsSettings(*site_->linkStore);
     QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), text(StateHeading)}.join(u'\t')};
     QStringList listed;
+    QJsonArray table;
     for (int n = 1; n <= PortTable::MaxPort; ++n) {
         const QString device = site_->ports->devicePath(n);
         if (device.isEmpty())
             continue;
         listed << QFileInfo(device).canonicalFilePath();
-        QString state = QFileInfo::exists(device) ? text(Present) : text(Missing);
+        const bool present = QFileInfo::exists(device);
+        QString state = present ? text(Present) : text(Missing);
         PortLock::Holder holder;
-        if (QFileInfo::exists(device) && PortLock::heldByOther(device, &holder))
+        const bool held = present && PortLock::heldByOther(device, &holder);
+        if (held)
             state = text(HeldBy, {holder.program, QString::number(holder.pid)});
         const bool chosen = link.source != LinkSettings::None && link.portNumber == n;
+        QJsonObject port{{QStringLiteral("port"), n},
+                         {QStringLiteral("name"), QStringLiteral("COM%1").arg(n)},
+                         {QStringLiteral("device"), device},
+                         {QStringLiteral("state"), held      ? QStringLiteral("held")
+                                                   : present ? QStringLiteral("present")
+                                                             : QStringLiteral("missing")},
+                         {QStringLiteral("chosen"), chosen}};
+        if (held)
+            port.insert(QStringLiteral("held_by"), QJsonObject{{QStringLiteral("program"), holder.program},
+                                                               {QStringLiteral("pid"), qint64(holder.pid)}});
+        table.append(port);
         lines << QStringLiteral("COM%1%2\t%3\t%4")
                      .arg(n)
                      .arg(chosen ? QStringLiteral(" *") : QString(), device, state);
@@ -68,6 +87,11 @@ ExitCode CliCommands::ports() {
     for (const QString& device : PortTable::systemPorts())
         if (!listed.contains(QFileInfo(device).canonicalFilePath()))
             others << device;
+    if (options_.json) {
+        printJson({{QStringLiteral("ports"), table},
+                   {QStringLiteral("other_devices"), QJsonArray::fromStringList(others)}});
+        return ExitCode::Success;
+    }
     if (!others.isEmpty())
         lines << QString() << text(OtherDevices) << others;
     print(lines.join(u'\n') + u'\n');

@@ -71,6 +71,8 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
                     verified = true;
                     verifyDifferences =
                         ImageComparison::compare(image_, read, AnsiCodec::site(), site_.comparisonWords());
+                    verifyIdentified = ImageComparison::compare(image_, read, AnsiCodec::site(),
+                                                                ImageComparison::identifiers());
                 } else if (copy_) {
                     *copy_ = read;
                 }
@@ -189,6 +191,7 @@ ControllerSession::Outcome ControllerSession::rewrite(const std::vector<ImageDif
     verified = false;
     const WriteSelection selection = WriteSelection::of(differences);
     verifyDifferences.clear();
+    verifyIdentified.clear();
     return run([this, selection] {
         if (!engine_->rewrite(selection))
             finish(Outcome::Stopped);

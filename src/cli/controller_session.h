@@ -53,6 +53,7 @@ public:
     // After a verified download: whether it was read back, and what differs.
     bool verified = false;
     std::vector<ImageDifference> verifyDifferences;
+    std::vector<ImageDifference> verifyIdentified; // the same in ImageComparison::identifiers()
 
 private:
     Outcome run(const std::function<void()>& begin);

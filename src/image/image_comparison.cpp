@@ -149,6 +149,69 @@ std::vector<ImageDifference> ImageComparison::compare(const ControllerImage& our
     return out;
 }
 
+const ImageComparison::Words& ImageComparison::identifiers() {
+    static const Words words = [] {
+        Words w;
+        w.translate = [](UsersTableModel::Text text, int column) {
+            static const char* const columns[UsersTableModel::ColumnCount] = {
+                "slot",         "user_valid",  "door_1",      "door_2",     "user_code",
+                "valid_device", "device_type", "device_code", "description"};
+            switch (text) {
+            case UsersTableModel::Text::AccessTag:
+                return QStringLiteral("access_tag");
+            case UsersTableModel::Text::RadioKey:
+                return QStringLiteral("radio_key");
+            case UsersTableModel::Text::Heading:
+                break;
+            }
+            return column >= 0 && column < UsersTableModel::ColumnCount ? QString::fromLatin1(columns[column])
+                                                                        : QString::number(column);
+        };
+        w.settingLabel = [](SettingField field) {
+            switch (field) {
+            case DoorOpenTimeRL1:
+                return QStringLiteral("door_open_time_rl1");
+            case DoorOpenTimeRL2:
+                return QStringLiteral("door_open_time_rl2");
+            case DoorOpenTooLongIN1:
+                return QStringLiteral("door_open_too_long_in1");
+            case DoorAlarmTimeRL2:
+                return QStringLiteral("door_alarm_time_rl2");
+            case Rl1Inverted:
+                return QStringLiteral("rl1_inverted");
+            case Rl2Inverted:
+                return QStringLiteral("rl2_inverted");
+            case UserMode:
+                return QStringLiteral("user_mode");
+            case InstallerCode:
+                return QStringLiteral("installer_code");
+            case MasterCode:
+                return QStringLiteral("master_code");
+            default: {
+                const bool rl1 = field <= Reader4RL1;
+                return QStringLiteral("reader_%1_rl%2")
+                    .arg(field - (rl1 ? Reader1RL1 : Reader1RL2) + 1)
+                    .arg(rl1 ? 1 : 2);
+            }
+            }
+        };
+        w.userModeName = [](int mode) { return QString::number(mode); };
+        w.ticked = QStringLiteral("true");
+        w.notTicked = QStringLiteral("false");
+        w.hiddenRecordBytes = QStringLiteral("hidden_record_bytes");
+        w.otherSetting = [](int offset) { return QStringLiteral("settings_byte_%1").arg(offset); };
+        return w;
+    }();
+    return words;
+}
+
+bool ImageComparison::isTickField(const QString& identifier) {
+    static const QStringList ticks{QStringLiteral("user_valid"),   QStringLiteral("door_1"),
+                                   QStringLiteral("door_2"),       QStringLiteral("valid_device"),
+                                   QStringLiteral("rl1_inverted"), QStringLiteral("rl2_inverted")};
+    return ticks.contains(identifier) || identifier.startsWith(QLatin1String("reader_"));
+}
+
 QString ImageComparison::settingLabel(SettingField field,
                                       const std::function<QString(const QString&)>& caption) {
     switch (field) {

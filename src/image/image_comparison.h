@@ -59,6 +59,13 @@ public:
     // control's caption by its object name.
     static QString settingLabel(SettingField field, const std::function<QString(const QString&)>& caption);
 
+    // Words that no language changes, for what scripts read: fields as
+    // identifiers ("user_code", "reader_2_rl1"), ticks as "true" and "false",
+    // device types as "access_tag" and "radio_key", the user mode as its number.
+    static const Words& identifiers();
+    // Whether a field of identifiers() holds a tick.
+    static bool isTickField(const QString& identifier);
+
     // One setting of an image as the page shows it.
     static QString settingText(const ControllerImage& image, SettingField field, const Words& words);
 

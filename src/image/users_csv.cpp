@@ -184,6 +184,7 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
 
     QHash<int, int> firstLine; // slot -> line
     struct Row {
+        int line;
         int slot;
         bool valid, door1, door2, deviceValid;
         QString code;
@@ -202,6 +203,7 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         const QStringList& f = rec.fields;
         const size_t errorsBefore = result.errors.size();
         Row row{};
+        row.line = rec.line;
         bool ok = false;
         row.slot = f[0].toInt(&ok);
         if (!ok || row.slot < 1 || row.slot > CI::UserCount)
@@ -228,14 +230,16 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         else if (row.deviceValid && row.deviceType != CI::DeviceAccessTag &&
                  row.deviceType != CI::DeviceRadioKey)
             fail(rec.line, UnknownDeviceType, {f[6]}); // a valid device of no type the controller has
-        row.deviceCode = QByteArray::fromHex(f[7].toLatin1());
-        const bool hex = std::all_of(f[7].cbegin(), f[7].cend(), [](QChar c) {
+        // A spreadsheet writes an empty cell of a row with no device as 0.
+        const QString deviceCode = !row.deviceValid && f[7] == QLatin1String("0") ? QString() : f[7];
+        row.deviceCode = QByteArray::fromHex(deviceCode.toLatin1());
+        const bool hex = std::all_of(deviceCode.cbegin(), deviceCode.cend(), [](QChar c) {
             const QChar l = c.toLower();
             return (l >= u'0' && l <= u'9') || (l >= u'a' && l <= u'f');
         });
-        if (!f[7].isEmpty() && (!hex || f[7].size() != 2 * CI::DeviceCodeWidth))
-            fail(rec.line, BadDeviceCode, {f[7]}, hex && f[7].size() < 2 * CI::DeviceCodeWidth);
-        if (f[7].isEmpty())
+        if (!deviceCode.isEmpty() && (!hex || deviceCode.size() != 2 * CI::DeviceCodeWidth))
+            fail(rec.line, BadDeviceCode, {f[7]}, hex && deviceCode.size() < 2 * CI::DeviceCodeWidth);
+        if (deviceCode.isEmpty())
             row.deviceCode = QByteArray(CI::DeviceCodeWidth, char(CI::NoDigit));
         const QString description = f[8];
         if (description.size() > CI::DescriptionMaxLength)
@@ -277,5 +281,84 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         field[size_t(row.description.size())] = 0;
         ++result.rows;
     }
+
+    std::vector<const Row*> bySlot;
+    for (const Row& row : rows)
+        bySlot.push_back(&row);
+    std::sort(bySlot.begin(), bySlot.end(), [](const Row* a, const Row* b) { return a->slot < b->slot; });
+    for (const Row* row : bySlot) {
+        const int r = row->slot - 1;
+        SlotChange::Kind kind = SlotChange::Unchanged;
+        if (!UsersFilter::isUsed(image, r) && UsersFilter::isUsed(result.image, r))
+            kind = SlotChange::Added;
+        else if (!std::ranges::equal(image.row(r), result.image.row(r)))
+            kind = SlotChange::Changed;
+        result.changes.push_back({row->slot, kind});
+    }
+
+    // Codes shorter than most of the file's codes: a spreadsheet took them for
+    // numbers. The longer length wins a tie.
+    QHash<int, int> lengths;
+    for (const Row& row : rows)
+        if (!row.code.isEmpty())
+            ++lengths[int(row.code.size())];
+    int usual = 0;
+    for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+        if (it.value() > lengths.value(usual) || (it.value() == lengths.value(usual) && it.key() > usual))
+            usual = it.key();
+    // Every slot holding each code, after the import.
+    QHash<QString, QList<int>> holders;
+    for (int r = 0; r < CI::UserCount; ++r)
+        if (const QString code = UnpackDigits(result.image.row(r).subspan(CI::UserCode, CI::UserCodeWidth));
+            !code.isEmpty())
+            holders[code] << r + 1;
+    const auto warn = [&](Warning w, int message, const QStringList& args) {
+        w.text =
+            messages.MessageText(LineText, {QString::number(w.line), messages.MessageText(message, args)});
+        result.warnings.push_back(w);
+    };
+    for (const Row& row : rows) {
+        const int digits = int(row.code.size());
+        if (digits > 1 && digits < usual)
+            warn({Warning::ShortCode, row.line, row.slot, row.code, digits, usual, 0, {}},
+                 Msg::ShortCodeWarning,
+                 {row.code, QString::number(row.slot), QString::number(digits), QString::number(usual)});
+        if (row.code.isEmpty())
+            continue;
+        for (int other : holders.value(row.code))
+            if (other != row.slot) {
+                warn({Warning::DuplicateCode, row.line, row.slot, row.code, digits, 0, other, {}},
+                     Msg::DuplicateCodeWarning,
+                     {row.code, QString::number(row.slot), QString::number(other)});
+                break;
+            }
+    }
     return result;
+}
+
+int UsersCsv::Result::count(SlotChange::Kind kind) const {
+    return int(std::count_if(changes.cbegin(), changes.cend(),
+                             [kind](const SlotChange& s) { return s.kind == kind; }));
+}
+
+QString UsersCsv::warnedRefusal(size_t warnings, const MessageTable& messages) {
+    return warnings == 1 ? messages.MessageText(Msg::ImportWarnedOne)
+                         : messages.MessageText(Msg::ImportWarned, {QString::number(warnings)});
+}
+
+QString UsersCsv::summary(const Result& result, const MessageTable& messages) {
+    return messages.MessageText(Msg::ImportPreviewSummary,
+                                {QString::number(result.count(SlotChange::Added)),
+                                 QString::number(result.count(SlotChange::Changed)),
+                                 QString::number(result.count(SlotChange::Unchanged))});
+}
+
+QStringList UsersCsv::slotLines(const Result& result, const MessageTable& messages) {
+    QStringList lines;
+    for (const SlotChange& s : result.changes)
+        lines << messages.MessageText(s.kind == SlotChange::Added     ? Msg::SlotAdded
+                                      : s.kind == SlotChange::Changed ? Msg::SlotChanged
+                                                                      : Msg::SlotUnchanged,
+                                      {QString::number(s.slot)});
+    return lines;
 }

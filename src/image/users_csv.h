@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -18,7 +19,7 @@ class MessageTable;
 // fields.
 class UsersCsv {
 public:
-    // The used slots, in slot order; only those `include` takes (by row) when it is given.
+    // The used changes, in slot order; only those `include` takes (by row) when it is given.
     static QByteArray write(const ControllerImage& image, const AnsiCodec& codec,
                             const std::function<bool(int)>& include = {});
 
@@ -26,10 +27,30 @@ public:
         int line = 0; // 1 is the header
         QString text;
     };
+    // Something the file may well mean otherwise than it says; the operator decides.
+    struct Warning {
+        enum Kind { ShortCode, DuplicateCode };
+        Kind kind = ShortCode;
+        int line = 0;
+        int slot = 0;
+        QString code;
+        int digits = 0; // ShortCode: the code's digits and those most codes have
+        int usualDigits = 0;
+        int otherSlot = 0; // DuplicateCode: the other slot with this code
+        QString text;      // in the message table's words
+    };
+    struct SlotChange {
+        enum Kind { Added, Changed, Unchanged };
+        int slot = 0;
+        Kind kind = Unchanged;
+    };
     struct Result {
         std::vector<Error> errors;
-        int rows = 0;          // slots the file sets
-        ControllerImage image; // the image with them; only for a file without errors
+        std::vector<Warning> warnings;   // only for a file without errors
+        std::vector<SlotChange> changes; // the file's changes in slot order, against the image before
+        int rows = 0;                    // changes the file sets
+        ControllerImage image;           // the image with them; only for a file without errors
+        int count(SlotChange::Kind kind) const;
     };
     // Checks every row, then applies them to a copy of `image`. Slots the file
     // does not list stay as they are; bytes no column names are kept.
@@ -39,4 +60,10 @@ public:
     static const QStringList& columns();
     // What the window and the command line say when a file with errors is refused.
     static QString refusal(size_t errors, const MessageTable& messages);
+    // The same for a file whose warnings were not accepted.
+    static QString warnedRefusal(size_t warnings, const MessageTable& messages);
+    // "Slots added: 1, changed: 2, unchanged: 3."
+    static QString summary(const Result& result, const MessageTable& messages);
+    // Each slot of the file and what the import does to it, in words.
+    static QStringList slotLines(const Result& result, const MessageTable& messages);
 };

@@ -56,9 +56,9 @@ QString ConfigurationFiles::logLine(int message, const QString& fileName) const 
     return line.text;
 }
 
-std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& read, int keep,
-                                                       const QDateTime& when, const QString& port,
-                                                       const QString& login) const {
+ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& read, int keep,
+                                                      const QDateTime& when, const QString& port,
+                                                      const QString& login) const {
     const QString folder = backupFolder();
     if (!QDir().mkpath(folder))
         throw FileError(messages_.MessageText(Msg::CannotCreateFolder) + u' ' +
@@ -87,12 +87,14 @@ std::pair<QString, QString> ConfigurationFiles::backup(const ControllerImage& re
         };
         return key(a) < key(b);
     });
+    QStringList removed;
     for (qsizetype i = 0; i + std::max(keep, 1) < backups.size(); ++i) {
-        QFile::remove(folder + backups[i]);
+        if (QFile::remove(folder + backups[i]))
+            removed << backups[i];
         index.remove(backups[i]);
     }
     const QString written = QDir::toNativeSeparators(fileName);
-    return {written, logLine(370, written)};
+    return {written, logLine(370, written), removed};
 }
 
 QString ConfigurationFiles::exportUsers(const QString& fileName, const ControllerImage& image,
@@ -102,26 +104,28 @@ QString ConfigurationFiles::exportUsers(const QString& fileName, const Controlle
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw FileError(messages_.MessageText(Msg::ExportFailed,
                                               {fileName + QStringLiteral(" - ") + file.errorString()}));
-    const LogText line =
-        messages_.logText(Msg::UsersExported, {fileName, QString::number(csv.count('\n') - 1)});
+    const qsizetype users = csv.count('\n') - 1;
+    const LogText line = users == 1
+                             ? messages_.logText(Msg::UsersExportedOne, {fileName})
+                             : messages_.logText(Msg::UsersExported, {fileName, QString::number(users)});
     appendLog_(line);
     return line.text;
 }
 
-std::optional<QString> ConfigurationFiles::importUsers(const QString& fileName, ControllerImage& image,
-                                                       QStringList& errors) const {
+UsersCsv::Result ConfigurationFiles::readUsers(const QString& fileName, const ControllerImage& image) const {
     QFile file(QDir::fromNativeSeparators(fileName));
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(messages_.MessageText(Msg::FileUnreadable,
                                               {fileName + QStringLiteral(" - ") + file.errorString()}));
-    const auto result = UsersCsv::read(file.readAll(), image, AnsiCodec::site(), messages_);
-    errors.clear();
-    for (const auto& e : result.errors)
-        errors << e.text;
-    if (!errors.isEmpty())
-        return std::nullopt;
-    image = result.image;
-    const LogText line = messages_.logText(Msg::UsersImported, {fileName, QString::number(result.rows)});
+    return UsersCsv::read(file.readAll(), image, AnsiCodec::site(), messages_);
+}
+
+QString ConfigurationFiles::importUsers(const QString& fileName, ControllerImage& image,
+                                        const UsersCsv::Result& checked) const {
+    image = checked.image;
+    const LogText line =
+        checked.rows == 1 ? messages_.logText(Msg::UsersImportedOne, {fileName})
+                          : messages_.logText(Msg::UsersImported, {fileName, QString::number(checked.rows)});
     appendLog_(line);
     return line.text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "users_csv.h"
+
 #include "log_text.h"
 
 #include <QString>
@@ -40,21 +42,28 @@ public:
     // What was read from the controller, saved as an ordinary configuration
     // file under Config/Backups and named by `when`; only the newest `keep`
     // backups stay. The port it was read on and the login that read it go to
-    // the backups' index. Returns the file written and its log line. Throws
-    // FileError when the backup cannot be written.
-    std::pair<QString, QString> backup(const ControllerImage& read, int keep, const QDateTime& when,
-                                       const QString& port = {}, const QString& login = {}) const;
+    // the backups' index. Returns the file written, its log line and the older
+    // backups removed. Throws FileError when the backup cannot be written.
+    struct Backup {
+        QString fileName;
+        QString line;
+        QStringList removed; // their names, oldest first
+    };
+    Backup backup(const ControllerImage& read, int keep, const QDateTime& when, const QString& port = {},
+                  const QString& login = {}) const;
     QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
 
     // The used slots to a CSV file; returns the log line. Throws FileError when
     // it cannot be written.
     QString exportUsers(const QString& fileName, const ControllerImage& image,
                         const std::function<bool(int)>& include = {}) const;
-    // The users of a CSV file into `image`, all or none: a file with errors
-    // leaves `image` as it was and gives every error. Returns the log line, or
-    // nothing with `errors` filled. Throws FileError when it cannot be read.
-    std::optional<QString> importUsers(const QString& fileName, ControllerImage& image,
-                                       QStringList& errors) const;
+    // Reads and checks a CSV file against `image`, which stays as it is: the
+    // errors, the warnings and what the import would do. Throws FileError when
+    // it cannot be read.
+    UsersCsv::Result readUsers(const QString& fileName, const ControllerImage& image) const;
+    // A checked file without errors into `image`; logs it and returns the line.
+    QString importUsers(const QString& fileName, ControllerImage& image,
+                        const UsersCsv::Result& checked) const;
 
 private:
     const MessageTable& messages_; // the program's or site's, made before this object's owner

@@ -114,7 +114,8 @@ std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent,
 }
 
 std::optional<FileCommands::Done>
-FileCommands::importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused) {
+FileCommands::importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused,
+                          const std::function<bool(const UsersCsv::Result&)>& confirm) {
     QFileDialog* dialog =
         freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
     dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter), QStringLiteral("All Files (*)")});
@@ -123,19 +124,23 @@ FileCommands::importUsers(QWidget* parent, const std::function<void(const QStrin
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
-    QStringList errors;
-    const auto line = disk().importUsers(fileName, image_, errors);
-    if (!line) {
+    const UsersCsv::Result checked = disk().readUsers(fileName, image_);
+    if (!checked.errors.empty()) {
+        QStringList errors;
+        for (const UsersCsv::Error& e : checked.errors)
+            errors << e.text;
         refused(errors);
         return std::nullopt;
     }
-    return Done{fileName, *line};
+    if (!confirm(checked))
+        return std::nullopt;
+    return Done{fileName, disk().importUsers(fileName, image_, checked)};
 }
 
 FileCommands::Done FileCommands::backup(const ControllerImage& read, int keep, const QDateTime& when,
                                         const QString& port, const QString& login) {
-    const auto [fileName, line] = disk().backup(read, keep, when, port, login);
-    return Done{fileName, line};
+    const ConfigurationFiles::Backup kept = disk().backup(read, keep, when, port, login);
+    return Done{kept.fileName, kept.line};
 }
 
 QString FileCommands::backupFolder() {

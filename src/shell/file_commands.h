@@ -49,9 +49,11 @@ public:
     // The used user slots to a CSV file. Throws FileError when it cannot be written.
     std::optional<Done> exportUsers(QWidget* parent, const std::function<bool(int)>& include = {});
     // Users from a CSV file into the image, all or none: a file with errors
-    // changes nothing and `refused` gets every error. Throws FileError when
-    // the file cannot be read.
-    std::optional<Done> importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused);
+    // changes nothing and `refused` gets every error; otherwise `confirm` sees
+    // what the import would do and its warnings, and decides. Throws FileError
+    // when the file cannot be read.
+    std::optional<Done> importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused,
+                                    const std::function<bool(const UsersCsv::Result&)>& confirm);
 
     // What was read from the controller, saved as an ordinary configuration
     // file under Config/Backups and named by `when`; only the newest `keep`

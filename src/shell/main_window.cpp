@@ -163,7 +163,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
     connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { compare_->rewriteDifferences(); });
-    frmErrorList = new ErrorListDialog(this);
+    frmErrorList = new ErrorListDialog(QStringLiteral("frmErrorList"), messages_, presenter_, this);
+    frmImportPreview = new ErrorListDialog(QStringLiteral("frmImportPreview"), messages_, presenter_, this);
     runPrintDialog = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
@@ -191,7 +192,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         showDownloadState(); // an image that holds something may be written
     });
     usersCsv_ = std::make_unique<UsersCsvCommands>(UsersCsvCommands::Context{
-        messages_, image_, *usersModel_, *history_, *frmErrorList, this,
+        messages_, image_, *usersModel_, *history_, *frmErrorList, *frmImportPreview, this,
         [this]() -> FileCommands& { return files(); }, [this](const QString& text) { setStatusText(text); },
         [this] { setUnsavedChanges(true); }, [this] { return rowsShown(); }, presenter_});
     btnNewClick();

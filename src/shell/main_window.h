@@ -159,6 +159,7 @@ public:
     ImageComparison::Words comparisonWords() const;
     CompareWindow* frmCompare = nullptr;
     ErrorListDialog* frmErrorList = nullptr;
+    ErrorListDialog* frmImportPreview = nullptr;     // what an import will do, before it does it
     RestoreBackupDialog* frmRestoreBackup = nullptr; // made when first asked for
 
     // Start-up: FormCreate while the window is made, FormShow when it is first shown.

@@ -32,11 +32,30 @@ void UsersCsvCommands::exportUsers() {
 
 void UsersCsvCommands::importUsers() {
     const QByteArray before = c_.image.toByteArray();
-    const auto done = c_.files().importUsers(c_.dialogParent, [this](const QStringList& errors) {
+    const auto refused = [this](const QStringList& errors) {
         c_.errors.show(c_.messages.MessageText(Msg::ImportUsersTitle),
                        UsersCsv::refusal(size_t(errors.size()), c_.messages), errors,
                        c_.messages.MessageText(Msg::CloseWord));
-    });
+    };
+    // Nothing changes before the operator has seen what will and what looks wrong.
+    const auto confirm = [this](const UsersCsv::Result& checked) {
+        QString summary = UsersCsv::summary(checked, c_.messages);
+        QStringList lines;
+        if (!checked.warnings.empty()) {
+            summary += u'\n' + (checked.warnings.size() == 1
+                                    ? c_.messages.MessageText(Msg::PreviewWarningsOne)
+                                    : c_.messages.MessageText(Msg::PreviewWarnings,
+                                                              {QString::number(checked.warnings.size())}));
+            for (const UsersCsv::Warning& w : checked.warnings)
+                lines << w.text;
+            lines << QString();
+        }
+        lines << UsersCsv::slotLines(checked, c_.messages);
+        return c_.preview.ask(c_.messages.MessageText(Msg::ImportUsersTitle), summary, lines,
+                              c_.messages.MessageText(Msg::ImportWord),
+                              c_.messages.MessageText(Msg::CancelWord));
+    };
+    const auto done = c_.files().importUsers(c_.dialogParent, refused, confirm);
     if (!done)
         return;
     c_.model.refresh();

@@ -24,6 +24,7 @@ public:
         UsersTableModel& model;       // the window's, deleted after these commands
         EditHistory& history;         // the window's, deleted after these commands
         ErrorListDialog& errors;      // a child of the main window
+        ErrorListDialog& preview;     // a child of the main window
         QWidget* dialogParent;        // the main window
         std::function<FileCommands&()> files;
         std::function<void(const QString&)> setStatus;

@@ -209,7 +209,11 @@ private slots:
                       QStringLiteral("controller"), QStringLiteral("demo.CYV")});
         QCOMPARE(r.code, 0);
         const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        QCOMPARE(json.value(QStringLiteral("a")).toString(), QStringLiteral("Controller"));
+        QCOMPARE(json.value(QStringLiteral("a")).toString(), QStringLiteral("controller"));
+        QCOMPARE(json.value(QStringLiteral("b")).toString(), QStringLiteral("demo.CYV"));
+        QCOMPARE(json.value(QStringLiteral("count")).toInt(-1), 0);
+        QCOMPARE(json.value(QStringLiteral("not_compared")).toArray(),
+                 QJsonArray{QStringLiteral("description")});
         QVERIFY(json.value(QStringLiteral("differences")).toArray().isEmpty());
         QVERIFY(
             log().contains(QStringLiteral("Compare with Controller / demo.CYV: No differences. Descriptions "
@@ -241,7 +245,7 @@ private slots:
         QCOMPARE(differences.size(), 1);
         const QJsonObject d = differences.first().toObject();
         QCOMPARE(d.value(QStringLiteral("slot")).toInt(), 1);
-        QCOMPARE(d.value(QStringLiteral("field")).toString(), QStringLiteral("User Code"));
+        QCOMPARE(d.value(QStringLiteral("field")).toString(), QStringLiteral("user_code"));
         QCOMPARE(d.value(QStringLiteral("a")).toString(), QStringLiteral("1234"));
         QCOMPARE(d.value(QStringLiteral("b")).toString(), QStringLiteral("5678"));
 
@@ -257,6 +261,98 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("The file was not imported: 1 error. Nothing was changed.")),
                  qPrintable(r.err));
         QCOMPARE(fileBytes(path(QStringLiteral("edited.CYV"))), edited);
+    }
+
+    // A spreadsheet's export: codes that lost their leading zeros, a code used
+    // twice, and 0 in the device code of rows with no device. Nothing is
+    // imported until the warnings are accepted; each row is named.
+    void importWarnsOfLostZerosAndDuplicates() {
+        QFile csv(path(QStringLiteral("sheet.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(
+            "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
+            "11;1;1;0;482913;0;0;0;Flat 1\r\n"
+            "12;1;1;0;9563;0;0;0;Flat 2\r\n"
+            "13;1;0;1;771204;0;0;0;Flat 3\r\n"
+            "14;1;1;1;482913;0;0;0;Flat 4\r\n"
+            "15;1;1;0;130077;1;1;A1B2C3D4E5;Flat 5\r\n");
+        csv.close();
+        const QString out = path(QStringLiteral("sheet.CYV"));
+        Run r = asSystem(
+            {QStringLiteral("import-csv"), QStringLiteral("sheet.csv"), QStringLiteral("sheet.CYV")});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(
+            r.err.contains(QStringLiteral("Line 3: user code \"9563\" of slot 12 has 4 digits where most "
+                                          "codes in the file have 6")),
+            qPrintable(r.err));
+        QVERIFY2(r.err.contains(
+                     QStringLiteral("Line 5: user code \"482913\" of slot 14 is also the code of slot 11")),
+                 qPrintable(r.err));
+        QVERIFY2(
+            r.err.contains(QStringLiteral("The file was not imported: 3 warnings. Nothing was changed.")),
+            qPrintable(r.err));
+        QVERIFY(!r.err.contains(QStringLiteral("device code")));
+        QVERIFY(!QFileInfo::exists(out));
+
+        r = asSystem({QStringLiteral("--json"), QStringLiteral("--accept-warnings"),
+                      QStringLiteral("import-csv"), QStringLiteral("sheet.csv"),
+                      QStringLiteral("sheet.CYV")});
+        QCOMPARE(r.code, 0);
+        const QJsonObject summary = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(summary.value(QStringLiteral("imported")).toBool(), true);
+        QCOMPARE(summary.value(QStringLiteral("added")).toInt(), 5);
+        const QJsonArray warnings = summary.value(QStringLiteral("warnings")).toArray();
+        QCOMPARE(warnings.size(), 3);
+        QCOMPARE(warnings.at(0).toObject().value(QStringLiteral("kind")).toString(),
+                 QStringLiteral("duplicate_code"));
+        QCOMPARE(warnings.at(1).toObject().value(QStringLiteral("kind")).toString(),
+                 QStringLiteral("short_code"));
+        QCOMPARE(warnings.at(1).toObject().value(QStringLiteral("slot")).toInt(), 12);
+        const ControllerImage imported = readFile(QStringLiteral("sheet.CYV"));
+        QCOMPARE(
+            UnpackDigits(imported.row(11).subspan(ControllerImage::UserCode, ControllerImage::UserCodeWidth)),
+            QStringLiteral("9563"));
+        QVERIFY(imported.row(10)[ControllerImage::DeviceValid] != ControllerImage::ValidMarker);
+        QCOMPARE(
+            HexText(imported.row(14).subspan(ControllerImage::DeviceCode, ControllerImage::DeviceCodeWidth)),
+            QStringLiteral("A1B2C3D4E5"));
+
+        // Again into the same file: nothing changes, and the status says one user as one.
+        csv.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        csv.write(
+            "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
+            "13;1;0;1;771204;0;0;0;Flat 3\r\n");
+        csv.close();
+        r = asSystem(
+            {QStringLiteral("import-csv"), QStringLiteral("sheet.csv"), QStringLiteral("sheet.CYV")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(QStringLiteral(": 1 user\n")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("Slots added: 0, changed: 0, unchanged: 1.")),
+                 qPrintable(r.err));
+    }
+
+    // A site whose code page leaves a position undefined refuses the letter
+    // that a looser table would have stored there.
+    void importRefusesWhatTheCodePageLeavesUndefined() {
+        const QString folder = newSite(QStringLiteral("hebrew"));
+        QFile reg(folder + QStringLiteral("/REGFILE.INI"));
+        QVERIFY(reg.open(QIODevice::WriteOnly));
+        reg.write("[Settings]\r\nCodePage=1255\r\n");
+        reg.close();
+        QFile csv(path(QStringLiteral("hebrew.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(
+            "slot,user valid,door 1,door 2,user code,device valid,device type,device code,description\r\n"
+            "1,1,1,0,2468,0,0,,\xd7\xa9\xd7\xa2\xd7\xa8\r\n"
+            "2,1,1,0,1357,0,0,,M\xc3\xbcller\r\n");
+        csv.close();
+        const Run r = asSystemIn(folder, {QStringLiteral("import-csv"), path(QStringLiteral("hebrew.csv")),
+                                          path(QStringLiteral("hebrew.CYV"))});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(r.err.contains(QStringLiteral(
+                     u"Line 3: the description holds \"\u00fc\", which code page 1255 cannot hold")),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("hebrew.CYV"))));
     }
 
     void refusals_data() {
@@ -591,9 +687,11 @@ private slots:
         sim_.faults.loseWrite = 0;
         QCOMPARE(r.code, 9);
         QVERIFY2(r.err.contains(QStringLiteral("Verify failed")), qPrintable(r.err));
-        QVERIFY2(r.err.contains(QStringLiteral("Where\tField\tdemo.CYV\tController\nSlot 1\t")),
-                 qPrintable(r.err));
-        QVERIFY(r.err.contains(QStringLiteral("\nSlot 1\tUser Code\t1234\t")));
+        // What differs is the result, on standard output; standard error has the progress.
+        QVERIFY2(r.out.startsWith(QStringLiteral("Where\tField\tdemo.CYV\tController\nSlot 1\t")),
+                 qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("\nSlot 1\tUser Code\t1234\t")));
+        QVERIFY2(!r.err.contains(QStringLiteral("Slot 1\t")), qPrintable(r.err));
 
         r = asSystem(write);
         QCOMPARE(r.code, 0);
@@ -692,17 +790,33 @@ private slots:
         }
         QCOMPARE(QDir(site_ + QStringLiteral("/Config/Backups")).entryList({QStringLiteral("*.CYV")}).size(),
                  1);
+        // Which older backups went is said, and is part of the summary.
+        const QStringList before =
+            QDir(site_ + QStringLiteral("/Config/Backups")).entryList({QStringLiteral("*.CYV")});
+        r = asSystem(QStringList{QStringLiteral("--json"), QStringLiteral("--backups"), QStringLiteral("1")} +
+                     compare);
+        QVERIFY2(
+            r.err.contains(QStringLiteral("Older backups removed, the newest 1 kept: ") + before.first()),
+            qPrintable(r.err));
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8())
+                     .object()
+                     .value(QStringLiteral("backups_removed"))
+                     .toArray(),
+                 QJsonArray::fromStringList(before));
     }
 
     void loginsAndLog() {
         Run r = asSystem({QStringLiteral("--json"), QStringLiteral("logins"), QStringLiteral("list")});
         QCOMPARE(r.code, 0);
         QJsonObject clerk;
-        for (const QJsonValue& v : QJsonDocument::fromJson(r.out.toUtf8()).array())
+        const QJsonObject listed = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        for (const QJsonValue& v : listed.value(QStringLiteral("logins")).toArray())
             if (v.toObject().value(QStringLiteral("name")).toString() == QLatin1String("CLERK"))
                 clerk = v.toObject();
+        QCOMPARE(listed.value(QStringLiteral("count")).toInt(),
+                 listed.value(QStringLiteral("logins")).toArray().size());
         QCOMPARE(clerk.value(QStringLiteral("permissions")).toArray(), QJsonArray{17});
-        QCOMPARE(clerk.value(QStringLiteral("permissionNames")).toArray(),
+        QCOMPARE(clerk.value(QStringLiteral("permission_names")).toArray(),
                  (QJsonArray{QJsonObject{{QStringLiteral("number"), 17},
                                          {QStringLiteral("name"), QStringLiteral("View Configuration")}}}));
         QVERIFY(!r.out.contains(QStringLiteral("hash"), Qt::CaseInsensitive));
@@ -803,6 +917,75 @@ private slots:
                      QStringLiteral("It is kept as %1 beside it, and a new log begins.").arg(kept[0])),
                  qPrintable(shown.out));
         QVERIFY(!shown.err.contains(QStringLiteral("could not be read")));
+    }
+
+    // A script reads the same JSON whatever language the window last used:
+    // fields and places are identifiers, ticks booleans.
+    void jsonIsTheSameInEveryLanguage() {
+        ControllerImage other = readFile(QStringLiteral("demo.CYV"));
+        auto row = other.row(20);
+        row[ControllerImage::Description] = 'Q';
+        row[ControllerImage::UserValid] = row[ControllerImage::UserValid] == ControllerImage::ValidMarker
+                                              ? 0xFF
+                                              : ControllerImage::ValidMarker;
+        other.settings()[ControllerImage::InstallerCode] ^= 0x01;
+        ConfigFile(site_).WriteConfigFile(path(QStringLiteral("other.CYV")), QString(), other.toByteArray(),
+                                          ConfigFile::FormatWord);
+        const QList<QStringList> commands = {
+            {QStringLiteral("compare"), QStringLiteral("demo.CYV"), QStringLiteral("other.CYV")},
+            {QStringLiteral("logins"), QStringLiteral("list")},
+            {QStringLiteral("ports")},
+        };
+        const auto runAll = [&] {
+            QStringList outs;
+            for (const QStringList& c : commands)
+                outs << asSystem(QStringList{QStringLiteral("--json")} + c).out;
+            return outs;
+        };
+        const QStringList english = runAll();
+
+        const QString reg = site_ + QStringLiteral("/REGFILE.INI");
+        const QByteArray settings = fileBytes(reg);
+        const auto restore = qScopeGuard([&] {
+            QFile f(reg);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(settings);
+        });
+        for (const QString& f : QDir(QStringLiteral(VX3_LANG_DIR)).entryList({QStringLiteral("DEU*.INI")}))
+            QFile::copy(QStringLiteral(VX3_LANG_DIR "/") + f, site_ + u'/' + f);
+        QFile f(reg);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[TMainForm]\r\nedtINIFile.Text=.\\DEU.INI\r\n");
+        f.close();
+        // The words are German now...
+        const Run words =
+            asSystem({QStringLiteral("compare"), QStringLiteral("demo.CYV"), QStringLiteral("other.CYV")});
+        QVERIFY2(words.out.contains(QStringLiteral("Beschreibung")), qPrintable(words.out));
+        // ...and the JSON is what it was, byte for byte.
+        const QStringList german = runAll();
+        for (int i = 0; i < commands.size(); ++i)
+            QCOMPARE(german[i], english[i]);
+
+        const QJsonArray differences = QJsonDocument::fromJson(german[0].toUtf8())
+                                           .object()
+                                           .value(QStringLiteral("differences"))
+                                           .toArray();
+        bool description = false, tick = false, setting = false;
+        for (const QJsonValue& v : differences) {
+            const QJsonObject d = v.toObject();
+            const QString field = d.value(QStringLiteral("field")).toString();
+            if (field == QLatin1String("description")) {
+                description = d.value(QStringLiteral("slot")).toInt() == 21 &&
+                              d.value(QStringLiteral("b")).toString().startsWith(u'Q');
+            } else if (field == QLatin1String("user_valid")) {
+                tick = d.value(QStringLiteral("slot")).toInt() == 21 &&
+                       d.value(QStringLiteral("a")).isBool() && d.value(QStringLiteral("b")).isBool() &&
+                       d.value(QStringLiteral("a")).toBool() != d.value(QStringLiteral("b")).toBool();
+            } else if (field == QLatin1String("installer_code")) {
+                setting = d.value(QStringLiteral("slot")).isNull();
+            }
+        }
+        QVERIFY(description && tick && setting);
     }
 
     void helpListsTheExitCodes() {

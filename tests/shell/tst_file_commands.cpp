@@ -87,7 +87,8 @@ private slots:
         csv.write("slot\n");
         csv.close();
         answerFileDialog(csv.fileName());
-        QVERIFY(!files_->importUsers(&parent_, [](const QStringList&) {}));
+        QVERIFY(!files_->importUsers(
+            &parent_, [](const QStringList&) {}, [](const UsersCsv::Result&) { return true; }));
 
         const QString site = folder() + QStringLiteral("Config/site.CYV");
         ConfigFile(folder()).WriteConfigFile(site, QString(), patterned(2).toByteArray(),

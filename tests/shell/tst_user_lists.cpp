@@ -69,6 +69,8 @@ private slots:
 
         QTest::mouseClick(main()->btnNew, Qt::LeftButton);
         QVERIFY(image != before);
+        whenVisible(main()->frmImportPreview,
+                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(file);
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
         QVERIFY(image == before);
@@ -88,6 +90,8 @@ private slots:
               "\xEF\xBB\xBFslot;user valid;door 1;door 2;user code;device valid;device type;device code;"
               "description\r\n"
               "3;1;1;1;2580;0;0;;\"Smith, Anna\"\r\n");
+        whenVisible(main()->frmImportPreview,
+                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("sheet.csv")));
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
         QCOMPARE(cellText(2, UsersTableModel::UserCode), QStringLiteral("2580"));
@@ -159,9 +163,9 @@ private slots:
                 .simplified();
         };
         const QString english = print(QStringLiteral("report.pdf"));
-        for (const char* expected :
-             {"Configuration Report", "File: not saved", "Login: DODIVEV", "Printed:", "Door Open Time RL2 33",
-              "User Mode Code Only", "Slot User", "4711", "End of Report"})
+        for (const char* expected : {"Configuration Report", "File: not saved", "Login: DODIVEV",
+                                     "Printed:", "Door Open Time RL2 33", "User Mode Code Only", "Slot User",
+                                     "4711", "End of Report"})
             QVERIFY2(english.contains(QLatin1String(expected)),
                      qPrintable(QLatin1String(expected) + u'|' + english));
         QVERIFY(!english.contains(QLatin1String("Door Open Too Long"))); // not on the page

@@ -286,8 +286,14 @@ private slots:
             listed = errors->ErrorList->toPlainText();
             QTest::mouseClick(errors->btnClose, Qt::LeftButton);
         });
+        const QPointer<QTimer> import =
+            error.isEmpty()
+                ? whenVisible(m->frmImportPreview,
+                              [w = m] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); })
+                : nullptr;
         answerFileDialog(path(QStringLiteral("users.csv")));
         QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        delete import; // no preview follows a refused file
         if (error.isEmpty()) {
             QCOMPARE(summary, QString());
             QCOMPARE(shown(5, M::UserCode), QStringLiteral("4711"));
@@ -343,6 +349,8 @@ private slots:
             "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
             "2;1;1;0;4711;0;0;;Reception\r\n"
             "9;1;1;1;808080;0;0;;Caretaker\r\n");
+        whenVisible(m->frmImportPreview,
+                    [w = m] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("users.csv")));
         QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
         QCOMPARE(shown(2, M::UserCode), QStringLiteral("4711"));

@@ -2,6 +2,7 @@
 // the codes hidden unless asked for, a heading on every page of the users
 // table, no row cut in two, and lines for both to sign. The compare printout
 // carries the same heading.
+#include "error_list_dialog.h"
 #include "task_fixture.h"
 
 #include "compare_window.h"
@@ -36,6 +37,8 @@ class TestTaskReport : public QObject, public TaskFixture {
                        .arg(description(n))
                        .toLatin1();
         writeFile(QStringLiteral("users.csv"), csv);
+        whenVisible(main()->frmImportPreview,
+                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("users.csv")));
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
     }

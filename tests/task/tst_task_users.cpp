@@ -8,6 +8,8 @@
 #include "restore_backup_dialog.h"
 #include "users_table_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QTableView>
 #include <QTreeWidget>
@@ -25,6 +27,8 @@ class TestTaskUsers : public QObject, public TaskFixture {
     }
     void importUsers(const QByteArray& rows) {
         writeFile(QStringLiteral("users.csv"), Header + rows);
+        whenVisible(main()->frmImportPreview,
+                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("users.csv")));
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
     }
@@ -73,6 +77,85 @@ class TestTaskUsers : public QObject, public TaskFixture {
 private slots:
     void init() { setUpSite(); }
     void cleanup() { finishSite(); }
+
+    // Import shows first what it will do and what looks wrong in the file (codes
+    // that lost their leading zeros, a code used twice); Cancel changes nothing.
+    void importShowsWhatItWillDoFirst() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        writeFile(QStringLiteral("sheet.csv"), QByteArray(Header) + "11;1;1;0;482913;0;0;0;Flat 1\r\n"
+                                                                    "12;1;1;0;9563;0;0;0;Flat 2\r\n"
+                                                                    "13;1;0;1;771204;0;0;0;Flat 3\r\n"
+                                                                    "14;1;1;1;482913;0;0;0;Flat 4\r\n");
+        ErrorListDialog* preview = m->frmImportPreview;
+        QString summary, listed, go;
+        whenVisible(preview, [&] {
+            summary = preview->lblSummary->text();
+            listed = preview->ErrorList->toPlainText();
+            go = preview->btnAccept->text();
+            QTest::mouseClick(preview->btnClose, Qt::LeftButton); // Cancel
+        });
+        answerFileDialog(path(QStringLiteral("sheet.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QCOMPARE(summary,
+                 QStringLiteral(
+                     "Slots added: 4, changed: 0, unchanged: 0.\nLook at 3 warnings before importing:"));
+        QCOMPARE(go, QStringLiteral("Import"));
+        QCOMPARE(listed.split(u'\n'),
+                 (QStringList{
+                     QStringLiteral("Line 2: user code \"482913\" of slot 11 is also the code of slot 14"),
+                     QStringLiteral(
+                         "Line 3: user code \"9563\" of slot 12 has 4 digits where most codes in the file "
+                         "have 6; a spreadsheet may have dropped its leading zeros"),
+                     QStringLiteral("Line 5: user code \"482913\" of slot 14 is also the code of slot 11"),
+                     QString(), QStringLiteral("Slot 11: added"), QStringLiteral("Slot 12: added"),
+                     QStringLiteral("Slot 13: added"), QStringLiteral("Slot 14: added")}));
+        QCOMPARE(shown(12, M::UserCode), QString());
+        QVERIFY(!m->unsavedChanges);
+
+        whenVisible(preview, [&] { QTest::mouseClick(preview->btnAccept, Qt::LeftButton); });
+        answerFileDialog(path(QStringLiteral("sheet.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QCOMPARE(shown(12, M::UserCode), QStringLiteral("9563"));
+        QCOMPARE(shown(11, M::DeviceCode), QString()); // 0: no device
+        QVERIFY(m->unsavedChanges);
+        QVERIFY2(m->StatusBar->panelText(2).endsWith(QStringLiteral(": 4 users")),
+                 qPrintable(m->StatusBar->panelText(2)));
+
+        // One user is one user.
+        importUsers("13;1;1;1;771204;0;0;;Flat 3\r\n");
+        QVERIFY2(m->StatusBar->panelText(2).endsWith(QStringLiteral(": 1 user")),
+                 qPrintable(m->StatusBar->panelText(2)));
+        answerBox(Answer::No); // Exit asks about the imported users
+        exitProgram();
+    }
+
+    // The list of a refused file can be copied and saved, to send to whoever made it.
+    void theErrorListCanBeCopiedAndSaved() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        writeFile(QStringLiteral("bad.csv"), QByteArray(Header) + "3;1;1;0;7;0;0;;One digit\r\n");
+        ErrorListDialog* errors = m->frmErrorList;
+        QString copied, note;
+        whenVisible(errors, [&] {
+            QTest::mouseClick(errors->btnCopy, Qt::LeftButton);
+            copied = QGuiApplication::clipboard()->text();
+            note = errors->lblNote->text();
+            answerFileDialog(path(QStringLiteral("errors.txt")));
+            QTest::mouseClick(errors->btnSave, Qt::LeftButton);
+            QTest::mouseClick(errors->btnClose, Qt::LeftButton);
+        });
+        answerFileDialog(path(QStringLiteral("bad.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        const QString expected = QStringLiteral("The file was not imported: 1 error. Nothing was "
+                                                "changed.\nLine 2: user code \"7\" has one digit; a code "
+                                                "needs at least two; a spreadsheet may have dropped its "
+                                                "leading zeros: format the column as text\n");
+        QCOMPARE(copied, expected);
+        QCOMPARE(note, QStringLiteral("The list is on the clipboard."));
+        QCOMPARE(QString::fromUtf8(fileBytes(QStringLiteral("errors.txt"))), expected);
+        exitProgram();
+    }
 
     // Find says how many slots match; Undo and Redo say what they would undo.
     void findCountsAndUndoNamesTheStep() {

@@ -18,7 +18,7 @@ private:
 // The numbered, translatable texts every run-time message comes from.
 class MessageTable {
 public:
-    static constexpr int BuiltinCount = 572;
+    static constexpr int BuiltinCount = 591;
 
     MessageTable();
 

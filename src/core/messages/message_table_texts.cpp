@@ -613,8 +613,31 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral(
             "how long a transfer waits for a serial device that went away, in seconds (60)"), // 569
         QStringLiteral("Some lines of the system log are kept in English: code page %s cannot hold every "
-                       "text of this language."), // 570
-        QStringLiteral("Tracing"),                // 571
+                       "text of this language."),                       // 570
+        QStringLiteral("Tracing"),                                      // 571
+        QStringLiteral("Slots added: %s, changed: %s, unchanged: %s."), // 572
+        QStringLiteral("Slot %s: added"),                               // 573
+        QStringLiteral("Slot %s: changed"),                             // 574
+        QStringLiteral("Slot %s: unchanged"),                           // 575
+        QStringLiteral("user code \"%s\" of slot %s has %s digits where most codes in the file have %s; a "
+                       "spreadsheet may have dropped its leading zeros"),          // 576
+        QStringLiteral("user code \"%s\" of slot %s is also the code of slot %s"), // 577
+        QStringLiteral("Import"),                                                  // 578
+        QStringLiteral("Look at 1 warning before importing:"),                     // 579
+        QStringLiteral("Look at %s warnings before importing:"),                   // 580
+        QStringLiteral("The file was not imported: 1 warning. Nothing was changed. Check the row named, then "
+                       "import with --accept-warnings if it is right."), // 581
+        QStringLiteral("The file was not imported: %s warnings. Nothing was changed. Check the rows named, "
+                       "then import with --accept-warnings if they are right."), // 582
+        QStringLiteral("imports a CSV file in spite of its warnings (codes that lost leading zeros, codes "
+                       "used twice)"),                                   // 583
+        QStringLiteral("Users imported from %s: 1 user"),                // 584
+        QStringLiteral("Users exported to %s: 1 user"),                  // 585
+        QStringLiteral("Copy"),                                          // 586
+        QStringLiteral("Save..."),                                       // 587
+        QStringLiteral("The list could not be saved: %s"),               // 588
+        QStringLiteral("The list is on the clipboard."),                 // 589
+        QStringLiteral("Older backups removed, the newest %s kept: %s"), // 590
     };
     return texts;
 }
