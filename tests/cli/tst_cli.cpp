@@ -722,9 +722,17 @@ private slots:
         sim_.resetToDefaults();
         sim_.faults.loseFirstWriteAt = lostAt;
         const int writesBefore = sim_.counters.writes;
-        const Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("--rewrite-differences"),
-                                QStringLiteral("download"), QStringLiteral("demo.CYV")});
+        const Run r = asSystem({QStringLiteral("--fast"), QStringLiteral("--json"),
+                                QStringLiteral("--rewrite-differences"), QStringLiteral("download"),
+                                QStringLiteral("demo.CYV")});
         QVERIFY2(r.code == 0, qPrintable(r.err));
+        // The summary alone on standard output.
+        QJsonParseError parsed;
+        const QJsonObject summary = QJsonDocument::fromJson(r.out.toUtf8(), &parsed).object();
+        QCOMPARE(parsed.error, QJsonParseError::NoError);
+        QCOMPARE(summary.value(QStringLiteral("verify")).toString(), QStringLiteral("passed"));
+        QCOMPARE(summary.value(QStringLiteral("count")).toInt(-1), 0);
+        QVERIFY(!summary.value(QStringLiteral("slots_written_again")).toArray().isEmpty());
         for (const char* said :
              {"Verify failed", "Writing again what differs: ", "Verified: controller matches"})
             QVERIFY2(r.err.contains(QLatin1String(said)), qPrintable(r.err));
