@@ -27,7 +27,7 @@ ErrorListDialog::ErrorListDialog(const QString& objectName, const MessageTable& 
     ErrorList = new QPlainTextEdit(this);
     ErrorList->setObjectName(QStringLiteral("ErrorList"));
     ErrorList->setReadOnly(true);
-    ErrorList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ErrorList->setLineWrapMode(QPlainTextEdit::WidgetWidth); // a long warning is read whole
     btnCopy = new TButton(QStringLiteral("btnCopy"), this);
     btnSave = new TButton(QStringLiteral("btnSave"), this);
     btnAccept = new TButton(QStringLiteral("btnAccept"), this);
