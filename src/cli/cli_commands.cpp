@@ -24,6 +24,7 @@
 #include "users_csv.h"
 #include "users_filter.h"
 #include "version_info.h"
+#include "window_rights.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -333,18 +334,16 @@ ExitCode CliCommands::login() {
     return ExitCode::LoginRefused;
 }
 
-std::optional<ExitCode> CliCommands::require(const QList<QList<int>>& groups) {
-    for (const QList<int>& group : groups) {
-        bool any = false;
+std::optional<ExitCode> CliCommands::require(const QList<WindowRights::Right>& needed) {
+    const WindowRights rights = WindowRights::of(*site_->session);
+    for (const WindowRights::Right right : needed) {
+        if (rights.*right)
+            continue;
         QStringList flags;
-        for (int flag : group) {
-            any = any || site_->session->has(flag);
+        for (const Permission flag : WindowRights::grantedBy(right))
             flags << QString::number(flag);
-        }
-        if (!any) {
-            say(text(PermissionMissing, {options_.login.toUpper(), flags.join(u'/')}));
-            return ExitCode::PermissionMissing;
-        }
+        say(text(PermissionMissing, {options_.login.toUpper(), flags.join(u'/')}));
+        return ExitCode::PermissionMissing;
     }
     return std::nullopt;
 }
@@ -485,7 +484,7 @@ void CliCommands::keepBackup(const ControllerImage& read, const QString& port) {
 }
 
 ExitCode CliCommands::upload() {
-    if (const auto no = require({{1}, {18}}))
+    if (const auto no = require({&WindowRights::link, &WindowRights::save}))
         return *no;
     const auto fileName = outputName(options_.words[1]);
     if (!fileName)
@@ -516,7 +515,7 @@ ExitCode CliCommands::upload() {
 }
 
 ExitCode CliCommands::download() {
-    if (const auto no = require({{1}, {17, 18}}))
+    if (const auto no = require({&WindowRights::link, &WindowRights::load}))
         return *no;
     ControllerImage image;
     if (const auto bad = readFile(options_.words[1], image, true))
@@ -596,7 +595,7 @@ ExitCode CliCommands::download() {
 }
 
 ExitCode CliCommands::reset() {
-    if (const auto no = require({{1}, {18}}))
+    if (const auto no = require({&WindowRights::link, &WindowRights::resetController}))
         return *no;
     ControllerImage image;
     ControllerSession session(*site_, *presenter_, *progress_, image);
@@ -617,9 +616,9 @@ ExitCode CliCommands::compare() {
         say(text(CompareNeedsFile));
         return ExitCode::BadUse;
     }
-    QList<QList<int>> rights{{17, 18}};
+    QList<WindowRights::Right> rights{&WindowRights::load};
     if (isController(a) || isController(b))
-        rights << QList<int>{1};
+        rights << &WindowRights::link;
     if (const auto no = require(rights))
         return *no;
 
@@ -688,7 +687,7 @@ ExitCode CliCommands::compare() {
 }
 
 ExitCode CliCommands::exportCsv() {
-    if (const auto no = require({{18}}))
+    if (const auto no = require({&WindowRights::save}))
         return *no;
     ControllerImage image;
     if (const auto bad = readFile(options_.words[1], image, true))
@@ -699,7 +698,7 @@ ExitCode CliCommands::exportCsv() {
 }
 
 ExitCode CliCommands::importCsv() {
-    if (const auto no = require({{18}}))
+    if (const auto no = require({&WindowRights::save}))
         return *no;
     const QString in = QDir::toNativeSeparators(path(options_.words[1]));
     const auto fileName = outputName(options_.words[2]);
@@ -749,7 +748,7 @@ ExitCode CliCommands::importCsv() {
 ExitCode CliCommands::logCommand() {
     const QString what = options_.words.value(1);
     if (what == QLatin1String("show")) {
-        if (const auto no = require({{26}}))
+        if (const auto no = require({&WindowRights::viewLog}))
             return *no;
         QStringList lines;
         site_->log->LoadLog(lines);
@@ -760,7 +759,7 @@ ExitCode CliCommands::logCommand() {
             print(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
         return ExitCode::Success;
     }
-    if (const auto no = require({{27}}))
+    if (const auto no = require({&WindowRights::changeLog}))
         return *no;
     const QString fileName = QDir::toNativeSeparators(path(options_.words[2]));
     QStringList lines;

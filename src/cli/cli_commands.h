@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_rights.h"
+
 #include "exit_code.h"
 
 #include <QJsonObject>
@@ -66,8 +68,8 @@ private:
     QString path(const QString& name) const;
     std::optional<QString> readPassword(bool prompt);
     ExitCode login();
-    // Permission check: each group needs one of its flags.
-    std::optional<ExitCode> require(const QList<QList<int>>& groups);
+    // Each right is needed; a missing one is said with the flags that grant it.
+    std::optional<ExitCode> require(const QList<WindowRights::Right>& needed);
     // The command's words against its form; an exit code when they do not fit.
     std::optional<ExitCode> usage();
     // Reads a configuration file into `image`; an exit code when it cannot.

@@ -11,6 +11,7 @@
 #include "permission_captions.h"
 #include "port_lock.h"
 #include "port_table.h"
+#include "window_rights.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,7 +21,7 @@
 using namespace CliTexts;
 
 ExitCode CliCommands::loginsList() {
-    if (const auto no = require({{22}}))
+    if (const auto no = require({&WindowRights::manageLogins}))
         return *no;
     QJsonArray list;
     QStringList lines{text(Msg::LoginWord) + u'\t' + text(PermissionsHeading)};

@@ -1,6 +1,8 @@
 #pragma once
 
-class Permissions;
+#include "permissions.h"
+
+#include <QList>
 
 // What the logged-in operator's rights allow in the program's windows; the
 // windows only show the result. Every check of a right goes through here.
@@ -23,5 +25,8 @@ struct WindowRights {
     bool modemSource = false;     // a modem as the communications source
     bool changeEncryptionCode = false; // the SECURITY code in the password manager
 
+    using Right = bool WindowRights::*;
     static WindowRights of(const Permissions& permissions);
+    // The flags any one of which grants a right, for saying which is missing.
+    static QList<Permission> grantedBy(Right right);
 };
