@@ -88,23 +88,14 @@ QString CliSite::permissionName(int flag) const {
 }
 
 ImageComparison::Words CliSite::comparisonWords() const {
-    ImageComparison::Words w;
-    w.translate = UsersTableModel::messageTexts(messages);
-    w.ticked = text(Msg::Ticked);
-    w.notTicked = text(Msg::NotTicked);
-    w.hiddenRecordBytes = text(Msg::HiddenRecordBytes);
-    w.otherSetting = [this](int offset) { return text(Msg::OtherSettingByte, {QString::number(offset)}); };
-    w.userModeName = [this](int mode) {
-        const QString section = mainForm + QStringLiteral(".rgUserMode.Items");
-        const QString key = QStringLiteral("Item%1").arg(mode);
-        QString item = dmod.captions.readString(section, key);
-        if (item.isEmpty())
-            item = english_->readString(section, key, SettingsCaptions::userModes().value(mode));
-        return item.isEmpty() ? QString::number(mode) : item;
-    };
-    w.settingLabel = [this](ImageComparison::SettingField field) {
-        return ImageComparison::settingLabel(field,
-                                             [this](const QString& control) { return caption(control); });
-    };
-    return w;
+    return ImageComparison::wordsOf(
+        messages, [this](const QString& control) { return caption(control); },
+        [this](int mode) {
+            const QString section = mainForm + QStringLiteral(".rgUserMode.Items");
+            const QString key = QStringLiteral("Item%1").arg(mode);
+            const QString item = dmod.captions.readString(section, key);
+            return item.isEmpty()
+                       ? english_->readString(section, key, SettingsCaptions::userModes().value(mode))
+                       : item;
+        });
 }

@@ -1,5 +1,9 @@
 #include "image_comparison.h"
 
+#include "message_table.h"
+
+#include "message_ids.h"
+
 #include "settings_page.h"
 
 #include <array>
@@ -147,6 +151,27 @@ std::vector<ImageDifference> ImageComparison::compare(const ControllerImage& our
     compareUsers(ours, theirs, codec, words, out);
     compareSettings(ours, theirs, words, out);
     return out;
+}
+
+ImageComparison::Words ImageComparison::wordsOf(const MessageTable& messages,
+                                                std::function<QString(const QString& control)> caption,
+                                                std::function<QString(int mode)> userMode) {
+    Words w;
+    w.translate = UsersTableModel::messageTexts(messages);
+    w.ticked = messages.MessageText(Msg::Ticked);
+    w.notTicked = messages.MessageText(Msg::NotTicked);
+    w.hiddenRecordBytes = messages.MessageText(Msg::HiddenRecordBytes);
+    w.otherSetting = [&messages](int offset) {
+        return messages.MessageText(Msg::OtherSettingByte, {QString::number(offset)});
+    };
+    w.userModeName = [userMode = std::move(userMode)](int mode) {
+        const QString name = userMode ? userMode(mode) : QString();
+        return name.isEmpty() ? QString::number(mode) : name;
+    };
+    w.settingLabel = [caption = std::move(caption)](SettingField field) {
+        return settingLabel(field, caption);
+    };
+    return w;
 }
 
 const ImageComparison::Words& ImageComparison::identifiers() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class AnsiCodec;
+class MessageTable;
 
 // One field that differs between two images, in the words the window shows.
 struct ImageDifference {
@@ -58,6 +59,12 @@ public:
     // name it (a reader's is its group's and its own). `caption` gives a
     // control's caption by its object name.
     static QString settingLabel(SettingField field, const std::function<QString(const QString&)>& caption);
+
+    // The words the window and the command line show: the message table's
+    // (which outlives the words), a setting's label from the captions that
+    // `caption` gives by control name, a user mode as `userMode` names it.
+    static Words wordsOf(const MessageTable& messages, std::function<QString(const QString& control)> caption,
+                         std::function<QString(int mode)> userMode);
 
     // Words that no language changes, for what scripts read: fields as
     // identifiers ("user_code", "reader_2_rl1"), ticks as "true" and "false",

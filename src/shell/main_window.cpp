@@ -590,26 +590,14 @@ void MainWindow::PrintReport1Click() {
 // --- backups, compare and verify ---
 
 ImageComparison::Words MainWindow::comparisonWords() const {
-    ImageComparison::Words w;
-    w.translate = usersModel_->translate;
-    w.ticked = messages_.MessageText(Msg::Ticked);
-    w.notTicked = messages_.MessageText(Msg::NotTicked);
-    w.hiddenRecordBytes = messages_.MessageText(Msg::HiddenRecordBytes);
-    w.otherSetting = [this](int offset) {
-        return messages_.MessageText(Msg::OtherSettingByte, {QString::number(offset)});
-    };
-    w.userModeName = [this](int mode) {
-        const QStringList items = rgUserMode->items();
-        return mode < items.size() ? items[mode] : QString::number(mode);
-    };
-    w.settingLabel = [this](ImageComparison::SettingField field) {
-        return ImageComparison::settingLabel(field, [this](const QString& control) {
+    return ImageComparison::wordsOf(
+        messages_,
+        [this](const QString& control) {
             const QObject* shown =
                 TabConfig->findChild<QObject*>(control); // the page alone: dialogs reuse names
             return shown ? shown->property("Caption").toString() : QString();
-        });
-    };
-    return w;
+        },
+        [this](int mode) { return rgUserMode->items().value(mode); });
 }
 
 void MainWindow::CompareFile1Click() {
