@@ -468,19 +468,16 @@ ExitCode CliCommands::linkFailure(int outcome) {
 }
 
 void CliCommands::keepBackup(const ControllerImage& read, const QString& port) {
-    try {
-        const int keep = options_.backups ? options_.backups : site_->options.backupsKept;
-        const ConfigurationFiles::Backup kept =
-            site_->files->backup(read, keep, QDateTime::currentDateTime(), port, options_.login.toUpper());
-        backupsRemoved_ = kept.removed;
-        if (!kept.removed.isEmpty())
-            say(text(Msg::BackupsRemoved, {QString::number(keep), kept.removed.join(QStringLiteral(", "))}));
-    } catch (const AppError& e) {
-        // The read itself is complete; only its copy is missing.
-        const QString line = text(Msg::BackupNotSaved, {e.text()});
-        say(line);
-        site_->appendLog(line);
+    const int keep = options_.backups ? options_.backups : site_->options.backupsKept;
+    const ConfigurationFiles::Kept kept =
+        site_->files->keepBackup(read, keep, port, options_.login.toUpper());
+    if (!kept.backup) { // the read itself is complete; only its copy is missing
+        say(kept.failure);
+        return;
     }
+    backupsRemoved_ = kept.backup->removed;
+    if (!backupsRemoved_.isEmpty())
+        say(text(Msg::BackupsRemoved, {QString::number(keep), backupsRemoved_.join(QStringLiteral(", "))}));
 }
 
 ExitCode CliCommands::upload() {

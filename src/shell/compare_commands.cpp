@@ -99,15 +99,12 @@ void CompareCommands::rewriteDifferences() {
 void CompareCommands::keepBackup(const ControllerImage& read) {
     // The link's own words stay in view; the backup's line goes to the log.
     const QString said = c_.status();
-    try {
-        c_.files().backup(read, c_.backupsKept(), QDateTime::currentDateTime(), c_.engine.portDescription(),
-                          c_.loginName ? c_.loginName() : QString());
+    const ConfigurationFiles::Kept kept = c_.files().keepBackup(
+        read, c_.backupsKept(), c_.engine.portDescription(), c_.loginName ? c_.loginName() : QString());
+    if (kept.backup)
         keptPorts_.insert(c_.engine.portDescription());
-    } catch (const AppError& e) {
-        const QString warning = text(Msg::BackupNotSaved, {e.text()});
-        c_.appendLog(warning);
-        c_.presenter.ShowMessageBox(warning, text(Msg::ErrorCaption), MessagePresenter::StyleWarning);
-    }
+    else
+        c_.presenter.ShowMessageBox(kept.failure, text(Msg::ErrorCaption), MessagePresenter::StyleWarning);
     c_.setStatus(said);
 }
 

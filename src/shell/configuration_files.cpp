@@ -97,6 +97,17 @@ ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& rea
     return {written, logLine(370, written), removed};
 }
 
+ConfigurationFiles::Kept ConfigurationFiles::keepBackup(const ControllerImage& read, int keep,
+                                                        const QString& port, const QString& login) const {
+    try {
+        return {backup(read, keep, QDateTime::currentDateTime(), port, login), {}};
+    } catch (const AppError& e) {
+        const LogText failure = messages_.logText(Msg::BackupNotSaved, {e.text()});
+        appendLog_(failure);
+        return {std::nullopt, failure.text};
+    }
+}
+
 QString ConfigurationFiles::exportUsers(const QString& fileName, const ControllerImage& image,
                                         const std::function<bool(int)>& include) const {
     const QByteArray csv = UsersCsv::write(image, AnsiCodec::site(), include);

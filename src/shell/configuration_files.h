@@ -51,6 +51,14 @@ public:
     };
     Backup backup(const ControllerImage& read, int keep, const QDateTime& when, const QString& port = {},
                   const QString& login = {}) const;
+    // The backup every complete read of the controller leaves, made now. A
+    // backup that cannot be written is logged and given back in words; the
+    // read itself stands.
+    struct Kept {
+        std::optional<Backup> backup;
+        QString failure;
+    };
+    Kept keepBackup(const ControllerImage& read, int keep, const QString& port, const QString& login) const;
     QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
 
     // The used slots to a CSV file; returns the log line. Throws FileError when

@@ -143,6 +143,11 @@ FileCommands::Done FileCommands::backup(const ControllerImage& read, int keep, c
     return Done{kept.fileName, kept.line};
 }
 
+ConfigurationFiles::Kept FileCommands::keepBackup(const ControllerImage& read, int keep, const QString& port,
+                                                  const QString& login) {
+    return disk().keepBackup(read, keep, port, login);
+}
+
 QString FileCommands::backupFolder() {
     return disk().backupFolder();
 }

@@ -60,6 +60,9 @@ public:
     // backups stay. Throws FileError when the backup cannot be written.
     Done backup(const ControllerImage& read, int keep, const QDateTime& when, const QString& port,
                 const QString& login);
+    // As ConfigurationFiles::keepBackup.
+    ConfigurationFiles::Kept keepBackup(const ControllerImage& read, int keep, const QString& port,
+                                        const QString& login);
     // Reads a named file into the image, as Load does after its dialog.
     std::optional<Done> loadNamed(const QString& fileName);
     // Reads a named file into `image`, leaving the working image alone; false when it cannot.

@@ -263,6 +263,24 @@ private slots:
         QCOMPARE(fileBytes(path(QStringLiteral("edited.CYV"))), edited);
     }
 
+    // A backup that cannot be written is said and logged; the read stands.
+    void aBackupThatCannotBeWrittenLeavesTheReadStanding() {
+        const QString folder = newSite(QStringLiteral("nobackups"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Config")));
+        QFile blocker(folder + QStringLiteral("/Config/Backups")); // a file where the folder would be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Run r = asSystemIn(
+            folder, {QStringLiteral("--fast"), QStringLiteral("upload"), path(QStringLiteral("kept.CYV"))});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("The backup of the controller could not be saved: ")),
+                 qPrintable(r.err));
+        QVERIFY(imageMatchesMemory(readFile(QStringLiteral("kept.CYV")), sim_));
+        const Run shown = asSystemIn(folder, {QStringLiteral("log"), QStringLiteral("show")});
+        QVERIFY2(shown.out.contains(QStringLiteral("The backup of the controller could not be saved: ")),
+                 qPrintable(shown.out));
+    }
+
     // A spreadsheet's export: codes that lost their leading zeros, a code used
     // twice, and 0 in the device code of rows with no device. Nothing is
     // imported until the warnings are accepted; each row is named.
