@@ -401,7 +401,7 @@ std::optional<ExitCode> CliCommands::readFile(const QString& name, ControllerIma
         return ExitCode::BadFile;
     }
     if (logged)
-        site_->files->logLine(111, fileName);
+        site_->files->logLine(Msg::ConfigurationLoaded, fileName);
     return std::nullopt;
 }
 
@@ -499,7 +499,7 @@ ExitCode CliCommands::upload() {
         return linkFailure(int(outcome));
     keepBackup(image, session.portDescription());
     site_->files->write(*fileName, image);
-    say(site_->files->logLine(112, *fileName));
+    say(site_->files->logLine(Msg::ConfigurationSaved, *fileName));
     if (options_.json) {
         int users = 0;
         for (int row = 0; row < ControllerImage::UserCount; ++row)
@@ -733,7 +733,7 @@ ExitCode CliCommands::importCsv() {
     } else {
         say(site_->files->importUsers(in, image, checked));
         site_->files->write(*fileName, image);
-        say(site_->files->logLine(112, *fileName));
+        say(site_->files->logLine(Msg::ConfigurationSaved, *fileName));
     }
     if (options_.json)
         printJson(CliJson::importSummary(checked, imported));

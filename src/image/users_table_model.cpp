@@ -190,6 +190,6 @@ UsersTableModel::messageTexts(const MessageTable& messages) {
         case Text::Heading:
             break;
         }
-        return messages.MessageText(355 + column); // the headings, in column order
+        return messages.MessageText(Msg::SlotHeading + column); // the headings, in column order
     };
 }

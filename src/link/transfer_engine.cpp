@@ -379,7 +379,7 @@ void TransferEngine::resetToDefaults() {
                                   messages_.MessageText(Msg::QueryCaption), MessagePresenter::StyleYesNo);
     if (answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingReset) {
         armDefault(true);
-        log(327);
+        log(Msg::EepromDefaulted);
     } else {
         armDefault(false);
     }
@@ -591,7 +591,7 @@ void TransferEngine::finishDownload() {
     s.downloadFinished = true;
     canAskAgain_ = false;
     setActivity(Activity::Idle);
-    log(106);
+    log(Msg::PanelModified);
     logLineQuality();
     const WriteSelection written = std::exchange(selection_, WriteSelection());
     if (written.everything())
@@ -650,7 +650,7 @@ void TransferEngine::advanceUpload() {
     setProgress(0);
     s.rowIndex = 0;
     setActivity(Activity::Idle);
-    log(110);
+    log(Msg::PanelRetrieved);
     logLineQuality();
     say(MsgUploadComplete, elapsed());
     emit uploadCompleted();

@@ -94,7 +94,7 @@ ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& rea
         index.remove(backups[i]);
     }
     const QString written = QDir::toNativeSeparators(fileName);
-    return {written, logLine(370, written), removed};
+    return {written, logLine(Msg::BackupSaved, written), removed};
 }
 
 ConfigurationFiles::Kept ConfigurationFiles::keepBackup(const ControllerImage& read, int keep,

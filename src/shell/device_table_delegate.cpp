@@ -2,6 +2,7 @@
 
 #include "ansi_codec.h"
 #include "buffered_cell_editor.h"
+#include "message_ids.h"
 #include "tovctable.h"
 #include "users_table_model.h"
 
@@ -214,7 +215,7 @@ void DeviceTableDelegate::tblUserCodeKeyDown(BufferedCellEditor* editor) {
         editor->ignoreEnterRelease = true;
         editor->setText(buffers_.codeEditText());
         if (Say)
-            Say(351, {});
+            Say(Msg::CodeNeedsTwoDigits, {});
         return;
     }
     endEditAndMoveDown(editor);
@@ -225,8 +226,8 @@ void DeviceTableDelegate::tblDescriptionKeyPress(BufferedCellEditor* editor, QCh
         table_->Beep();
         if (!UserEditBuffers::descriptionCanHold(key) && Say)
             // Isolated, so a right-to-left letter does not turn the sentence around.
-            Say(354, {QChar(0x2068) + QString(key) + QChar(0x2069),
-                      QString::number(AnsiCodec::site().codePage())});
+            Say(Msg::NotInCodePage, {QChar(0x2068) + QString(key) + QChar(0x2069),
+                                     QString::number(AnsiCodec::site().codePage())});
     }
     editor->setText(buffers_.descriptionEditText());
 }

@@ -88,7 +88,7 @@ std::optional<FileCommands::Done> FileCommands::load(QWidget* parent, const std:
     if (!fileName)
         return std::nullopt;
     lastFolder = QFileInfo(*fileName).absolutePath() + u'/';
-    return Done{*fileName, disk().logLine(111, *fileName)};
+    return Done{*fileName, disk().logLine(Msg::ConfigurationLoaded, *fileName)};
 }
 
 std::optional<QString> FileCommands::readForCompare(QWidget* parent, ControllerImage& image,
@@ -166,7 +166,7 @@ bool FileCommands::readNamed(const QString& fileName, ControllerImage& image) {
 std::optional<FileCommands::Done> FileCommands::loadNamed(const QString& fileName) {
     if (!readSaying(fileName, image_))
         return std::nullopt;
-    return Done{fileName, disk().logLine(111, fileName)};
+    return Done{fileName, disk().logLine(Msg::ConfigurationLoaded, fileName)};
 }
 
 std::optional<FileCommands::Done> FileCommands::save(QWidget* parent, const QString& offered,
@@ -189,5 +189,5 @@ std::optional<FileCommands::Done> FileCommands::save(QWidget* parent, const QStr
         return std::nullopt;
     disk().write(fileName, image_);
     lastFolder = QFileInfo(fileName).absolutePath() + u'/';
-    return Done{fileName, disk().logLine(112, fileName)};
+    return Done{fileName, disk().logLine(Msg::ConfigurationSaved, fileName)};
 }

@@ -52,6 +52,7 @@ void SiteParts::openStore(SiteStore& store, LoginSession& session, TextStores& t
         throw AppError(
             messages.MessageText(Msg::SiteStoreDamaged, {e.fileName(), messages.MessageText(why)}));
     }
-    SiteSetup::dropSystemPassword(texts.siteSettings, store.madeDefaults(),
-                                  [&](bool used) { appendLog(messages.logText(used ? 338 : 483)); });
+    SiteSetup::dropSystemPassword(texts.siteSettings, store.madeDefaults(), [&](bool used) {
+        appendLog(messages.logText(used ? Msg::SystemPasswordTaken : Msg::SystemPasswordNotUsed));
+    });
 }

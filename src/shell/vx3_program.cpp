@@ -365,8 +365,8 @@ void Vx3Program::bindTranslationTools() {
     };
     frmNewText->RefreshStartStopCaptions = [this, main] {
         const bool modem = main->linkSettings().source == LinkSettings::Modem;
-        main->btnStart->setText(messages.MessageText(modem ? 17 : 15));
-        main->btnStop->setText(messages.MessageText(modem ? 18 : 16));
+        main->btnStart->setText(messages.MessageText(modem ? Msg::DialWord : Msg::StartWord));
+        main->btnStop->setText(messages.MessageText(modem ? Msg::HangupWord : Msg::StopWord));
     };
     frmNewText->showLanguageTexts = [main] { main->showLanguageTexts(); };
     frmNewText->runPrintStrings = [this] { APrint->exec(); };
