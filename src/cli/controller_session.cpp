@@ -124,11 +124,7 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast, bool 
             return site_.text(Msg::NoPortChosen);
         portNumber = link.portNumber;
     }
-    LinkPort::Settings s;
-    s.portNumber = portNumber;
-    s.baud = 38400; // the line always runs at 38400
-    port_->setSettings(s);
-    if (!port_->open()) {
+    if (!port_->openLine(portNumber)) {
         LinkPort::OpenFailure failure = port_->openFailure();
         failure.device = QStringLiteral("COM%1 (%2)").arg(portNumber).arg(failure.device);
         if (failure.kind != LinkPort::OpenFailure::None)

@@ -31,6 +31,19 @@ public:
     void setSettings(const Settings& settings) { settings_ = settings; }
 
     virtual bool open() = 0;
+    // Opens port n as the controller's line runs, whatever rate was remembered:
+    // 38400 baud, 8 data bits, no parity, one stop bit. The window and the
+    // command line both open it here.
+    bool openLine(int portNumber) {
+        Settings s = settings_;
+        s.portNumber = portNumber;
+        s.baud = 38400;
+        s.parity = 0;
+        s.dataBits = 8;
+        s.stopBits = 1;
+        settings_ = s;
+        return open();
+    }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // True when port n can be opened now; port 0 never can.

@@ -35,16 +35,9 @@ void LinkCommands::close() {
 
 bool LinkCommands::open(bool tracing) {
     close();
-    LinkPort::Settings s = port_.settings();
-    s.portNumber = settings.portNumber;
-    s.parity = 0;
-    s.dataBits = 8;
-    s.stopBits = 1;
     // Remembered rates are kept for the record; the line always runs at 38400.
     settings.baud = 38400;
-    s.baud = 38400;
-    port_.setSettings(s);
-    if (port_.isPortAvailable(settings.portNumber) && port_.open()) {
+    if (port_.isPortAvailable(settings.portNumber) && port_.openLine(settings.portNumber)) {
         setMonitoring(true);
         pollTimer_ = port_.addTimerTrigger();
         engine_.setPort(&port_, pollTimer_);
