@@ -12,6 +12,7 @@
 #include "controller_session.h"
 #include "image_comparison.h"
 #include "link_settings.h"
+#include "login_attempts.h"
 #include "login_record.h"
 #include "login_session.h"
 #include "message_ids.h"
@@ -297,8 +298,8 @@ ExitCode CliCommands::login() {
     }
     const QString name = options_.login.toUpper();
     // On a terminal three tries, as at the window's login; from standard input the one given.
-    const int tries = prompt ? 3 : 1;
-    for (int attempt = 1; attempt <= tries; ++attempt) {
+    LoginAttempts attempts(prompt ? LoginAttempts::Allowed : 1);
+    while (!attempts.exhausted()) {
         const auto password = readPassword(prompt);
         if (!password) {
             // Nothing given at all (end of input, Ctrl+D or Ctrl+C): no attempt was made.
@@ -323,12 +324,11 @@ ExitCode CliCommands::login() {
                 say(warning);
             return ExitCode::Success;
         }
-        // The name tried, never the password.
-        site_->appendLog(site_->messages.logText(Msg::LoginFailed, {name}));
+        site_->appendLog(attempts.failed(name, site_->messages));
         say(text(Msg::LoginIncorrect));
     }
     if (prompt) {
-        site_->appendLog(site_->messages.logText(Msg::ThreeFailedLogins));
+        site_->appendLog(LoginAttempts::givenUp(site_->messages));
         say(text(Msg::ThreeFailedLogins));
     }
     return ExitCode::LoginRefused;

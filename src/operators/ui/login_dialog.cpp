@@ -245,14 +245,13 @@ void LoginDialog::done(int result) {
 }
 
 void LoginDialog::fail() {
-    ++failedAttempts;
-    // The name tried, never the password.
+    const LogText line = attempts.failed(edtLogin->text(), messages_);
     if (AppendLog)
-        AppendLog(messages_.logText(Msg::LoginFailed, {edtLogin->text().toUpper()}));
-    if (failedAttempts >= 3) {
+        AppendLog(line);
+    if (attempts.exhausted()) {
         if (!changeLogin) { // at start-up the third failure ends the program: say why
             if (AppendLog)
-                AppendLog(messages_.logText(Msg::ThreeFailedLogins));
+                AppendLog(LoginAttempts::givenUp(messages_));
             systemMessage(messages_.MessageText(Msg::ThreeFailedLogins),
                           messages_.MessageText(Msg::ErrorCaption));
         }

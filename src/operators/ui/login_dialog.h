@@ -1,5 +1,7 @@
 #pragma once
 
+#include "login_attempts.h"
+
 #include "log_text.h"
 
 #include <QDialog>
@@ -41,7 +43,7 @@ public:
 
     bool changeLogin = false; // set by Change Login before showing the dialog
     bool found = false;
-    int failedAttempts = 0;
+    LoginAttempts attempts;
 
     TLabel* EsLabel1;
     TLabel* Label1;
