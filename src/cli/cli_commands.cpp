@@ -97,20 +97,20 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
                 return w == u'-' + name || w == QStringLiteral("--") + name ||
                        w.startsWith(QStringLiteral("--") + name + u'=');
             });
-            say(text(UnknownWord, {given != a.end() ? *given : QStringLiteral("--") + name}));
+            say(text(Msg::UnknownWord, {given != a.end() ? *given : QStringLiteral("--") + name}));
             return ExitCode::BadUse;
         }
         for (const QString& w : a.mid(1))
             if (w.startsWith(QLatin1String("--")) && w.contains(u'=')) { // a value for a switch
-                say(text(UnknownWord, {w}));
+                say(text(Msg::UnknownWord, {w}));
                 return ExitCode::BadUse;
             }
-        say(text(NeedsValue, {a.last()})); // a value-taking option came last
+        say(text(Msg::NeedsValue, {a.last()})); // a value-taking option came last
         return ExitCode::BadUse;
     }
     for (const QCommandLineOption* valued : {&login, &port, &folder, &backups, &deviceWait}) {
         if (parser.isSet(*valued) && parser.value(*valued).trimmed().isEmpty()) {
-            say(text(NeedsValue, {QStringLiteral("--") + valued->names().first()}));
+            say(text(Msg::NeedsValue, {QStringLiteral("--") + valued->names().first()}));
             return ExitCode::BadUse;
         }
     }
@@ -120,7 +120,7 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         bool ok = false;
         o.port = parser.value(port).toInt(&ok);
         if (!ok || o.port < 1 || o.port > PortTable::MaxPort) {
-            say(text(BadPortNumber, {parser.value(port)}));
+            say(text(Msg::BadPortNumber, {parser.value(port)}));
             return ExitCode::BadUse;
         }
     }
@@ -128,7 +128,7 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         bool ok = false;
         o.backups = parser.value(backups).toInt(&ok);
         if (!ok || o.backups < 1 || o.backups > TransferOptions::MaxBackupsKept) {
-            say(text(BadBackupsNumber,
+            say(text(Msg::BadBackupsNumber,
                      {QString::number(TransferOptions::MaxBackupsKept), parser.value(backups)}));
             return ExitCode::BadUse;
         }
@@ -158,24 +158,24 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
 }
 
 void CliCommands::help() {
-    QStringList lines{text(UsageText, {QStringLiteral("vx3-cli [options] command [arguments]")}), QString(),
-                      text(CommandsHeading)};
+    QStringList lines{text(Msg::UsageText, {QStringLiteral("vx3-cli [options] command [arguments]")}),
+                      QString(), text(Msg::CommandsHeading)};
     const auto row = [&lines](const QString& syntax, const QString& what) {
         lines << QStringLiteral("  %1  %2").arg(syntax, -28).arg(what);
     };
     for (int i = 0; i < int(std::size(commandSyntax)); ++i)
-        row(QString::fromLatin1(commandSyntax[i]), text(FirstCommandHelp + i));
-    lines << QString() << text(OptionsHeading);
+        row(QString::fromLatin1(commandSyntax[i]), text(Msg::FirstCommandHelp + i));
+    lines << QString() << text(Msg::OptionsHeading);
     for (int i = 0; i < int(std::size(optionSyntax)); ++i)
-        row(QString::fromLatin1(optionSyntax[i]), text(FirstOptionHelp + i));
-    row(QStringLiteral("--verify"), text(VerifyOptionHelp));
-    row(QStringLiteral("--backups N"), text(BackupsOptionHelp));
+        row(QString::fromLatin1(optionSyntax[i]), text(Msg::FirstOptionHelp + i));
+    row(QStringLiteral("--verify"), text(Msg::VerifyOptionHelp));
+    row(QStringLiteral("--backups N"), text(Msg::BackupsOptionHelp));
     row(QStringLiteral("--rewrite-differences"), text(Msg::RewriteOptionHelp));
     row(QStringLiteral("--device-wait SECONDS"), text(Msg::DeviceWaitOptionHelp));
     row(QStringLiteral("--accept-warnings"), text(Msg::AcceptWarningsHelp));
-    lines << QString() << text(ExitCodesHeading);
+    lines << QString() << text(Msg::ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
-        row(QString::number(code), text(FirstExitCodeHelp + code));
+        row(QString::number(code), text(Msg::FirstExitCodeHelp + code));
     print(lines.join(u'\n') + u'\n');
 }
 
@@ -197,7 +197,7 @@ ExitCode CliCommands::run() {
             paths.prepare();
         const QString folder = options_.folder.isEmpty() ? paths.ProgramFolder : path(options_.folder);
         if (!QFileInfo(folder).isDir()) {
-            say(text(NoProgramFolder, {QDir::toNativeSeparators(folder)}));
+            say(text(Msg::NoProgramFolder, {QDir::toNativeSeparators(folder)}));
             return ExitCode::BadUse;
         }
         site_ = std::make_unique<CliSite>(QFileInfo(folder).absoluteFilePath(), *presenter_);
@@ -255,7 +255,7 @@ std::optional<QString> CliCommands::readPassword(bool prompt) {
     }
     if (prompt) {
         progress_->endLine();
-        std::fputs((text(PasswordPrompt, {options_.login.toUpper()}) + QStringLiteral(": "))
+        std::fputs((text(Msg::PasswordPrompt, {options_.login.toUpper()}) + QStringLiteral(": "))
                        .toLocal8Bit()
                        .constData(),
                    streams_.err);
@@ -281,12 +281,12 @@ std::optional<QString> CliCommands::readPassword(bool prompt) {
 
 ExitCode CliCommands::login() {
     if (options_.login.isEmpty()) {
-        say(text(NeedsLogin));
+        say(text(Msg::NeedsLogin));
         return ExitCode::BadUse;
     }
     const bool prompt = !options_.passwordStdin;
     if (prompt && !streams_.passwordTerminal) {
-        say(text(NoPassword));
+        say(text(Msg::NoPassword));
         return ExitCode::BadUse;
     }
     site_->openStore();
@@ -304,7 +304,7 @@ ExitCode CliCommands::login() {
         if (!password) {
             // Nothing given at all (end of input, Ctrl+D or Ctrl+C): no attempt was made.
             if (!interrupted_)
-                say(text(NoPassword));
+                say(text(Msg::NoPassword));
             return interrupted_ ? ExitCode::Failed : ExitCode::BadUse;
         }
         const int match = password->isEmpty()
@@ -342,7 +342,7 @@ std::optional<ExitCode> CliCommands::require(const QList<WindowRights::Right>& n
         QStringList flags;
         for (const Permission flag : WindowRights::grantedBy(right))
             flags << QString::number(flag);
-        say(text(PermissionMissing, {options_.login.toUpper(), flags.join(u'/')}));
+        say(text(Msg::PermissionMissing, {options_.login.toUpper(), flags.join(u'/')}));
         return ExitCode::PermissionMissing;
     }
     return std::nullopt;
@@ -375,10 +375,10 @@ std::optional<ExitCode> CliCommands::usage() {
             return std::nullopt;
     }
     if (!syntax) {
-        say(text(UnknownWord, {w.first()}));
+        say(text(Msg::UnknownWord, {w.first()}));
         return ExitCode::BadUse;
     }
-    say(text(UsageText, {QStringLiteral("vx3-cli ") + QString::fromLatin1(syntax)}));
+    say(text(Msg::UsageText, {QStringLiteral("vx3-cli ") + QString::fromLatin1(syntax)}));
     return ExitCode::BadUse;
 }
 
@@ -391,7 +391,7 @@ std::optional<ExitCode> CliCommands::readFile(const QString& name, ControllerIma
         case ConfigurationFiles::ReadResult::Read:
             break;
         case ConfigurationFiles::ReadResult::Refused:
-            say(text(NotSiteFile, {fileName}));
+            say(text(Msg::NotThisSiteFile, {fileName}));
             return ExitCode::BadFile;
         case ConfigurationFiles::ReadResult::Said:
             return ExitCode::BadFile;
@@ -410,20 +410,20 @@ std::optional<ExitCode> CliCommands::checkOutput(const QString& fileName) {
     const QFileInfo target(fileName), folder(target.absolutePath());
     QString why;
     if (target.isDir())
-        why = text(IsAFolder, {fileName});
+        why = text(Msg::IsAFolder, {fileName});
     else if (!folder.isDir())
         why = text(Msg::FileNotFound) + u' ' + QDir::toNativeSeparators(folder.filePath());
     else if (!folder.isWritable() || (target.exists() && !target.isWritable()))
         why = QString::fromLocal8Bit(std::strerror(EACCES));
     if (why.isEmpty())
         return std::nullopt;
-    say(text(CannotWrite, {fileName, why}));
+    say(text(Msg::CannotWrite, {fileName, why}));
     return ExitCode::Failed;
 }
 
 std::optional<ExitCode> CliCommands::checkInput(const QString& fileName) {
     if (QFileInfo(fileName).isDir()) {
-        say(text(IsAFolder, {fileName}));
+        say(text(Msg::IsAFolder, {fileName}));
         return ExitCode::BadFile;
     }
     if (!QFileInfo(fileName).isFile()) {
@@ -463,7 +463,7 @@ ExitCode CliCommands::linkFailure(int outcome) {
         return ExitCode::PortUnavailable;
     }
     if (interrupted_)
-        say(text(TransferStopped));
+        say(text(Msg::TransferStopped));
     return ExitCode::Failed;
 }
 
@@ -603,14 +603,14 @@ ExitCode CliCommands::reset() {
     const auto outcome = session.reset();
     if (outcome != ControllerSession::Outcome::Done)
         return linkFailure(int(outcome));
-    say(text(ResetDone));
+    say(text(Msg::ResetDone));
     return ExitCode::Success;
 }
 
 ExitCode CliCommands::compare() {
     const QString a = options_.words[1], b = options_.words[2];
     if (isController(a) && isController(b)) {
-        say(text(CompareNeedsFile));
+        say(text(Msg::CompareNeedsFile));
         return ExitCode::BadUse;
     }
     QList<WindowRights::Right> rights{&WindowRights::load};
@@ -625,7 +625,7 @@ ExitCode CliCommands::compare() {
     const QString fileSide = isController(a) ? b : a;
     ControllerImage& file = isController(a) ? second : first;
     const auto unreadable = [&](const QString& name) {
-        say(text(CompareFileUnreadable, {name == a ? QStringLiteral("A") : QStringLiteral("B"), name}));
+        say(text(Msg::CompareFileUnreadable, {name == a ? QStringLiteral("A") : QStringLiteral("B"), name}));
     };
     if (const auto bad = readFile(fileSide, file, false)) {
         unreadable(fileSide);
@@ -764,7 +764,7 @@ ExitCode CliCommands::logCommand() {
     const QByteArray bytes = SystemLog::exportText(lines, AnsiCodec::site());
     QSaveFile file(QDir::fromNativeSeparators(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        say(text(LogNotExported, {fileName + QStringLiteral(" - ") + file.errorString()}));
+        say(text(Msg::LogNotExported, {fileName + QStringLiteral(" - ") + file.errorString()}));
         return ExitCode::Failed;
     }
     const QString line = text(Msg::SystemLogExported).replace(QStringLiteral("%s"), fileName);

@@ -24,7 +24,7 @@ ExitCode CliCommands::loginsList() {
     if (const auto no = require({&WindowRights::manageLogins}))
         return *no;
     QJsonArray list;
-    QStringList lines{text(Msg::LoginWord) + u'\t' + text(PermissionsHeading)};
+    QStringList lines{text(Msg::LoginWord) + u'\t' + text(Msg::PermissionsHeading)};
     for (const LoginRecord& record : site_->session->logins().records) {
         QJsonArray flags, named;
         QStringList names;
@@ -53,7 +53,8 @@ ExitCode CliCommands::loginsList() {
 ExitCode CliCommands::ports() {
     LinkSettings link;
     link.LoadCommsSettings(*site_->linkStore);
-    QStringList lines{QStringList{text(PortHeading), text(DeviceHeading), text(StateHeading)}.join(u'\t')};
+    QStringList lines{
+        QStringList{text(Msg::PortHeading), text(Msg::DeviceHeading), text(Msg::StateHeading)}.join(u'\t')};
     QStringList listed;
     QJsonArray table;
     for (int n = 1; n <= PortTable::MaxPort; ++n) {
@@ -62,11 +63,11 @@ ExitCode CliCommands::ports() {
             continue;
         listed << QFileInfo(device).canonicalFilePath();
         const bool present = QFileInfo::exists(device);
-        QString state = present ? text(Present) : text(Missing);
+        QString state = present ? text(Msg::Present) : text(Msg::Missing);
         PortLock::Holder holder;
         const bool held = present && PortLock::heldByOther(device, &holder);
         if (held)
-            state = text(HeldBy, {holder.program, QString::number(holder.pid)});
+            state = text(Msg::HeldBy, {holder.program, QString::number(holder.pid)});
         const bool chosen = link.source != LinkSettings::None && link.portNumber == n;
         QJsonObject port{{QStringLiteral("port"), n},
                          {QStringLiteral("name"), QStringLiteral("COM%1").arg(n)},
@@ -83,7 +84,7 @@ ExitCode CliCommands::ports() {
                      .arg(n)
                      .arg(chosen ? QStringLiteral(" *") : QString(), device, state);
     }
-    lines << text(ChosenMark);
+    lines << text(Msg::ChosenMark);
     QStringList others;
     for (const QString& device : PortTable::systemPorts())
         if (!listed.contains(QFileInfo(device).canonicalFilePath()))
@@ -94,7 +95,7 @@ ExitCode CliCommands::ports() {
         return ExitCode::Success;
     }
     if (!others.isEmpty())
-        lines << QString() << text(OtherDevices) << others;
+        lines << QString() << text(Msg::OtherDevices) << others;
     print(lines.join(u'\n') + u'\n');
     return ExitCode::Success;
 }

@@ -81,26 +81,26 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
             });
     connect(engine_.get(), &TransferEngine::said, this, [this](int message) {
         switch (message) {
-        case TransferEngine::MsgUploadComplete:
-        case TransferEngine::MsgDownloadComplete:
-        case TransferEngine::MsgRewritten:
-        case TransferEngine::MsgRewrittenWithSettings:
+        case Msg::UploadComplete:
+        case Msg::DownloadComplete:
+        case Msg::Rewritten:
+        case Msg::RewrittenWithSettings:
             progress_.complete();
             break;
-        case TransferEngine::MsgVerifying:
-        case TransferEngine::MsgVerifyingRewrite:
+        case Msg::Verifying:
+        case Msg::VerifyingRewrite:
             progress_.setLabel(site_.text(Msg::ReadingController));
             break;
-        case TransferEngine::MsgNoAnswer:
+        case Msg::NoAnswer:
             finish(Outcome::NoAnswer);
             break;
-        case TransferEngine::MsgDeviceGone:
+        case Msg::DeviceGone:
             goneWait_.start(deviceWaitSeconds_ * 1000);
             break;
-        case TransferEngine::MsgUploadStopped:
-        case TransferEngine::MsgDownloadStopped:
-        case TransferEngine::MsgCompareStopped:
-        case TransferEngine::MsgVerifyStopped:
+        case Msg::UploadStopped:
+        case Msg::DownloadStopped:
+        case Msg::CompareStopped:
+        case Msg::VerifyStopped:
             finish(Outcome::Stopped);
             break;
         default:

@@ -40,7 +40,7 @@ void TransferEngine::arm(int ticks) {
     lastArm_ = ticks;
     lastArmMs_ = ticks * (port_ ? port_->tickLengthMs() : 55);
     if (!port_ || !port_->setTimerTrigger(pollTimer_, ticks, true))
-        throw AppError(messages_.MessageText(MsgCannotStart));
+        throw AppError(messages_.MessageText(Msg::LinkCannotStart));
 }
 
 void TransferEngine::armAfterAnswer(bool transfer) {
@@ -58,7 +58,7 @@ void TransferEngine::armAfterAnswer(bool transfer) {
     lastArm_ = 0;
     lastArmMs_ = answerGapMs_;
     if (!port_ || !port_->setTimerTriggerMs(pollTimer_, answerGapMs_))
-        throw AppError(messages_.MessageText(MsgCannotStart));
+        throw AppError(messages_.MessageText(Msg::LinkCannotStart));
 }
 
 void TransferEngine::say(int message, const QStringList& args) {
@@ -107,7 +107,7 @@ void TransferEngine::start() {
     if (!port_ || pollTimer_ < 0 || !port_->isOpen()) {
         // A port that could not be opened says why (in use, or no right to it), not "none open".
         const QString failure = port_ ? port_->openFailure().text(messages_) : QString();
-        presenter_.ShowMessageBox(failure.isEmpty() ? messages_.MessageText(MsgCannotStart) : failure,
+        presenter_.ShowMessageBox(failure.isEmpty() ? messages_.MessageText(Msg::LinkCannotStart) : failure,
                                   messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return;
     }
@@ -124,7 +124,7 @@ void TransferEngine::start() {
     receiver_.Reset();
     activity_ = Activity::Idle;
     emit stateChanged();
-    say(MsgLinkStarted, {portDescription()});
+    say(Msg::LinkStarted, {portDescription()});
 }
 
 void TransferEngine::stop() {
@@ -148,8 +148,8 @@ std::pair<int, QStringList> TransferEngine::writeStopped() {
     const WriteSelection stopped = std::exchange(selection_, WriteSelection());
     const QString written = QString::number(stopped.written(state_.rowIndex));
     if (stopped.everything())
-        return {MsgDownloadStopped, {written}};
-    return {MsgRewriteStopped, {written, QString::number(stopped.rowCount())}};
+        return {Msg::DownloadStopped, {written}};
+    return {Msg::RewriteStopped, {written, QString::number(stopped.rowCount())}};
 }
 
 void TransferEngine::endDownloadEarly() {
@@ -185,13 +185,13 @@ int TransferEngine::whyIdle(Verb verb) const {
         return 0;
     switch (verb) {
     case Verb::Upload:
-        return MsgReadNeedsStart;
+        return Msg::ReadNeedsStart;
     case Verb::Download:
-        return MsgWriteNeedsStart;
+        return Msg::WriteNeedsStart;
     case Verb::Reset:
-        return MsgResetNeedsStart;
+        return Msg::ResetNeedsStart;
     case Verb::Stop:
-        return MsgNothingToStop;
+        return Msg::NothingToStop;
     case Verb::Start:
         return 0;
     }
@@ -268,7 +268,7 @@ void TransferEngine::endUploadEarly() {
     auto& s = state_;
     if (readPurpose_ != ReadPurpose::Image) {
         // Only the copy was being read: the image and its state are as they were.
-        const int message = readPurpose_ == ReadPurpose::Compare ? MsgCompareStopped : MsgVerifyStopped;
+        const int message = readPurpose_ == ReadPurpose::Compare ? Msg::CompareStopped : Msg::VerifyStopped;
         const QString rows = QString::number(std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount));
         endReadBack();
         say(message, {rows});
@@ -282,8 +282,8 @@ void TransferEngine::endUploadEarly() {
     activity_ = Activity::Idle;
     emit stateChanged();
     emit uploadEndedEarly(s.rowsRead);
-    say(MsgUploadStopped, {QString::number(s.rowsRead)});
-    log(MsgUploadStopped, {QString::number(s.rowsRead)});
+    say(Msg::UploadStopped, {QString::number(s.rowsRead)});
+    log(Msg::UploadStopped, {QString::number(s.rowsRead)});
 }
 
 void TransferEngine::download() {
@@ -299,7 +299,7 @@ void TransferEngine::download() {
     if (uploading())
         endUploadEarly();
     if (!downloadable()) {
-        say(MsgNothingToWrite);
+        say(Msg::NothingToWrite);
         emit stateChanged(); // the button clicked down goes up again
         return;
     }
@@ -310,20 +310,20 @@ void TransferEngine::download() {
     // Under the question: where it goes and what is written.
     const QString name = imageName_ ? imageName_() : QString();
     const QString detail = messages_.MessageText(
-        MsgDownloadDetail,
-        {portDescription(), name.isEmpty() ? messages_.MessageText(MsgImageNotSaved) : name});
+        Msg::DownloadDetail,
+        {portDescription(), name.isEmpty() ? messages_.MessageText(Msg::ImageNotSaved) : name});
     const auto confirmed = [this, &detail](int message, const QStringList& args) {
         const int answer = presenter_.ShowMessageBoxWithDetail(messages_.MessageText(message, args),
                                                                messages_.MessageText(Msg::QueryCaption),
                                                                MessagePresenter::StyleYesNo, detail);
         return answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingDownload;
     };
-    if (s.imageIncomplete && !confirmed(MsgIncompleteDownload, {QString::number(s.rowsRead)})) {
+    if (s.imageIncomplete && !confirmed(Msg::IncompleteDownload, {QString::number(s.rowsRead)})) {
         if (activity_ == Activity::ConfirmingDownload)
             setActivity(Activity::Idle);
         return;
     }
-    if (!confirmed(contentsKept_ ? 27 : MsgNotBackedUp, {})) {
+    if (!confirmed(contentsKept_ ? 27 : Msg::NotBackedUp, {})) {
         if (activity_ == Activity::ConfirmingDownload)
             setActivity(Activity::Idle);
         return;
@@ -401,8 +401,8 @@ void TransferEngine::pollTick() {
         if (silentMs_ >= qint64(TicksNoAnswer) * (port_ ? port_->tickLengthMs() : 55) && !noAnswerSaid_ &&
             !deviceGoneSaid_) {
             noAnswerSaid_ = true;
-            say(MsgNoAnswer, {portDescription()});
-            log(MsgNoAnswer, {portDescription()});
+            say(Msg::NoAnswer, {portDescription()});
+            log(Msg::NoAnswer, {portDescription()});
         }
     }
 
@@ -470,7 +470,7 @@ void TransferEngine::pollTick() {
         lastArm_ = 0;
         lastArmMs_ = waitMs;
         if (!port_->setTimerTriggerMs(pollTimer_, waitMs))
-            throw AppError(messages_.MessageText(MsgCannotStart));
+            throw AppError(messages_.MessageText(Msg::LinkCannotStart));
         return;
     }
     arm(s.defaultArmed ? TicksResetTimeout : TicksReplyTimeout);
@@ -502,8 +502,8 @@ void TransferEngine::send() {
                                  std::span<const uint8_t>(outgoing_.data.data(), size_t(outgoing_.count))));
     if (!written && !deviceGoneSaid_) {
         deviceGoneSaid_ = true;
-        say(MsgDeviceGone, {portDescription()});
-        log(MsgDeviceGone, {portDescription()});
+        say(Msg::DeviceGone, {portDescription()});
+        log(Msg::DeviceGone, {portDescription()});
     } else if (written && deviceGoneSaid_) {
         deviceGoneSaid_ = false;
         emit statusChanged(QString());
@@ -573,16 +573,16 @@ void TransferEngine::acknowledgeWrite() {
 QString TransferEngine::lineQuality() const {
     if (repeats_ == 0)
         return {};
-    return repeats_ == 1 ? messages_.MessageText(MsgLineQualityOne)
-                         : messages_.MessageText(MsgLineQuality, {QString::number(repeats_)});
+    return repeats_ == 1 ? messages_.MessageText(Msg::LineQualityOne)
+                         : messages_.MessageText(Msg::LineQuality, {QString::number(repeats_)});
 }
 
 void TransferEngine::logLineQuality() {
     // A bad line makes a transfer slow; the log says why it took so long.
     if (repeats_ == 1)
-        log(MsgLineQualityLogOne);
+        log(Msg::LineQualityLogOne);
     else if (repeats_ > 1)
-        log(MsgLineQualityLog, {QString::number(repeats_)});
+        log(Msg::LineQualityLog, {QString::number(repeats_)});
 }
 
 void TransferEngine::finishDownload() {
@@ -595,14 +595,14 @@ void TransferEngine::finishDownload() {
     logLineQuality();
     const WriteSelection written = std::exchange(selection_, WriteSelection());
     if (written.everything())
-        say(MsgDownloadComplete, elapsed());
+        say(Msg::DownloadComplete, elapsed());
     else
-        say(written.settings() ? MsgRewrittenWithSettings : MsgRewritten,
+        say(written.settings() ? Msg::RewrittenWithSettings : Msg::Rewritten,
             QStringList{QString::number(written.rowCount())} + elapsed());
     emit downloadCompleted();
     // What was written again is always read back.
     if ((verifyAfterWriting_ || !written.everything()) && running_ && readBack(ReadPurpose::Verify))
-        say(written.everything() ? MsgVerifying : MsgVerifyingRewrite);
+        say(written.everything() ? Msg::Verifying : Msg::VerifyingRewrite);
 }
 
 void TransferEngine::storeReadReply(const Reply& reply) {
@@ -652,6 +652,6 @@ void TransferEngine::advanceUpload() {
     setActivity(Activity::Idle);
     log(Msg::PanelRetrieved);
     logLineQuality();
-    say(MsgUploadComplete, elapsed());
+    say(Msg::UploadComplete, elapsed());
     emit uploadCompleted();
 }

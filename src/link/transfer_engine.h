@@ -75,39 +75,6 @@ public:
     static constexpr int TicksNoAnswer = 3 * TicksReplyTimeout;
     static constexpr int SettingsTotal = 145;
 
-    // Message rows the link speaks with.
-    enum Message {
-        MsgNoAnswer = 339,
-        MsgDeviceGone = 340,
-        MsgUploadComplete = 341,
-        MsgDownloadComplete = 342,
-        MsgUploadStopped = 343,
-        MsgDownloadStopped = 344,
-        MsgIncompleteDownload = 345,
-        MsgLateAnswers = 346,
-        MsgLinkStarted = 347,
-        MsgCannotStart = 348,
-        MsgNotBackedUp = 366,
-        MsgCompareStopped = 367,
-        MsgVerifyStopped = 368,
-        MsgVerifying = 369,
-        MsgReadNeedsStart = 383,
-        MsgWriteNeedsStart = 480,
-        MsgNothingToWrite = 500,
-        MsgLineQuality = 507,
-        MsgLineQualityOne = 508,
-        MsgLineQualityLog = 509,
-        MsgLineQualityLogOne = 510,
-        MsgDownloadDetail = 547,
-        MsgImageNotSaved = 548,
-        MsgRewriteStopped = 550,
-        MsgRewritten = 542,
-        MsgRewrittenWithSettings = 543,
-        MsgVerifyingRewrite = 544,
-        MsgResetNeedsStart = 481,
-        MsgNothingToStop = 482,
-    };
-
     // What a full read of the controller is for: the image itself, or a
     // separate copy to compare with the image (on request, or after writing).
     enum class ReadPurpose { Image, Compare, Verify };

@@ -115,8 +115,8 @@ void TransferEngine::lateReply(const Reply& reply) {
         // Too late to ask again: the operator must know the image may be wrong.
         if (!lateUnresolved_) {
             lateUnresolved_ = true;
-            say(MsgLateAnswers);
-            log(MsgLateAnswers);
+            say(Msg::LateAnswers);
+            log(Msg::LateAnswers);
         }
         return;
     }

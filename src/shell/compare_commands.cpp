@@ -82,7 +82,7 @@ void CompareCommands::rewriteDifferences() {
         return;
     const std::vector<ImageDifference> differences = c_.window.differences();
     if (!c_.engine.rewrite(WriteSelection::of(differences))) {
-        const int why = !c_.engine.running() ? int(TransferEngine::MsgWriteNeedsStart)
+        const int why = !c_.engine.running()                                     ? int(Msg::WriteNeedsStart)
                         : c_.engine.activity() != TransferEngine::Activity::Idle ? int(Msg::TransferRunning)
                                                                                  : int(Msg::NothingToWrite);
         c_.presenter.ShowMessageBox(text(why), text(Msg::ErrorCaption), MessagePresenter::StyleOk);

@@ -154,10 +154,9 @@ void MainWindow::showDownloadReason() {
     // A disabled PC >> VX3 says why in its hint.
     int why = 0;
     if (!btnDownload->isEnabled() && allowed(LinkButtons::Download))
-        why = !engine_->downloadable() ? int(Msg::NothingToWrite)
-              : engine_->activity() != TransferEngine::Activity::Idle
-                  ? int(Msg::TransferRunning)
-                  : int(TransferEngine::MsgWriteNeedsStart);
+        why = !engine_->downloadable()                                ? int(Msg::NothingToWrite)
+              : engine_->activity() != TransferEngine::Activity::Idle ? int(Msg::TransferRunning)
+                                                                      : int(Msg::WriteNeedsStart);
     btnDownload->setDisabledReason(why ? messages_.MessageText(why) : QString());
 }
 

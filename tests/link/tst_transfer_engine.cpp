@@ -107,7 +107,7 @@ private slots:
     void startSaysWhichPortOrWhyNot() {
         port_.opened = false;
         engine_->start();
-        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(TransferEngine::MsgCannotStart)});
+        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(Msg::LinkCannotStart)});
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Stop));
         QCOMPARE(port_.armedTicks, -1);
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
         driver_->drain();
         QVERIFY(imageMatchesMemory(image_, sim_));
-        QVERIFY(!logged_.contains(messages_.MessageText(TransferEngine::MsgLateAnswers)));
+        QVERIFY(!logged_.contains(messages_.MessageText(Msg::LateAnswers)));
     }
 
     // One reply per request: a reply that comes while nothing is asked is not
@@ -875,7 +875,7 @@ private slots:
                 });
         controls_.press(C::Download);
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
-        QCOMPARE(controls_.status, messages_.MessageText(TransferEngine::MsgVerifying));
+        QCOMPARE(controls_.status, messages_.MessageText(Msg::Verifying));
         QVERIFY(controls_.isDown(C::Upload));
         QVERIFY(driver_->runUntil([&] { return read.has_value(); }));
         QVERIFY(!controls_.isDown(C::Upload));
@@ -979,8 +979,7 @@ private slots:
         for (bool k : {false, true}) {
             engine_->setContentsKept(k);
             controls_.press(C::Download);
-            QCOMPARE(presenter_.texts.last(),
-                     messages_.MessageText(k ? 27 : int(TransferEngine::MsgNotBackedUp)));
+            QCOMPARE(presenter_.texts.last(), messages_.MessageText(k ? 27 : int(Msg::NotBackedUp)));
         }
     }
 };

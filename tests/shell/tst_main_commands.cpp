@@ -380,7 +380,7 @@ private slots:
                  trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!") : messages_.MessageText(287));
         QCOMPARE(!form_->lblTracing->isHidden(), trace);
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
-        QCOMPARE(answers_.texts.last(), messages_.MessageText(TransferEngine::MsgCannotStart));
+        QCOMPARE(answers_.texts.last(), messages_.MessageText(Msg::LinkCannotStart));
         QVERIFY(form_->btnStart->isEnabled());
     }
 
