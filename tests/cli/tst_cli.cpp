@@ -945,6 +945,27 @@ private slots:
         QVERIFY(!shown.err.contains(QStringLiteral("could not be read")));
     }
 
+    // A port's state is the moment's (other programs on this machine may hold a
+    // device between two runs); an identifier all the same.
+    static QString withoutPortStates(const QString& json) {
+        QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+        if (!o.contains(QStringLiteral("ports")))
+            return json;
+        QJsonArray ports;
+        for (const QJsonValue& v : o.value(QStringLiteral("ports")).toArray()) {
+            QJsonObject port = v.toObject();
+            const QString state = port.take(QStringLiteral("state")).toString();
+            port.remove(QStringLiteral("held_by"));
+            port.insert(
+                QStringLiteral("state_is_identifier"),
+                QStringList{QStringLiteral("present"), QStringLiteral("missing"), QStringLiteral("held")}
+                    .contains(state));
+            ports.append(port);
+        }
+        o.insert(QStringLiteral("ports"), ports);
+        return QString::fromUtf8(QJsonDocument(o).toJson());
+    }
+
     // A script reads the same JSON whatever language the window last used:
     // fields and places are identifiers, ticks booleans.
     void jsonIsTheSameInEveryLanguage() {
@@ -990,7 +1011,7 @@ private slots:
         // ...and the JSON is what it was, byte for byte.
         const QStringList german = runAll();
         for (int i = 0; i < commands.size(); ++i)
-            QCOMPARE(german[i], english[i]);
+            QCOMPARE(withoutPortStates(german[i]), withoutPortStates(english[i]));
 
         const QJsonArray differences = QJsonDocument::fromJson(german[0].toUtf8())
                                            .object()
