@@ -482,7 +482,7 @@ void MainWindow::applyMarkers() {
 void MainWindow::startSession(const QString& loginTag) {
     if (edtHintHidePause->text() == QLatin1String("edtHintHidePause"))
         edtHintHidePause->setText(QStringLiteral("2500"));
-    for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
+    for (TMenuItem* item : {HintPauseDefault, N3Seconds, N5Seconds, N10Seconds})
         if (QString::number(item->Tag) == edtHintHidePause->text()) {
             item->Check(true);
             break;

@@ -269,7 +269,7 @@ public:
     TMenuItem* PrinterSetup;
     TMenuItem* FaxDefeat;
     TMenuItem* HintHidePause;
-    TMenuItem* Default;
+    TMenuItem* HintPauseDefault; // File › Hint Hide Pause › Default; its stored name stays "Default"
     TMenuItem* N3Seconds;
     TMenuItem* N5Seconds;
     TMenuItem* N10Seconds;

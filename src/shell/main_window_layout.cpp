@@ -216,15 +216,15 @@ void MainWindow::buildMenu() {
     FaxDefeat = File1->addItem(QStringLiteral("FaxDefeat"), QStringLiteral("Fax Defeat"));
     FaxDefeat->setVisible(false);
     HintHidePause = File1->addItem(QStringLiteral("HintHidePause"), QStringLiteral("Hint Hide Pause"));
-    Default = HintHidePause->addItem(QStringLiteral("Default"), QStringLiteral("Default"), 0);
+    HintPauseDefault = HintHidePause->addItem(QStringLiteral("Default"), QStringLiteral("Default"), 0);
     N3Seconds = HintHidePause->addItem(QStringLiteral("N3Seconds"), QStringLiteral("3 Seconds"), 3000);
     N5Seconds = HintHidePause->addItem(QStringLiteral("N5Seconds"), QStringLiteral("5 Seconds"), 5000);
     N10Seconds = HintHidePause->addItem(QStringLiteral("N10Seconds"), QStringLiteral("10 Seconds"), 10000);
-    for (TMenuItem* item : {Default, N3Seconds, N5Seconds})
+    for (TMenuItem* item : {HintPauseDefault, N3Seconds, N5Seconds})
         item->setRadio(0);
     N10Seconds->setRadio(1);
-    Default->Check(true);
-    for (TMenuItem* item : {Default, N3Seconds, N5Seconds, N10Seconds})
+    HintPauseDefault->Check(true);
+    for (TMenuItem* item : {HintPauseDefault, N3Seconds, N5Seconds, N10Seconds})
         connect(item, &QAction::triggered, this,
                 [this, item] { guarded([this, item] { chooseHintPause(item); }); });
     File1->addSeparator(QStringLiteral("N1"));

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(states(*form_), QStringLiteral("101 000 1"));
         QVERIFY(!form_->btnPrint->isVisible());
         QVERIFY(form_->btnWaitForCall->isHidden() && form_->btnCallback->isHidden());
-        QVERIFY(form_->Default->isChecked());
+        QVERIFY(form_->HintPauseDefault->isChecked());
     }
 
     void loginRows_data() {
@@ -389,15 +389,15 @@ private slots:
         form_->N10Seconds->trigger();
         QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("10000"));
         QVERIFY(form_->N10Seconds->isChecked());
-        QVERIFY(form_->Default->isChecked()); // another radio group
+        QVERIFY(form_->HintPauseDefault->isChecked()); // another radio group
         form_->N5Seconds->trigger();
-        QVERIFY(form_->N5Seconds->isChecked() && !form_->Default->isChecked() &&
+        QVERIFY(form_->N5Seconds->isChecked() && !form_->HintPauseDefault->isChecked() &&
                 form_->N10Seconds->isChecked());
         QCOMPARE(form_->hintHidePause(), 5000);
-        form_->Default->trigger();
+        form_->HintPauseDefault->trigger();
         QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("0"));
         QCOMPARE(form_->hintHidePause(), 0);
-        QVERIFY(form_->Default->isChecked() && !form_->N5Seconds->isChecked());
+        QVERIFY(form_->HintPauseDefault->isChecked() && !form_->N5Seconds->isChecked());
     }
 
     void sourceDialog() {
