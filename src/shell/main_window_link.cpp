@@ -153,7 +153,7 @@ void MainWindow::showDownloadState() {
 void MainWindow::showDownloadReason() {
     // A disabled PC >> VX3 says why in its hint.
     int why = 0;
-    if (!btnDownload->isEnabled() && allowed(LinkButtons::Download))
+    if (!linkWants_[size_t(LinkButtons::Download)] && allowed(LinkButtons::Download))
         why = !engine_->downloadable()                                ? int(Msg::NothingToWrite)
               : engine_->activity() != TransferEngine::Activity::Idle ? int(Msg::TransferRunning)
                                                                       : int(Msg::WriteNeedsStart);

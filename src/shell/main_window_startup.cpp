@@ -342,7 +342,7 @@ void MainWindow::btnExitClick() {
     RegComps->save();
     FormState->save();
     QCoreApplication::processEvents();
-    if (!Setup1->usable())
+    if (!linkWants_[size_t(LinkButtons::Setup)]) // the link runs: Setup is closed to it
         btnStopClick();
     // The stop settles on the timer two to three seconds later; events keep running meanwhile.
     while (engine_->state().stopRequested) {
