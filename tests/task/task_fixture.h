@@ -70,6 +70,12 @@ protected:
 
     QString site() const { return dir_->path(); }
     QString path(const QString& name) const { return dir_->filePath(name); }
+    QString cable() const { return path(QStringLiteral("ttyVX3")); }
+    // The simulator's cable pulled out: its device is gone for good.
+    void unplugSimulator() {
+        server_.reset();
+        QFile::remove(cable());
+    }
     MainWindow* main() const { return program_->mainForm.get(); }
 
     // A new site folder: the shipped language files, fast transfers against
@@ -102,8 +108,13 @@ protected:
         server_ = std::make_unique<PtyServer>(*sim_);
         QString error;
         QVERIFY2(server_->start(&error), qPrintable(error));
+        // The cable's own name, as a USB adapter has one: a pseudo-terminal's
+        // number goes to the next program that asks once it is closed, and a
+        // device that went away must stay away.
+        QFile::remove(cable());
+        QVERIFY(QFile::link(server_->devicePath(), cable()));
         std::unique_ptr<QSettings> store(LinkSettings::openUserStore());
-        PortTable(*store).setDevicePath(1, server_->devicePath());
+        PortTable(*store).setDevicePath(1, cable());
         LinkSettings link;
         link.source = LinkSettings::Direct;
         link.portNumber = 1;

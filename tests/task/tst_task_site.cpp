@@ -166,7 +166,7 @@ private slots:
     // Without a trace marker nothing says "Tracing", and a missing port is said
     // in the operator's words, not the developer's.
     void noTraceAskedNoTraceShown() {
-        server_.reset(); // the port's device is gone
+        unplugSimulator(); // the port's device is gone
         QString said;
         answerBox(Answer::Ok, &said);
         QVERIFY(startAs());
@@ -202,7 +202,7 @@ private slots:
         QTest::mouseClick(m->btnStart, Qt::LeftButton);
         QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
         QTest::mouseClick(m->btnUpload, Qt::LeftButton);
-        server_.reset(); // the cable's device is gone before the first answer
+        unplugSimulator(); // the cable's device is gone before the first answer
         const QString gone = QStringLiteral("The serial device COM1 (");
         QVERIFY(waitFor([this, &gone] { return status().startsWith(gone); }, 10000));
         // Past the silence that says "No answer": three unanswered waits, each

@@ -293,8 +293,7 @@ private slots:
         QVERIFY2(first.text.endsWith(QStringLiteral("Write anyway?")), qPrintable(first.text));
         // Under the buttons, where it goes and what is written; no empty room.
         QVERIFY(first.barShown);
-        QCOMPARE(first.barText,
-                 QStringLiteral("To COM1 (%1) from the unsaved image").arg(server_->devicePath()));
+        QCOMPARE(first.barText, QStringLiteral("To COM1 (%1) from the unsaved image").arg(cable()));
         QVERIFY(first.textFits);
         QVERIFY2(first.barGap >= 0 && first.barGap <= 12, qPrintable(QString::number(first.barGap)));
         QCOMPARE(first.marginBelowButtons, first.barGap + 19);
