@@ -48,9 +48,8 @@ int main(int argc, char* argv[]) {
     ControllerImage image;
     FakeControls controls;
     MessageTable messages;
-    RecordingPresenter yes;
-    yes.answer = MessagePresenter::ResultYes;
-    TransferEngine engine(image, messages, yes, [](const LogText&) {});
+    TransferEngine engine(image, messages, [](const LogText&) {});
+    engine.setAsk([](const TransferQuestion&) { return true; });
     controls.attach(engine);
     engine.setPort(&port, port.addTimerTrigger());
     QObject::connect(&port, &LinkPort::triggerTimer, &engine, &TransferEngine::pollTimerFired);

@@ -49,7 +49,7 @@ CliCommands::CliCommands(const QStringList& arguments, Streams streams)
 
 CliCommands::~CliCommands() = default;
 
-QString CliCommands::text(int message, const QStringList& args) const {
+QString CliCommands::text(Msg::Id message, const QStringList& args) const {
     return site_ ? site_->text(message, args) : MessageTable().MessageText(message, args);
 }
 

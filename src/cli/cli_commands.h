@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include "window_rights.h"
 
 #include "exit_code.h"
@@ -60,7 +62,7 @@ private:
 
     std::optional<ExitCode> parse(Options& o);
     void help();
-    QString text(int message, const QStringList& args = {}) const;
+    QString text(Msg::Id message, const QStringList& args = {}) const;
     void say(const QString& line);
     void print(const QString& text);
     void printJson(const QJsonObject& object);

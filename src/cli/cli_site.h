@@ -41,7 +41,7 @@ public:
     std::unique_ptr<LoginSession> session;
     std::unique_ptr<ConfigurationFiles> files;
 
-    QString text(int message, const QStringList& args = {}) const {
+    QString text(Msg::Id message, const QStringList& args = {}) const {
         return messages.MessageText(message, args);
     }
     // One line to the system log. Throws FileError when it cannot be written.

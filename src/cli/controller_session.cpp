@@ -7,6 +7,7 @@
 #include "console_progress.h"
 #include "link_settings.h"
 #include "message_ids.h"
+#include "message_presenter.h"
 #include "port_table.h"
 #include "serial_port_adapter.h"
 #include "transfer_engine.h"
@@ -25,7 +26,16 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
             presenter_.say(e.text());
         }
     };
-    engine_ = std::make_unique<TransferEngine>(image_, site_.messages, presenter_, log);
+    engine_ = std::make_unique<TransferEngine>(image_, site_.messages, log);
+    // A script has no one to answer: the console says each question, and its answer.
+    engine_->setAsk([this](const TransferQuestion& question) {
+        progress_.endLine();
+        return presenter_.ShowMessageBoxWithDetail(question.text, site_.text(Msg::QueryCaption),
+                                                   MessagePresenter::StyleYesNo,
+                                                   question.detail) == MessagePresenter::ResultYes;
+    });
+    engine_->setComparisonWords([this] { return site_.comparisonWords(); });
+    engine_->setGiveUp(deviceWaitSeconds_ * 1000);
     // An error of the link ends the transfer, not the process.
     const auto guarded = [this](const std::function<void()>& event) {
         try {
@@ -46,64 +56,41 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
             [this](int percent) { progress_.setProgress(percent); });
     connect(engine_.get(), &TransferEngine::statusChanged, this,
             [this](const QString& text) { progress_.setStatusText(text); });
-
-    goneWait_.setSingleShot(true);
-    connect(&goneWait_, &QTimer::timeout, this, [this] {
-        if (!engine_->deviceGone())
-            return;                  // it came back meanwhile
-        finish(Outcome::DeviceGone); // before the stop says "stopped"
-        if (engine_->running())
-            engine_->stop();
-    });
-    connect(engine_.get(), &TransferEngine::uploadCompleted, this, [this] { finish(Outcome::Done); });
-    connect(engine_.get(), &TransferEngine::resetAcknowledged, this, [this] { finish(Outcome::Done); });
-    connect(engine_.get(), &TransferEngine::downloadCompleted, this, [this] {
-        // With Verify after Writing a read-back follows at once; the download is
-        // done only when it has not begun.
-        QTimer::singleShot(0, this, [this] {
-            if (engine_->activity() != TransferEngine::Activity::ReadingBack)
-                finish(Outcome::Done);
-        });
+    connect(engine_.get(), &TransferEngine::downloadCompleted, this, [this] { progress_.complete(); });
+    // A verify follows a write at once: its own progress line.
+    connect(engine_.get(), &TransferEngine::stateChanged, this, [this] {
+        if (engine_->activity() == TransferEngine::Activity::ReadingBack)
+            progress_.setLabel(site_.text(Msg::ReadingController));
     });
     connect(engine_.get(), &TransferEngine::readBackCompleted, this,
             [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
-                if (purpose == TransferEngine::ReadPurpose::Verify) {
-                    verified = true;
-                    verifyDifferences =
-                        ImageComparison::compare(image_, read, AnsiCodec::site(), site_.comparisonWords());
+                if (purpose == TransferEngine::ReadPurpose::Verify)
                     verifyIdentified = ImageComparison::compare(image_, read, AnsiCodec::site(),
                                                                 ImageComparison::identifiers());
-                } else if (copy_) {
+                else if (copy_)
                     *copy_ = read;
-                }
-                progress_.complete();
-                finish(Outcome::Done);
             });
-    connect(engine_.get(), &TransferEngine::said, this, [this](int message) {
-        switch (message) {
-        case Msg::UploadComplete:
-        case Msg::DownloadComplete:
-        case Msg::Rewritten:
-        case Msg::RewrittenWithSettings:
+    connect(engine_.get(), &TransferEngine::finished, this, [this](const TransferOutcome& outcome) {
+        using Kind = TransferOutcome::Kind;
+        switch (outcome.kind) {
+        case Kind::Done:
+        case Kind::Differs:
+        case Kind::WrittenAgain:
             progress_.complete();
+            if (outcome.transfer == TransferOutcome::Transfer::Verify) {
+                verified = true;
+                verifyDifferences = outcome.differences;
+            }
+            finish(Outcome::Done);
             break;
-        case Msg::Verifying:
-        case Msg::VerifyingRewrite:
-            progress_.setLabel(site_.text(Msg::ReadingController));
-            break;
-        case Msg::NoAnswer:
-            finish(Outcome::NoAnswer);
-            break;
-        case Msg::DeviceGone:
-            goneWait_.start(deviceWaitSeconds_ * 1000);
-            break;
-        case Msg::UploadStopped:
-        case Msg::DownloadStopped:
-        case Msg::CompareStopped:
-        case Msg::VerifyStopped:
+        case Kind::Stopped:
             finish(Outcome::Stopped);
             break;
-        default:
+        case Kind::NoAnswer:
+            finish(Outcome::NoAnswer);
+            break;
+        case Kind::DeviceGone:
+            finish(Outcome::DeviceGone);
             break;
         }
     });
@@ -138,10 +125,7 @@ std::optional<QString> ControllerSession::start(int portNumber, bool fast, bool 
     engine_->setAnswerGapMs(fast || site_.options.fastTransfers ? site_.options.fastGapMs : -1);
     engine_->setVerifyAfterWriting(verify || site_.options.verifyAfterWriting);
     clock_.start();
-    engine_->start();
-    if (!engine_->running())
-        return presenter_.shown.value(presenter_.shown.size() - 1, site_.text(Msg::LinkCannotStart));
-    return std::nullopt;
+    return engine_->start();
 }
 
 void ControllerSession::finish(Outcome outcome) {
@@ -163,6 +147,11 @@ ControllerSession::Outcome ControllerSession::run(const std::function<void()>& b
     return *outcome_;
 }
 
+void ControllerSession::setDeviceWaitSeconds(int seconds) {
+    deviceWaitSeconds_ = seconds;
+    engine_->setGiveUp(seconds * 1000);
+}
+
 QString ControllerSession::portDescription() const {
     return engine_->portDescription();
 }
@@ -176,8 +165,7 @@ ControllerSession::Outcome ControllerSession::download() {
     progress_.setLabel(site_.text(Msg::WritingController));
     engine_->imageReplaced(true);
     return run([this] {
-        engine_->download();
-        if (engine_->activity() != TransferEngine::Activity::Downloading)
+        if (!engine_->download())
             finish(Outcome::Stopped);
     });
 }
@@ -197,8 +185,7 @@ ControllerSession::Outcome ControllerSession::rewrite(const std::vector<ImageDif
 ControllerSession::Outcome ControllerSession::reset() {
     progress_.setLabel(site_.text(Msg::ResettingController));
     return run([this] {
-        engine_->resetToDefaults();
-        if (engine_->activity() != TransferEngine::Activity::Resetting)
+        if (!engine_->resetToDefaults())
             finish(Outcome::Stopped);
     });
 }

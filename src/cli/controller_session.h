@@ -47,7 +47,7 @@ public:
     void interrupt();
     // How long a transfer waits for a device that went away before it gives
     // up: a script has no one watching it, as the window has.
-    void setDeviceWaitSeconds(int seconds) { deviceWaitSeconds_ = seconds; }
+    void setDeviceWaitSeconds(int seconds);
     int deviceWaitSeconds() const { return deviceWaitSeconds_; }
 
     // After a verified download: whether it was read back, and what differs.
@@ -66,7 +66,6 @@ private:
     std::unique_ptr<SerialPortAdapter> port_;
     std::unique_ptr<TransferEngine> engine_;
     QTimer clock_; // the window's one-second timer
-    QTimer goneWait_;
     int deviceWaitSeconds_ = 60;
     std::optional<Outcome> outcome_;
     QEventLoop* loop_ = nullptr;      // run()'s own loop, set only while run() waits in it

@@ -12,25 +12,6 @@ namespace {
 
 using CI = ControllerImage;
 
-// Message rows of the reader's errors.
-enum Text {
-    BadHeader = 396,
-    BadColumnCount = 397,
-    BadSlot = 398,
-    DuplicateSlot = 399,
-    BadFlag = 400,
-    BadCode = 401,
-    OneDigitCode = 402,
-    BadDeviceType = 403,
-    BadDeviceCode = 404,
-    DescriptionTooLong = 405,
-    DescriptionCodePage = 406,
-    UnclosedQuote = 407,
-    LineText = 408,
-    UnknownDeviceType = 486,
-    LeadingZerosLost = 498,
-};
-
 QString quoted(const QString& field) {
     const bool needs = field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
                        field.contains(u'\r') || field != field.trimmed();
@@ -155,11 +136,11 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
                                 const MessageTable& messages) {
     Result result;
     result.image = image;
-    const auto fail = [&](int line, int message, const QStringList& args = {}, bool zerosLost = false) {
+    const auto fail = [&](int line, Msg::Id message, const QStringList& args = {}, bool zerosLost = false) {
         QString why = messages.MessageText(message, args);
         if (zerosLost) // what a spreadsheet does to a code it took for a number
-            why += QStringLiteral("; ") + messages.MessageText(LeadingZerosLost);
-        result.errors.push_back({line, messages.MessageText(LineText, {QString::number(line), why})});
+            why += QStringLiteral("; ") + messages.MessageText(Msg::CsvLeadingZerosLost);
+        result.errors.push_back({line, messages.MessageText(Msg::CsvLineText, {QString::number(line), why})});
     };
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
@@ -170,7 +151,7 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
     std::vector<Record> records;
     int badLine = 0;
     if (!split(text, separator, records, badLine)) {
-        fail(badLine, UnclosedQuote);
+        fail(badLine, Msg::CsvUnclosedQuote);
         return result;
     }
     QStringList names;
@@ -178,7 +159,8 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         for (const QString& name : records.front().fields)
             names << name.toLower().simplified();
     if (names != columns()) {
-        fail(records.empty() ? 1 : records.front().line, BadHeader, {columns().join(QStringLiteral(", "))});
+        fail(records.empty() ? 1 : records.front().line, Msg::CsvBadHeader,
+             {columns().join(QStringLiteral(", "))});
         return result;
     }
 
@@ -196,7 +178,7 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
     for (size_t i = 1; i < records.size(); ++i) {
         const Record& rec = records[i];
         if (rec.fields.size() != columns().size()) {
-            fail(rec.line, BadColumnCount,
+            fail(rec.line, Msg::CsvBadColumnCount,
                  {QString::number(rec.fields.size()), QString::number(columns().size())});
             continue;
         }
@@ -207,29 +189,29 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         bool ok = false;
         row.slot = f[0].toInt(&ok);
         if (!ok || row.slot < 1 || row.slot > CI::UserCount)
-            fail(rec.line, BadSlot, {f[0]});
+            fail(rec.line, Msg::CsvBadSlot, {f[0]});
         else if (firstLine.contains(row.slot))
-            fail(rec.line, DuplicateSlot, {f[0], QString::number(firstLine.value(row.slot))});
+            fail(rec.line, Msg::CsvDuplicateSlot, {f[0], QString::number(firstLine.value(row.slot))});
         else
             firstLine.insert(row.slot, rec.line);
         const std::pair<int, bool*> flags[] = {
             {1, &row.valid}, {2, &row.door1}, {3, &row.door2}, {5, &row.deviceValid}};
         for (const auto& [column, value] : flags)
             if (!flag(f[column], *value))
-                fail(rec.line, BadFlag, {columns()[column], f[column]});
+                fail(rec.line, Msg::CsvBadFlag, {columns()[column], f[column]});
         row.code = f[4];
         const bool digits =
             std::all_of(row.code.cbegin(), row.code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (!digits || row.code.size() > CI::UserCodeWidth)
-            fail(rec.line, BadCode, {row.code});
+            fail(rec.line, Msg::CsvBadCode, {row.code});
         else if (row.code.size() == 1)
-            fail(rec.line, OneDigitCode, {row.code}, true);
+            fail(rec.line, Msg::CsvOneDigitCode, {row.code}, true);
         row.deviceType = f[6].toInt(&ok);
         if (!ok || row.deviceType < 0 || row.deviceType > 255)
-            fail(rec.line, BadDeviceType, {f[6]});
+            fail(rec.line, Msg::CsvBadDeviceType, {f[6]});
         else if (row.deviceValid && row.deviceType != CI::DeviceAccessTag &&
                  row.deviceType != CI::DeviceRadioKey)
-            fail(rec.line, UnknownDeviceType, {f[6]}); // a valid device of no type the controller has
+            fail(rec.line, Msg::CsvUnknownDeviceType, {f[6]}); // a valid device of no type the controller has
         // A spreadsheet writes an empty cell of a row with no device as 0.
         const QString deviceCode = !row.deviceValid && f[7] == QLatin1String("0") ? QString() : f[7];
         row.deviceCode = QByteArray::fromHex(deviceCode.toLatin1());
@@ -238,18 +220,18 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
             return (l >= u'0' && l <= u'9') || (l >= u'a' && l <= u'f');
         });
         if (!deviceCode.isEmpty() && (!hex || deviceCode.size() != 2 * CI::DeviceCodeWidth))
-            fail(rec.line, BadDeviceCode, {f[7]}, hex && deviceCode.size() < 2 * CI::DeviceCodeWidth);
+            fail(rec.line, Msg::CsvBadDeviceCode, {f[7]}, hex && deviceCode.size() < 2 * CI::DeviceCodeWidth);
         if (deviceCode.isEmpty())
             row.deviceCode = QByteArray(CI::DeviceCodeWidth, char(CI::NoDigit));
         const QString description = f[8];
         if (description.size() > CI::DescriptionMaxLength)
-            fail(rec.line, DescriptionTooLong,
+            fail(rec.line, Msg::CsvDescriptionTooLong,
                  {QString::number(description.size()), QString::number(CI::DescriptionMaxLength)});
         else if (const auto bad =
                      std::find_if(description.cbegin(), description.cend(),
                                   [&codec](QChar c) { return c.unicode() == 0 || !codec.canEncode(c); });
                  bad != description.cend())
-            fail(rec.line, DescriptionCodePage, {QString(*bad), QString::number(codec.codePage())});
+            fail(rec.line, Msg::CsvDescriptionCodePage, {QString(*bad), QString::number(codec.codePage())});
         row.description = codec.encode(description);
         if (result.errors.size() == errorsBefore)
             rows.push_back(row);
@@ -312,9 +294,9 @@ UsersCsv::Result UsersCsv::read(const QByteArray& bytes, const ControllerImage& 
         if (const QString code = UnpackDigits(result.image.row(r).subspan(CI::UserCode, CI::UserCodeWidth));
             !code.isEmpty())
             holders[code] << r + 1;
-    const auto warn = [&](Warning w, int message, const QStringList& args) {
-        w.text =
-            messages.MessageText(LineText, {QString::number(w.line), messages.MessageText(message, args)});
+    const auto warn = [&](Warning w, Msg::Id message, const QStringList& args) {
+        w.text = messages.MessageText(Msg::CsvLineText,
+                                      {QString::number(w.line), messages.MessageText(message, args)});
         result.warnings.push_back(w);
     };
     for (const Row& row : rows) {

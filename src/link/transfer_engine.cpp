@@ -1,10 +1,10 @@
 #include "transfer_engine.h"
 
+#include "ansi_codec.h"
 #include "app_error.h"
 #include "controller_image.h"
 #include "link_port.h"
 #include "message_ids.h"
-#include "message_presenter.h"
 #include "message_table.h"
 
 #include <algorithm>
@@ -13,6 +13,9 @@
 
 namespace {
 
+using Kind = TransferOutcome::Kind;
+using Transfer = TransferOutcome::Transfer;
+
 // A share of a count that may still be 0 (a transfer begun some other way).
 int percent(int done, int total) {
     return total > 0 ? std::clamp(done * 100 / total, 0, 100) : 0;
@@ -20,10 +23,9 @@ int percent(int done, int total) {
 
 } // namespace
 
-TransferEngine::TransferEngine(ControllerImage& image, const MessageTable& messages,
-                               MessagePresenter& presenter, LogFunction appendLog, QObject* parent)
-    : QObject(parent), image_(image), messages_(messages), presenter_(presenter),
-      appendLog_(std::move(appendLog)) {}
+TransferEngine::TransferEngine(ControllerImage& image, const MessageTable& messages, LogFunction appendLog,
+                               QObject* parent)
+    : QObject(parent), image_(image), messages_(messages), appendLog_(std::move(appendLog)) {}
 
 void TransferEngine::setPort(LinkPort* port, int pollTimer) {
     port_ = port;
@@ -61,8 +63,7 @@ void TransferEngine::armAfterAnswer(bool transfer) {
         throw AppError(messages_.MessageText(Msg::LinkCannotStart));
 }
 
-void TransferEngine::say(int message, const QStringList& args) {
-    emit said(message); // before the text, so a listener's own output can come first
+void TransferEngine::say(Msg::Id message, const QStringList& args) {
     emit statusChanged(messages_.MessageText(message, args));
 }
 
@@ -78,7 +79,7 @@ void TransferEngine::setProgress(int percent) {
     emit progressChanged(percent);
 }
 
-void TransferEngine::log(int message, const QStringList& args) {
+void TransferEngine::log(Msg::Id message, const QStringList& args) {
     appendLog_(messages_.logText(message, args));
 }
 
@@ -103,13 +104,11 @@ void TransferEngine::armDefault(bool armed) {
         setActivity(Activity::Idle);
 }
 
-void TransferEngine::start() {
+std::optional<QString> TransferEngine::start() {
     if (!port_ || pollTimer_ < 0 || !port_->isOpen()) {
         // A port that could not be opened says why (in use, or no right to it), not "none open".
         const QString failure = port_ ? port_->openFailure().text(messages_) : QString();
-        presenter_.ShowMessageBox(failure.isEmpty() ? messages_.MessageText(Msg::LinkCannotStart) : failure,
-                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
-        return;
+        return failure.isEmpty() ? messages_.MessageText(Msg::LinkCannotStart) : failure;
     }
     state_.stopRequested = false;
     arm(TicksAfterStart);
@@ -125,6 +124,7 @@ void TransferEngine::start() {
     activity_ = Activity::Idle;
     emit stateChanged();
     say(Msg::LinkStarted, {portDescription()});
+    return std::nullopt;
 }
 
 void TransferEngine::stop() {
@@ -133,6 +133,8 @@ void TransferEngine::stop() {
     running_ = false;
     quiet_ = false;
     // A confirmed reset that the controller has not taken is not carried over.
+    if (activity_ == Activity::Resetting)
+        end(TransferOutcome::of(Kind::Stopped, Transfer::Reset));
     armDefault(false);
     if (uploading())
         endUploadEarly();
@@ -143,20 +145,36 @@ void TransferEngine::stop() {
     emit stateChanged();
 }
 
-std::pair<int, QStringList> TransferEngine::writeStopped() {
+std::pair<TransferOutcome, LogText> TransferEngine::writeStopped() {
     // A write again counts the slots it was given; a download the rows of the image.
     const WriteSelection stopped = std::exchange(selection_, WriteSelection());
-    const QString written = QString::number(stopped.written(state_.rowIndex));
+    const int written = stopped.written(state_.rowIndex);
     if (stopped.everything())
-        return {Msg::DownloadStopped, {written}};
-    return {Msg::RewriteStopped, {written, QString::number(stopped.rowCount())}};
+        return {TransferOutcome::of(Kind::Stopped, Transfer::Write, written, ControllerImage::UserCount),
+                messages_.logText(Msg::DownloadStopped, {QString::number(written)})};
+    return {TransferOutcome::of(Kind::Stopped, Transfer::Rewrite, written, stopped.rowCount()),
+            messages_.logText(Msg::RewriteStopped,
+                              {QString::number(written), QString::number(stopped.rowCount())})};
 }
 
 void TransferEngine::endDownloadEarly() {
-    const auto [message, args] = writeStopped();
+    const auto [outcome, line] = writeStopped();
     setActivity(Activity::Idle);
-    say(message, args);
-    log(message, args);
+    emit statusChanged(line.text);
+    appendLog_(line);
+    end(outcome);
+}
+
+void TransferEngine::end(TransferOutcome outcome) {
+    if (endsWith_ && outcome.kind == Kind::Stopped)
+        outcome.kind = *endsWith_;
+    emit finished(outcome);
+}
+
+void TransferEngine::giveUp(TransferOutcome::Kind why) {
+    endsWith_ = why;
+    endTransfer();
+    endsWith_.reset();
 }
 
 void TransferEngine::secondPassed() {
@@ -180,9 +198,9 @@ void TransferEngine::imageReplaced(bool valid) {
         emit stateChanged();
 }
 
-int TransferEngine::whyIdle(Verb verb) const {
+std::optional<Msg::Id> TransferEngine::whyIdle(Verb verb) const {
     if (running_)
-        return 0;
+        return std::nullopt;
     switch (verb) {
     case Verb::Upload:
         return Msg::ReadNeedsStart;
@@ -193,16 +211,16 @@ int TransferEngine::whyIdle(Verb verb) const {
     case Verb::Stop:
         return Msg::NothingToStop;
     case Verb::Start:
-        return 0;
+        return std::nullopt;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void TransferEngine::upload() {
     emit statusChanged(QString());
     if (!running_) {
         // Nothing can be read while the link is stopped.
-        say(whyIdle(Verb::Upload));
+        say(*whyIdle(Verb::Upload));
         return;
     }
     if (uploading())
@@ -216,8 +234,10 @@ void TransferEngine::endTransfer() {
         endUploadEarly();
     else if (downloading())
         endDownloadEarly();
-    else if (activity_ == Activity::Resetting)
+    else if (activity_ == Activity::Resetting) {
         armDefault(false);
+        end(TransferOutcome::of(Kind::Stopped, Transfer::Reset));
+    }
 }
 
 bool TransferEngine::readBack(ReadPurpose purpose) {
@@ -233,8 +253,9 @@ bool TransferEngine::readBack(ReadPurpose purpose) {
 void TransferEngine::beginUpload() {
     auto& s = state_;
     if (downloading()) {
-        const auto [message, args] = writeStopped();
-        log(message, args);
+        const auto [outcome, line] = writeStopped();
+        appendLog_(line);
+        end(outcome);
     }
     s.uploadSettingsPhase = false;
     s.settingsUploaded = false;
@@ -268,11 +289,14 @@ void TransferEngine::endUploadEarly() {
     auto& s = state_;
     if (readPurpose_ != ReadPurpose::Image) {
         // Only the copy was being read: the image and its state are as they were.
-        const int message = readPurpose_ == ReadPurpose::Compare ? Msg::CompareStopped : Msg::VerifyStopped;
-        const QString rows = QString::number(std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount));
+        const bool compare = readPurpose_ == ReadPurpose::Compare;
+        const Msg::Id message = compare ? Msg::CompareStopped : Msg::VerifyStopped;
+        const int rows = std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount);
         endReadBack();
-        say(message, {rows});
-        log(message, {rows});
+        say(message, {QString::number(rows)});
+        log(message, {QString::number(rows)});
+        end(TransferOutcome::of(Kind::Stopped, compare ? Transfer::Compare : Transfer::Verify, rows,
+                                ControllerImage::UserCount));
         return;
     }
     canAskAgain_ = false;
@@ -284,24 +308,25 @@ void TransferEngine::endUploadEarly() {
     emit uploadEndedEarly(s.rowsRead);
     say(Msg::UploadStopped, {QString::number(s.rowsRead)});
     log(Msg::UploadStopped, {QString::number(s.rowsRead)});
+    end(TransferOutcome::of(Kind::Stopped, Transfer::Read, s.rowsRead, ControllerImage::UserCount));
 }
 
-void TransferEngine::download() {
+bool TransferEngine::download() {
     auto& s = state_;
     emit statusChanged(QString());
     s.downloadConfirmed = false;
     if (!running_) {
-        say(whyIdle(Verb::Download));
-        return;
+        say(*whyIdle(Verb::Download));
+        return false;
     }
     if (downloading() || activity_ == Activity::ConfirmingDownload)
-        return;
+        return false;
     if (uploading())
         endUploadEarly();
     if (!downloadable()) {
         say(Msg::NothingToWrite);
         emit stateChanged(); // the button clicked down goes up again
-        return;
+        return false;
     }
     armDefault(false);
     // The button stays down while the question is open; the link may be stopped
@@ -312,24 +337,26 @@ void TransferEngine::download() {
     const QString detail = messages_.MessageText(
         Msg::DownloadDetail,
         {portDescription(), name.isEmpty() ? messages_.MessageText(Msg::ImageNotSaved) : name});
-    const auto confirmed = [this, &detail](int message, const QStringList& args) {
-        const int answer = presenter_.ShowMessageBoxWithDetail(messages_.MessageText(message, args),
-                                                               messages_.MessageText(Msg::QueryCaption),
-                                                               MessagePresenter::StyleYesNo, detail);
-        return answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingDownload;
+    const auto confirmed = [this, &detail](TransferQuestion::Kind kind, Msg::Id message,
+                                           const QStringList& args) {
+        const bool yes = ask_ && ask_({kind, messages_.MessageText(message, args), detail});
+        return yes && running_ && activity_ == Activity::ConfirmingDownload;
     };
-    if (s.imageIncomplete && !confirmed(Msg::IncompleteDownload, {QString::number(s.rowsRead)})) {
+    if (s.imageIncomplete && !confirmed(TransferQuestion::Kind::WriteIncomplete, Msg::IncompleteDownload,
+                                        {QString::number(s.rowsRead)})) {
         if (activity_ == Activity::ConfirmingDownload)
             setActivity(Activity::Idle);
-        return;
+        return false;
     }
-    if (!confirmed(contentsKept_ ? 27 : Msg::NotBackedUp, {})) {
+    if (!confirmed(TransferQuestion::Kind::Write, contentsKept_ ? Msg::OverwriteQuestion : Msg::NotBackedUp,
+                   {})) {
         if (activity_ == Activity::ConfirmingDownload)
             setActivity(Activity::Idle);
-        return;
+        return false;
     }
     selection_ = WriteSelection();
     beginDownload();
+    return true;
 }
 
 bool TransferEngine::rewrite(const WriteSelection& selection) {
@@ -361,28 +388,28 @@ void TransferEngine::beginDownload() {
     setProgress(0);
 }
 
-void TransferEngine::resetToDefaults() {
+bool TransferEngine::resetToDefaults() {
     // Only a Yes to the question arms a reset.
     if (!running_) {
-        say(whyIdle(Verb::Reset));
-        return;
+        say(*whyIdle(Verb::Reset));
+        return false;
     }
     if (activity_ == Activity::Resetting || activity_ == Activity::ConfirmingReset)
-        return;
+        return false;
     if (uploading())
         endUploadEarly();
     if (downloading())
         endDownloadEarly();
     setActivity(Activity::ConfirmingReset);
-    const int answer =
-        presenter_.ShowMessageBox(messages_.MessageText(Msg::OverwriteQuestion),
-                                  messages_.MessageText(Msg::QueryCaption), MessagePresenter::StyleYesNo);
-    if (answer == MessagePresenter::ResultYes && running_ && activity_ == Activity::ConfirmingReset) {
+    const bool yes =
+        ask_ && ask_({TransferQuestion::Kind::Reset, messages_.MessageText(Msg::OverwriteQuestion), {}});
+    if (yes && running_ && activity_ == Activity::ConfirmingReset) {
         armDefault(true);
         log(Msg::EepromDefaulted);
-    } else {
-        armDefault(false);
+        return true;
     }
+    armDefault(false);
+    return false;
 }
 
 void TransferEngine::pollTimerFired(int handle) {
@@ -403,8 +430,12 @@ void TransferEngine::pollTick() {
             noAnswerSaid_ = true;
             say(Msg::NoAnswer, {portDescription()});
             log(Msg::NoAnswer, {portDescription()});
+            if (giveUpMs_ >= 0 && busy())
+                giveUp(Kind::NoAnswer); // the link itself goes on polling
         }
     }
+    if (deviceGoneSaid_ && giveUpMs_ >= 0 && busy() && port_ && port_->nowMs() - goneSinceMs_ >= giveUpMs_)
+        giveUp(Kind::DeviceGone);
 
     const Outgoing before = outgoing_;
     const int chunk = settingsChunk();
@@ -502,6 +533,7 @@ void TransferEngine::send() {
                                  std::span<const uint8_t>(outgoing_.data.data(), size_t(outgoing_.count))));
     if (!written && !deviceGoneSaid_) {
         deviceGoneSaid_ = true;
+        goneSinceMs_ = port_->nowMs();
         say(Msg::DeviceGone, {portDescription()});
         log(Msg::DeviceGone, {portDescription()});
     } else if (written && deviceGoneSaid_) {
@@ -516,8 +548,10 @@ void TransferEngine::act(const Reply& reply) {
     case LinkFrame::CommandDefault: {
         const bool armed = s.defaultArmed;
         armDefault(false);
-        if (armed)
+        if (armed) {
             emit resetAcknowledged();
+            end(TransferOutcome::of(Kind::Done, Transfer::Reset));
+        }
         break;
     }
     case LinkFrame::CommandRead:
@@ -601,8 +635,13 @@ void TransferEngine::finishDownload() {
             QStringList{QString::number(written.rowCount())} + elapsed());
     emit downloadCompleted();
     // What was written again is always read back.
-    if ((verifyAfterWriting_ || !written.everything()) && running_ && readBack(ReadPurpose::Verify))
-        say(written.everything() ? Msg::Verifying : Msg::VerifyingRewrite);
+    verifyingRewrite_ = !written.everything();
+    if ((verifyAfterWriting_ || verifyingRewrite_) && running_ && readBack(ReadPurpose::Verify)) {
+        say(verifyingRewrite_ ? Msg::VerifyingRewrite : Msg::Verifying);
+        return;
+    }
+    end(TransferOutcome::of(verifyingRewrite_ ? Kind::WrittenAgain : Kind::Done,
+                            verifyingRewrite_ ? Transfer::Rewrite : Transfer::Write));
 }
 
 void TransferEngine::storeReadReply(const Reply& reply) {
@@ -642,6 +681,17 @@ void TransferEngine::advanceUpload() {
         s.rowIndex = 0;
         endReadBack();
         emit readBackCompleted(purpose, readCopy_);
+        if (purpose == ReadPurpose::Compare) {
+            end(TransferOutcome::of(Kind::Done, Transfer::Compare));
+            return;
+        }
+        TransferOutcome verified = TransferOutcome::of(Kind::Done, Transfer::Verify);
+        verified.differences = ImageComparison::compare(image_, readCopy_, AnsiCodec::site(),
+                                                        words_ ? words_() : ImageComparison::identifiers());
+        verified.kind = !verified.differences.empty() ? Kind::Differs
+                        : verifyingRewrite_           ? Kind::WrittenAgain
+                                                      : Kind::Done;
+        end(verified);
         return;
     }
     s.imageValid = true;
@@ -654,4 +704,5 @@ void TransferEngine::advanceUpload() {
     logLineQuality();
     say(Msg::UploadComplete, elapsed());
     emit uploadCompleted();
+    end(TransferOutcome::of(Kind::Done, Transfer::Read));
 }

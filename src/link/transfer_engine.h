@@ -1,10 +1,12 @@
 #pragma once
 
 #include "log_text.h"
+#include "message_ids.h"
 
 #include "controller_image.h"
 #include "frame_receiver.h"
 #include "reply_timer.h"
+#include "transfer_outcome.h"
 #include "write_selection.h"
 
 #include <QElapsedTimer>
@@ -12,10 +14,10 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class LinkPort;
-class MessagePresenter;
 class MessageTable;
 
 // Runs uploads, downloads and resets over the serial link, strictly stop and
@@ -25,6 +27,8 @@ class MessageTable;
 //
 // The engine keeps what runs itself and says each change as a signal; whoever
 // shows it (the window's buttons, a console's progress line) only follows.
+// Every transfer ends with one `finished` outcome, and every question goes to
+// the caller's answer function: the engine shows nothing itself.
 class TransferEngine : public QObject {
     Q_OBJECT
 public:
@@ -81,27 +85,38 @@ public:
     Q_ENUM(ReadPurpose)
 
     using LogFunction = std::function<void(const LogText&)>;
+    // Answers a question: true goes on. Without one every question is a no.
+    using AskFunction = std::function<bool(const TransferQuestion&)>;
 
-    TransferEngine(ControllerImage& image, const MessageTable& messages, MessagePresenter& presenter,
-                   LogFunction appendLog, QObject* parent = nullptr);
+    TransferEngine(ControllerImage& image, const MessageTable& messages, LogFunction appendLog,
+                   QObject* parent = nullptr);
+
+    void setAsk(AskFunction ask) { ask_ = std::move(ask); }
+    // The words a verify compares in (the language in use, or identifiers).
+    void setComparisonWords(std::function<ImageComparison::Words()> words) { words_ = std::move(words); }
+    // A caller with no one watching gives up on a transfer the controller no
+    // longer answers, and on one whose device stays gone for `goneWaitMs`;
+    // negative (the window's way) keeps trying until stopped.
+    void setGiveUp(int goneWaitMs) { giveUpMs_ = goneWaitMs; }
 
     // The port in use and its poll timer handle; the port may be replaced or closed.
     void setPort(LinkPort* port, int pollTimer);
 
-    // Starts polling on the port. A port that is not open is said in a box.
-    void start();
+    // Starts polling on the port; the words of what stands in the way when it cannot.
+    std::optional<QString> start();
     // Stops the link and whatever transfer runs.
     void stop();
     // Reads the controller into the image.
     void upload();
-    // Asks, then writes the image to the controller.
-    void download();
+    // Asks, then writes the image to the controller; false when no write began.
+    bool download();
     // Writes again only what `selection` names, without asking (the operator
     // chose it from a failed verify), then reads the controller back to verify.
     // False when the link is not started, is busy, or there is nothing to write.
     bool rewrite(const WriteSelection& selection);
-    // Asks, then has the controller reset itself to its defaults.
-    void resetToDefaults();
+    // Asks, then has the controller reset itself to its defaults; false when
+    // no reset was armed.
+    bool resetToDefaults();
     // Ends the transfer that runs where it stands, or takes back a pending reset.
     void endTransfer();
     // Once a second: a stopped link lets a new start through after three.
@@ -143,8 +158,8 @@ public:
     int repeats() const { return repeats_; }
     // "line quality: 37 repeats", or empty when the transfer has repeated nothing.
     QString lineQuality() const;
-    // Why a verb can do nothing now (a message row), or 0 when it can act.
-    int whyIdle(Verb verb) const;
+    // Why a verb can do nothing now, or nothing when it can act.
+    std::optional<Msg::Id> whyIdle(Verb verb) const;
     // "COM3 (/dev/ttyUSB0)", for what the link says.
     QString portDescription() const;
 
@@ -181,8 +196,8 @@ signals:
     void downloadCompleted();
     // The controller has answered a confirmed reset to its defaults.
     void resetAcknowledged();
-    // The link had something to say (a Message row): for callers without a status bar.
-    void said(int message);
+    // A transfer ended: how, and for a verify what differs.
+    void finished(const TransferOutcome& outcome);
 
 private:
     // The frame sent last, kept from one tick to the next.
@@ -206,8 +221,12 @@ private:
     void setActivity(Activity activity);
     void setProgress(int percent);
     void endDownloadEarly();
-    // How far a write came when it ended early, as a message row and its values.
-    std::pair<int, QStringList> writeStopped();
+    // How far a write came when it ended early: its outcome and its words.
+    std::pair<TransferOutcome, LogText> writeStopped();
+    void end(TransferOutcome outcome);
+    bool busy() const { return transferRunning() || activity_ == Activity::Resetting; }
+    // A caller that gives up: ends the transfer as a stop would, with `why`.
+    void giveUp(TransferOutcome::Kind why);
     void beginDownload();
     // The only place a confirmed reset is armed or disarmed.
     void armDefault(bool armed);
@@ -231,13 +250,12 @@ private:
     void arm(int ticks);
     void armAfterAnswer(bool transfer);
     void send();
-    void say(int message, const QStringList& args = {});
-    void log(int message, const QStringList& args = {});
+    void say(Msg::Id message, const QStringList& args = {});
+    void log(Msg::Id message, const QStringList& args = {});
     QStringList elapsed() const;
 
     ControllerImage& image_; // the window's image (the window deletes the engine first) or the session's
     const MessageTable& messages_; // the program's or site's, destroyed after the engine's owner
-    MessagePresenter& presenter_;  // the program's message box or the console, destroyed after the owner
     LogFunction appendLog_;
     LinkPort* port_ = nullptr; // the program's or the session's port, destroyed after the engine
     int pollTimer_ = -1;
@@ -283,7 +301,14 @@ private:
     ReadPurpose readPurpose_ = ReadPurpose::Image;
     ControllerImage readCopy_;
     bool verifyAfterWriting_ = false;
+    bool verifyingRewrite_ = false; // the read-back running follows a write again
     int answerGapMs_ = -1;
     WriteSelection selection_; // of the download that runs
     std::function<QString()> imageName_;
+    AskFunction ask_;
+    std::function<ImageComparison::Words()> words_;
+    int giveUpMs_ = -1;
+    qint64 goneSinceMs_ = 0;
+    // Set while a give-up ends the transfer: the outcome it ends with.
+    std::optional<TransferOutcome::Kind> endsWith_;
 };

@@ -97,9 +97,9 @@ std::optional<QString> SystemLog::keepDamaged() {
     QFile moved(path_);
     if (!moved.rename(info.dir().filePath(keptName)))
         throw FileError(path_ + QStringLiteral(": ") + moved.errorString());
-    const int why = status == RawDeflate::Status::Truncated  ? Msg::LogCutShort
-                    : status == RawDeflate::Status::TooLarge ? Msg::LogTooLarge
-                                                             : Msg::LogNotCompressed;
+    const Msg::Id why = status == RawDeflate::Status::Truncated  ? Msg::LogCutShort
+                        : status == RawDeflate::Status::TooLarge ? Msg::LogTooLarge
+                                                                 : Msg::LogNotCompressed;
     const QString said =
         messages_.MessageText(Msg::LogKeptAside, {info.fileName(), messages_.MessageText(why), keptName});
     presenter_.ShowMessageBox(said, messages_.MessageText(Msg::WarningCaption),

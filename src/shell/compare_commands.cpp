@@ -16,7 +16,7 @@
 
 CompareCommands::CompareCommands(Context context) : c_(std::move(context)) {}
 
-QString CompareCommands::text(int message, const QStringList& args) const {
+QString CompareCommands::text(Msg::Id message, const QStringList& args) const {
     return c_.messages.MessageText(message, args);
 }
 
@@ -82,9 +82,9 @@ void CompareCommands::rewriteDifferences() {
         return;
     const std::vector<ImageDifference> differences = c_.window.differences();
     if (!c_.engine.rewrite(WriteSelection::of(differences))) {
-        const int why = !c_.engine.running()                                     ? int(Msg::WriteNeedsStart)
-                        : c_.engine.activity() != TransferEngine::Activity::Idle ? int(Msg::TransferRunning)
-                                                                                 : int(Msg::NothingToWrite);
+        const Msg::Id why = !c_.engine.running()                                     ? Msg::WriteNeedsStart
+                            : c_.engine.activity() != TransferEngine::Activity::Idle ? Msg::TransferRunning
+                                                                                     : Msg::NothingToWrite;
         c_.presenter.ShowMessageBox(text(why), text(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return;
     }

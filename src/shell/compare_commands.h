@@ -60,7 +60,7 @@ public:
     bool contentsKept(const QString& port) const { return keptPorts_.contains(port); }
 
 private:
-    QString text(int message, const QStringList& args = {}) const;
+    QString text(Msg::Id message, const QStringList& args = {}) const;
 
     Context c_;
     QSet<QString> keptPorts_;

@@ -20,25 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-enum Text {
-    TitleText = 372,
-    VerifyTitleText = 506,
-    NoDifferences = 374,
-    SettingsText = 375,
-    SlotText = 376,
-    FieldText = 377,
-    ThisImageText = 378,
-    WhereText = 379,
-    CountText = 380,
-    SaveText = 388,
-    PrintText = 389,
-    CloseText = 390,
-    TextFiles = 391,
-    CannotSave = 394,
-};
-} // namespace
-
 CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& presenter, QWidget* parent)
     : QDialog(parent), messages_(messages), presenter_(presenter) {
     setObjectName(QStringLiteral("frmCompare"));
@@ -80,22 +61,22 @@ CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& pre
 }
 
 QString CompareWindow::where(int slot) const {
-    return slot > 0 ? messages_.MessageText(SlotText, {QString::number(slot)})
-                    : messages_.MessageText(SettingsText);
+    return slot > 0 ? messages_.MessageText(Msg::SlotNumber, {QString::number(slot)})
+                    : messages_.MessageText(Msg::SettingsWord);
 }
 
 void CompareWindow::applyTexts() {
-    setWindowTitle(messages_.MessageText(verify_ ? VerifyTitleText : TitleText));
-    DifferenceList->setHeaderLabels(
-        {messages_.MessageText(WhereText), messages_.MessageText(FieldText), firstName(), otherName_});
-    btnSave->setText(messages_.MessageText(SaveText));
-    btnPrint->setText(messages_.MessageText(PrintText));
-    btnClose->setText(messages_.MessageText(CloseText));
+    setWindowTitle(messages_.MessageText(verify_ ? Msg::CompareVerifyTitleText : Msg::CompareTitleText));
+    DifferenceList->setHeaderLabels({messages_.MessageText(Msg::WhereHeading),
+                                     messages_.MessageText(Msg::FieldHeading), firstName(), otherName_});
+    btnSave->setText(messages_.MessageText(Msg::CompareSaveText));
+    btnPrint->setText(messages_.MessageText(Msg::ComparePrintText));
+    btnClose->setText(messages_.MessageText(Msg::CloseWord));
     btnRewrite->setText(messages_.MessageText(Msg::RewriteButton));
     btnRewrite->setVisible(offersRewrite());
-    lblSummary->setText(differences_.empty()
-                            ? messages_.MessageText(NoDifferences)
-                            : messages_.MessageText(CountText, {QString::number(differences_.size())}));
+    lblSummary->setText(differences_.empty() ? messages_.MessageText(Msg::NoDifferences)
+                                             : messages_.MessageText(Msg::DifferenceCount,
+                                                                     {QString::number(differences_.size())}));
     if (controller_)
         lblSummary->setText(lblSummary->text() + QStringLiteral(". ") +
                             messages_.MessageText(Msg::PcOnlyNotCompared));
@@ -141,15 +122,15 @@ void CompareWindow::imageReplaced() {
 }
 
 QString CompareWindow::firstName() const {
-    return firstName_.isEmpty() ? messages_.MessageText(ThisImageText) : firstName_;
+    return firstName_.isEmpty() ? messages_.MessageText(Msg::ThisImageWord) : firstName_;
 }
 
 QString CompareWindow::text() const {
     QStringList lines{windowTitle() + QStringLiteral(": ") + firstName() + QStringLiteral(" / ") + otherName_,
                       lblSummary->text()};
     if (!differences_.empty())
-        lines << QStringList{messages_.MessageText(WhereText), messages_.MessageText(FieldText), firstName(),
-                             otherName_}
+        lines << QStringList{messages_.MessageText(Msg::WhereHeading),
+                             messages_.MessageText(Msg::FieldHeading), firstName(), otherName_}
                      .join(u'\t');
     for (const ImageDifference& d : differences_)
         lines << QStringList{where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');
@@ -159,7 +140,7 @@ QString CompareWindow::text() const {
 void CompareWindow::btnSaveClick() {
     QFileDialog* dialog =
         freshFileDialog(saveDialog_, this, QStringLiteral("SaveDialog"), FileDialogMode::Save);
-    dialog->setNameFilters({messages_.MessageText(TextFiles)});
+    dialog->setNameFilters({messages_.MessageText(Msg::TextFilesFilter)});
     dialog->setDefaultSuffix(QStringLiteral("txt"));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
@@ -167,8 +148,8 @@ void CompareWindow::btnSaveClick() {
     const QByteArray bytes = text().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         presenter_.ShowMessageBox(
-            messages_.MessageText(CannotSave, {QDir::toNativeSeparators(file.fileName()) +
-                                               QStringLiteral(" - ") + file.errorString()}),
+            messages_.MessageText(Msg::CompareCannotSave, {QDir::toNativeSeparators(file.fileName()) +
+                                                           QStringLiteral(" - ") + file.errorString()}),
             messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
 }
 
@@ -183,8 +164,8 @@ void CompareWindow::btnPrintClick() {
                    lblSummary->text());
     if (!differences_.empty()) {
         PrintedReport::Table table;
-        table.headings = {messages_.MessageText(WhereText), messages_.MessageText(FieldText), firstName(),
-                          otherName_};
+        table.headings = {messages_.MessageText(Msg::WhereHeading), messages_.MessageText(Msg::FieldHeading),
+                          firstName(), otherName_};
         table.wrapColumn = 1;
         for (const ImageDifference& d : differences_)
             table.rows << QStringList{where(d.slot), d.field, d.ours, d.theirs};

@@ -48,7 +48,7 @@ void ConfigurationFiles::write(const QString& fileName, const ControllerImage& i
         .WriteConfigFile(fileName, fileKey_.text, image.toByteArray(), ConfigFile::FormatWord);
 }
 
-QString ConfigurationFiles::logLine(int message, const QString& fileName) const {
+QString ConfigurationFiles::logLine(Msg::Id message, const QString& fileName) const {
     LogText line = messages_.logText(message, {fileName});
     if (fileKey_.isProtected)
         line = messages_.logText(Msg::PasswordProtected) + u' ' + line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include "users_csv.h"
 
 #include "log_text.h"
@@ -37,7 +39,7 @@ public:
     void write(const QString& fileName, const ControllerImage& image) const;
 
     // The log line of a Load (111) or Save (112) of `fileName`, written to the log.
-    QString logLine(int message, const QString& fileName) const;
+    QString logLine(Msg::Id message, const QString& fileName) const;
 
     // What was read from the controller, saved as an ordinary configuration
     // file under Config/Backups and named by `when`; only the newest `keep`

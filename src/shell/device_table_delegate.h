@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include "user_edit_buffers.h"
 
 #include <QPointer>
@@ -31,7 +33,7 @@ public:
     void finishOpenEditor();
 
     // Tells the operator why a key was refused: a message number and its arguments.
-    std::function<void(int message, const QStringList& args)> Say;
+    std::function<void(Msg::Id message, const QStringList& args)> Say;
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

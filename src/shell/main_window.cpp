@@ -137,7 +137,13 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     frmAbout->setColourSource(this);
     frmAbout->setProgram(services.paths.Executable, services.paths.ProgramName);
 
-    engine_ = new TransferEngine(image_, messages_, presenter_, appendLog_, this);
+    engine_ = new TransferEngine(image_, messages_, appendLog_, this);
+    engine_->setAsk([this](const TransferQuestion& question) {
+        return presenter_.ShowMessageBoxWithDetail(question.text, messages_.MessageText(Msg::QueryCaption),
+                                                   MessagePresenter::StyleYesNo,
+                                                   question.detail) == MessagePresenter::ResultYes;
+    });
+    engine_->setComparisonWords([this] { return comparisonWords(); });
     links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, appendLog_, this);
     wireLink();
     frmCompare = new CompareWindow(messages_, presenter_, this);
@@ -488,7 +494,7 @@ void MainWindow::startSession(const QString& loginTag) {
             break;
         }
     pnlLoggedIn->setCaption(loginTag);
-    splashState(75);
+    splashState(Msg::OpeningComPort);
     openLinkPort();
     qCInfo(lcStartup, "session: link port %s", comPort_.isOpen() ? "open" : "closed");
     if (WindowRights::of(permissions_).link)

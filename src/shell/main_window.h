@@ -431,7 +431,7 @@ private:
     UsersTableModel* usersModel_ = nullptr;
     TextStores* dmod_ = nullptr; // the program's first member
     QPointer<StartupSplash> splash_;
-    void splashState(int message);
+    void splashState(Msg::Id message);
     void watchEdits();
     DeviceTableDelegate* deviceDelegate_ = nullptr;
     void setCurrentFile(const QString& fileName);

@@ -307,7 +307,7 @@ void MainWindow::buildUsersPage() {
     usersModel_ = new UsersTableModel(image_, AnsiCodec::site(), this);
     DeviceTable->setModel(usersModel_);
     deviceDelegate_ = new DeviceTableDelegate(DeviceTable);
-    deviceDelegate_->Say = [this](int message, const QStringList& args) {
+    deviceDelegate_->Say = [this](Msg::Id message, const QStringList& args) {
         StatusBar->setPanelText(2, messages_.MessageText(message, args));
     };
     usersModel_->descriptionHint = [this] { return messages_.MessageText(Msg::DescriptionsOnPcOnly); };

@@ -152,12 +152,12 @@ void MainWindow::showDownloadState() {
 
 void MainWindow::showDownloadReason() {
     // A disabled PC >> VX3 says why in its hint.
-    int why = 0;
+    std::optional<Msg::Id> why;
     if (!linkWants_[size_t(LinkButtons::Download)] && allowed(LinkButtons::Download))
-        why = !engine_->downloadable()                                ? int(Msg::NothingToWrite)
-              : engine_->activity() != TransferEngine::Activity::Idle ? int(Msg::TransferRunning)
-                                                                      : int(Msg::WriteNeedsStart);
-    btnDownload->setDisabledReason(why ? messages_.MessageText(why) : QString());
+        why = !engine_->downloadable()                                ? Msg::NothingToWrite
+              : engine_->activity() != TransferEngine::Activity::Idle ? Msg::TransferRunning
+                                                                      : Msg::WriteNeedsStart;
+    btnDownload->setDisabledReason(why ? messages_.MessageText(*why) : QString());
 }
 
 void MainWindow::showTransferButtons() {
@@ -182,14 +182,18 @@ void MainWindow::markUnsavedChanges() {
 }
 
 void MainWindow::btnStartClick() {
-    guarded([this] { engine_->start(); });
+    guarded([this] {
+        if (const auto failure = engine_->start())
+            presenter_.ShowMessageBox(*failure, messages_.MessageText(Msg::ErrorCaption),
+                                      MessagePresenter::StyleOk);
+    });
 }
 
 void MainWindow::btnStopClick() {
-    const int why = engine_->whyIdle(TransferEngine::Verb::Stop);
+    const auto why = engine_->whyIdle(TransferEngine::Verb::Stop);
     guarded([this] { engine_->stop(); });
     if (why)
-        setStatusText(messages_.MessageText(why));
+        setStatusText(messages_.MessageText(*why));
 }
 
 void MainWindow::transferClicked(Control control, bool down) {
@@ -242,8 +246,8 @@ QString MainWindow::idleHint(const QWidget* widget) const {
     for (const Control control :
          {LinkButtons::Stop, LinkButtons::Upload, LinkButtons::Download, LinkButtons::Default})
         if (buttonFor(control) == widget)
-            if (const int why = engine_->whyIdle(LinkButtons::verbOf(control)))
-                return messages_.MessageText(why);
+            if (const auto why = engine_->whyIdle(LinkButtons::verbOf(control)))
+                return messages_.MessageText(*why);
     return {};
 }
 

@@ -148,7 +148,7 @@ StartupSplash* MainWindow::splashScreen() const {
     return splash_;
 }
 
-void MainWindow::splashState(int message) {
+void MainWindow::splashState(Msg::Id message) {
     if (splash_)
         splash_->lblLoadState->setText(messages_.MessageText(message));
 }
@@ -239,7 +239,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     qCInfo(lcStartup, "FormShow: language %s (%d)", qUtf8Printable(frmLanguage->CurrentShortCode),
            frmLanguage->CurrentLcid);
     update();
-    splashState(68);
+    splashState(Msg::LoadingCaptions);
     if (splash_)
         splash_->SPText->setText(messages_.MessageText(Msg::InitializingPleaseWait));
     links_->load();
@@ -258,11 +258,11 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
     }
     QCoreApplication::processEvents();
     qCInfo(lcStartup, "FormShow: remembered settings restored");
-    splashState(69);
+    splashState(Msg::DecompressingFiles);
     QCoreApplication::processEvents();
     steps.ReadLogins();
     QCoreApplication::processEvents();
-    splashState(70);
+    splashState(Msg::LoadingLanguages);
     QCoreApplication::processEvents();
     QStringList lines;
     steps.LoadLog(lines);

@@ -5,19 +5,19 @@ MessageBoxLayout MessageBoxLayout::forStyle(uint8_t style) {
     layout.supported = true;
     switch (style & 0x0F) {
     case 0:
-        layout.buttons = {{OK, 144}};
+        layout.buttons = {{OK, Msg::OkWord}};
         break;
     case 2:
-        layout.buttons = {{Yes, 145}, {No, 146}, {Cancel, 147}};
+        layout.buttons = {{Yes, Msg::AbortWord}, {No, Msg::RetryWord}, {Cancel, Msg::IgnoreWord}};
         break;
     case 3:
-        layout.buttons = {{Yes, 141}, {No, 142}, {Cancel, 143}};
+        layout.buttons = {{Yes, Msg::YesWord}, {No, Msg::NoWord}, {Cancel, Msg::CancelWord}};
         break;
     case 4:
-        layout.buttons = {{Yes1, 141}, {No1, 142}};
+        layout.buttons = {{Yes1, Msg::YesWord}, {No1, Msg::NoWord}};
         break;
     case 5:
-        layout.buttons = {{Yes, 146}, {Cancel, 143}};
+        layout.buttons = {{Yes, Msg::RetryWord}, {Cancel, Msg::CancelWord}};
         break;
     default:
         layout.supported = false;

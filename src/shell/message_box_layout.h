@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@ struct MessageBoxLayout {
     enum Button { Yes, No, Cancel, OK, Yes1, No1 };
     struct Shown {
         Button button;
-        int captionMessage; // row of the message table that gives its caption
+        MessageId captionMessage; // the message that gives its caption
     };
 
     bool supported = false;

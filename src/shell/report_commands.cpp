@@ -27,7 +27,7 @@ const QString SiteNameKey = QStringLiteral("SiteName");
 
 ReportCommands::ReportCommands(Context context) : c_(std::move(context)) {}
 
-QString ReportCommands::text(int message, const QStringList& args) const {
+QString ReportCommands::text(Msg::Id message, const QStringList& args) const {
     return c_.messages.MessageText(message, args);
 }
 

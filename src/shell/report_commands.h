@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include "log_text.h"
 
 #include "image_comparison.h"
@@ -50,7 +52,7 @@ public:
     QString siteName() const;
 
 private:
-    QString text(int message, const QStringList& args = {}) const;
+    QString text(Msg::Id message, const QStringList& args = {}) const;
 
     Context c_;
     QPointer<ReportOptionsDialog> options_;

@@ -10,10 +10,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-enum { OkWord = 144 };
-}
-
 ReportOptionsDialog::ReportOptionsDialog(const MessageTable& messages, QWidget* parent)
     : QDialog(parent), messages_(messages) {
     setObjectName(QStringLiteral("frmReportOptions"));
@@ -47,7 +43,7 @@ std::optional<ReportOptionsDialog::Choice> ReportOptionsDialog::ask(const QStrin
     setWindowTitle(messages_.MessageText(Msg::ReportTitle));
     findChild<QLabel*>(QStringLiteral("lblSiteName"))->setText(messages_.MessageText(Msg::ReportSiteName));
     cbShowCodes->setText(messages_.MessageText(Msg::ReportShowCodes));
-    btnOK->setText(messages_.MessageText(OkWord));
+    btnOK->setText(messages_.MessageText(Msg::OkWord));
     btnCancel->setText(messages_.MessageText(Msg::CancelWord));
     edtSiteName->setText(siteName);
     cbShowCodes->setChecked(false); // a copy for the customer unless asked otherwise

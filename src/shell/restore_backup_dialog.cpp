@@ -50,7 +50,7 @@ RestoreBackupDialog::RestoreBackupDialog(Context context, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString RestoreBackupDialog::text(int message, const QStringList& args) const {
+QString RestoreBackupDialog::text(Msg::Id message, const QStringList& args) const {
     return c_.messages.MessageText(message, args);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include "backup_index.h"
 #include "image_comparison.h"
 
@@ -40,7 +42,7 @@ public:
 
 private:
     void showSelected();
-    QString text(int message, const QStringList& args = {}) const;
+    QString text(Msg::Id message, const QStringList& args = {}) const;
 
     Context c_;
     std::vector<BackupIndex::Entry> shown_;

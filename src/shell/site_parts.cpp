@@ -36,7 +36,7 @@ void SiteParts::openStore(SiteStore& store, LoginSession& session, TextStores& t
     try {
         store.OpenSiteStore(appendLog, session.fileKey);
     } catch (const DamagedSiteStore& e) {
-        const int why = [&] {
+        const Msg::Id why = [&] {
             switch (e.reason()) {
             case DamagedSiteStore::Reason::ListMissing:
                 return Msg::StoreListMissing;

@@ -89,7 +89,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     mainForm->setBaseTitle(options.paths.ProgramName);
 
     frmLanguage = new LanguageSwitcher(
-        dmod, [this](int n) { return messages.MessageText(n); }, mainForm.get());
+        dmod, [this](Msg::Id n) { return messages.MessageText(n); }, mainForm.get());
     if (options.systemLcid)
         frmLanguage->systemDefaultLcid = options.systemLcid;
     frmLanguage->attach(languageWindow(), nullptr); // its text states come with FormCreate

@@ -54,7 +54,7 @@ struct Window {
         hints = new ComponentState(&form, dmod.hints, QStringLiteral("TMainForm"),
                                    {QStringLiteral("btnExit.Hint")});
         language = std::make_unique<LanguageSwitcher>(
-            dmod, [](int n) { return QStringLiteral("message %1").arg(n); });
+            dmod, [](Msg::Id n) { return QStringLiteral("message %1").arg(int(n)); });
         language->attach({&form,
                           Language1,
                           edtINIFile,

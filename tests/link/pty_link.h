@@ -29,12 +29,11 @@ struct PtyLink {
     ControllerImage image;
     FakeControls controls;
     MessageTable messages;
-    RecordingPresenter yes;
     QStringList logged; // the engine's system-log lines
     std::unique_ptr<TransferEngine> engine;
     bool pacing = false;
 
-    explicit PtyLink(quint32 seed) : sim(seed) { yes.answer = MessagePresenter::ResultYes; }
+    explicit PtyLink(quint32 seed) : sim(seed) {}
 
     // The device appears at the node; false with a message when it cannot.
     bool plugIn() {
@@ -66,13 +65,13 @@ struct PtyLink {
             std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(node), qPrintable(port->errorText()));
             return false;
         }
-        engine = std::make_unique<TransferEngine>(image, messages, yes,
+        engine = std::make_unique<TransferEngine>(image, messages,
                                                   [this](const LogText& line) { logged << line.text; });
+        engine->setAsk([](const TransferQuestion&) { return true; });
         controls.attach(*engine);
         engine->setPort(port.get(), port->addTimerTrigger());
         QObject::connect(port.get(), &LinkPort::triggerTimer, engine.get(), &TransferEngine::pollTimerFired);
         QObject::connect(port.get(), &LinkPort::triggerAvail, engine.get(), &TransferEngine::bytesArrived);
-        engine->start();
-        return true;
+        return !engine->start();
     }
 };

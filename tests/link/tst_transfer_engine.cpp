@@ -1,3 +1,4 @@
+#include "../support/ask_through.h"
 #include "../support/recording_presenter.h"
 #include "app_error.h"
 #include "controller_image.h"
@@ -50,6 +51,7 @@ class TestTransferEngine : public QObject {
     ControllerSimulator sim_{7};
     std::unique_ptr<TransferEngine> engine_;
     std::unique_ptr<SimDriver> driver_;
+    std::vector<TransferOutcome> outcomes_;
 
     void setUpEngine() {
         image_ = ControllerImage();
@@ -65,11 +67,16 @@ class TestTransferEngine : public QObject {
         port_.armedTicks = -1;
         port_.opened = true;
         port_.carrier = true;
+        port_.gone = false;
         port_.rx.clear();
         sim_ = ControllerSimulator(7);
         sim_.recordFrames = true;
-        engine_ = std::make_unique<TransferEngine>(image_, messages_, presenter_,
+        engine_ = std::make_unique<TransferEngine>(image_, messages_,
                                                    [this](const LogText& line) { logged_ << line.text; });
+        engine_->setAsk(askThrough(presenter_, messages_));
+        outcomes_.clear();
+        connect(engine_.get(), &TransferEngine::finished, this,
+                [this](const TransferOutcome& outcome) { outcomes_.push_back(outcome); });
         controls_.attach(*engine_);
         engine_->setPort(&port_, port_.addTimerTrigger());
         QObject::disconnect(&port_, nullptr, nullptr, nullptr);
@@ -106,14 +113,13 @@ private slots:
 
     void startSaysWhichPortOrWhyNot() {
         port_.opened = false;
-        engine_->start();
-        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(Msg::LinkCannotStart)});
+        QCOMPARE(engine_->start(), std::optional<QString>(messages_.MessageText(Msg::LinkCannotStart)));
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Stop));
         QCOMPARE(port_.armedTicks, -1);
 
         port_.opened = true;
-        engine_->start();
+        QVERIFY(!engine_->start());
         QCOMPARE(controls_.status, QStringLiteral("Link started on COM0 (fake)"));
     }
 
@@ -187,7 +193,7 @@ private slots:
         const qsizetype first = port_.written.size();
         controls_.press(C::Download);
         QCOMPARE(controls_.pageToImage, 1);
-        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(27)});
+        QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(Msg::OverwriteQuestion)});
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
 
         const auto frames = framesSince(first);
@@ -239,6 +245,8 @@ private slots:
         presenter_.answer = MessagePresenter::ResultNo;
         controls_.press(C::Download);
         QVERIFY(!controls_.isDown(C::Download));
+        QVERIFY(!engine_->download());
+        QVERIFY(outcomes_.empty()); // nothing began, so nothing ended
         QVERIFY(!engine_->state().downloadConfirmed);
         for (int i = 0; i < 5; ++i)
             QVERIFY(driver_->step());
@@ -273,6 +281,10 @@ private slots:
             QVERIFY(driver_->step());
         const int row = engine_->state().rowIndex;
         engine_->stop();
+        QCOMPARE(outcomes_.size(), size_t(1));
+        QCOMPARE(outcomes_[0].kind, TransferOutcome::Kind::Stopped);
+        QCOMPARE(outcomes_[0].transfer, TransferOutcome::Transfer::Read);
+        QCOMPARE(outcomes_[0].done, row);
         QVERIFY(!controls_.isDown(C::Upload));
         QVERIFY(controls_.isEnabled(C::Start));
         QVERIFY(!controls_.isEnabled(C::Default));
@@ -370,6 +382,7 @@ private slots:
         QCOMPARE(port_.armings.last(), 36); // no frame completed: nothing re-armed
         QVERIFY(!controls_.linkActive);
         port_.carrier = true;
+        port_.gone = false;
         port_.deliver(QByteArray::fromHex("AA000000AA"));
         QCOMPARE(port_.armings.size(), 5);
         QCOMPARE(port_.armings.last(), 11);
@@ -684,6 +697,34 @@ private slots:
         QVERIFY(imageMatchesMemory(image_, sim_));
     }
 
+    // A caller that gives up (a script) gets the transfer ended with the reason;
+    // the window's engine (never giving up) goes on, as above.
+    void givingUpEndsTheTransferWithItsReason_data() {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("device gone") << true;
+    }
+    void givingUpEndsTheTransferWithItsReason() {
+        QFETCH(bool, gone);
+        fillMemory(sim_);
+        engine_->setGiveUp(2000);
+        startLink();
+        controls_.press(C::Upload);
+        QVERIFY(driver_->runUntil([&] { return engine_->state().rowIndex == 10; }));
+        if (gone)
+            port_.gone = true;
+        else
+            sim_.faults.drop = 1.0;
+        QVERIFY(driver_->runUntil([&] { return !outcomes_.empty(); }));
+        QCOMPARE(outcomes_.size(), size_t(1));
+        QCOMPARE(outcomes_[0].kind,
+                 gone ? TransferOutcome::Kind::DeviceGone : TransferOutcome::Kind::NoAnswer);
+        QCOMPARE(outcomes_[0].transfer, TransferOutcome::Transfer::Read);
+        QCOMPARE(outcomes_[0].done, 10);
+        QVERIFY(!controls_.isDown(C::Upload));
+        QVERIFY(engine_->running()); // the link itself is the caller's to stop
+    }
+
     // Fast transfers: with a controller that echoes addresses, the next request
     // follows an answer after the set gap in milliseconds, and a reply is waited
     // for as long as this line has been seen to need, never longer than the
@@ -882,6 +923,11 @@ private slots:
         QVERIFY(imageMatchesMemory(*read, sim_));
         QCOMPARE(*read == image_, lost == 0);
         QCOMPARE(sim_.counters.lostWrites > 0, lost > 0);
+        // One outcome for the write and its verify, carrying what differs.
+        QCOMPARE(outcomes_.size(), size_t(1));
+        QCOMPARE(outcomes_[0].transfer, TransferOutcome::Transfer::Verify);
+        QCOMPARE(outcomes_[0].kind, lost == 0 ? TransferOutcome::Kind::Done : TransferOutcome::Kind::Differs);
+        QCOMPARE(outcomes_[0].differences.empty(), lost == 0);
     }
 
     // Writing again what a verify found different: only the rows and settings
@@ -916,6 +962,13 @@ private slots:
         QVERIFY(engine_->rewrite(WriteSelection(rows, settings)));
         QVERIFY(driver_->runUntil([&] { return read.has_value(); }));
         QCOMPARE(int(presenter_.shown.size()), asked);
+        // The rest of the image was never written: the verify still differs, but
+        // not in what was written again.
+        QCOMPARE(outcomes_.size(), size_t(1));
+        QCOMPARE(outcomes_[0].kind, TransferOutcome::Kind::Differs);
+        for (const ImageDifference& d : outcomes_[0].differences)
+            QVERIFY(d.slot == 0 ? !settings
+                                : std::find(rows.cbegin(), rows.cend(), d.slot - 1) == rows.cend());
         QSet<int> written;
         for (const auto& frame : sim_.log)
             if (frame.command == LinkFrame::CommandWrite)
@@ -962,6 +1015,10 @@ private slots:
         engine_->endTransfer();
         const QString stopped = QStringLiteral("Writing again stopped: 1 of 3 slots written");
         QCOMPARE(controls_.status, stopped);
+        QCOMPARE(outcomes_.size(), size_t(1));
+        QCOMPARE(outcomes_[0].kind, TransferOutcome::Kind::Stopped);
+        QCOMPARE(outcomes_[0].transfer, TransferOutcome::Transfer::Rewrite);
+        QCOMPARE(std::pair(outcomes_[0].done, outcomes_[0].total), std::pair(1, 3));
         QVERIFY(logged_.contains(stopped));
         QCOMPARE(engine_->activity(), TransferEngine::Activity::Idle);
         QVERIFY(writes() >= 1);
@@ -979,7 +1036,8 @@ private slots:
         for (bool k : {false, true}) {
             engine_->setContentsKept(k);
             controls_.press(C::Download);
-            QCOMPARE(presenter_.texts.last(), messages_.MessageText(k ? 27 : int(Msg::NotBackedUp)));
+            QCOMPARE(presenter_.texts.last(),
+                     messages_.MessageText(k ? Msg::OverwriteQuestion : Msg::NotBackedUp));
         }
     }
 };

@@ -207,7 +207,7 @@ private slots:
         QVERIFY(log_->approaching());
         QCOMPARE(log_->lines().last(), old.at(45998)); // the oldest went
         QCOMPARE(presenter_.shown.size(), 1);
-        QCOMPARE(presenter_.texts[0], messages_.MessageText(129));
+        QCOMPARE(presenter_.texts[0], messages_.MessageText(Msg::LogApproachingLimit));
         QCOMPARE(presenter_.captions[0], QStringLiteral("Warning!!"));
         QCOMPARE(presenter_.styles[0], uint8_t(0x30));
 

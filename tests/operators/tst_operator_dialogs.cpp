@@ -176,7 +176,8 @@ private slots:
         QVERIFY(!fourthOffered);
         // The third failure ends the program at start-up, and says why.
         const QString ends = QStringLiteral("Three failed logins: the program ends.");
-        QCOMPARE(systemMessages_, (QStringList{messages_.MessageText(2), messages_.MessageText(2), ends}));
+        QCOMPARE(systemMessages_, (QStringList{messages_.MessageText(Msg::LoginIncorrect),
+                                               messages_.MessageText(Msg::LoginIncorrect), ends}));
         QVERIFY(!session_->loggedIn());
         // Each failure is logged by the name tried, never with the password.
         const QString failed = QStringLiteral("Login Failed (ANNA)");
@@ -226,7 +227,8 @@ private slots:
             type(d->edtLogin, system_.name);
             type(d->edtPassword, system_.password);
             QTest::keyClick(d->edtPassword, Qt::Key_Return);
-            waited = d->isVisible() && d->StatusBar->currentMessage() == messages_.MessageText(58);
+            waited = d->isVisible() &&
+                     d->StatusBar->currentMessage() == messages_.MessageText(Msg::TranslationActive);
             QTest::mouseClick(d->btnDone, Qt::LeftButton);
         });
         QCOMPARE(d->exec(), int(QDialog::Accepted));
@@ -246,7 +248,7 @@ private slots:
         });
         QCOMPARE(d->exec(), int(QDialog::Rejected));
         QVERIFY(exited);
-        QCOMPARE(systemMessages_, QStringList{messages_.MessageText(90)});
+        QCOMPARE(systemMessages_, QStringList{messages_.MessageText(Msg::SiteStoreIncompatible)});
     }
 
     void autoLoginWithTheDeveloperMarker() {

@@ -104,8 +104,8 @@ private slots:
     void refusals() {
         answerFileDialog(folder() + QStringLiteral("notes.txt"));
         QVERIFY(!files_->save(&parent_, {}, [] { return true; }));
-        QCOMPARE(boxes_.shown,
-                 QStringList{messages_.MessageText(1) + QStringLiteral(": ") + messages_.MessageText(257)});
+        QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(Msg::ErrorCaption) + QStringLiteral(": ") +
+                                           messages_.MessageText(Msg::InvalidFileExtension)});
         QVERIFY(!QFile::exists(folder() + QStringLiteral("notes.txt")));
 
         answerFileDialog(folder() + QStringLiteral("PAGE.CYV"));

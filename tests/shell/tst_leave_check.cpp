@@ -48,9 +48,9 @@ private slots:
         });
         QCOMPARE(result, goOn);
         QCOMPARE(saveCalled, saved);
-        const int question = maySave ? 37 : 564;
-        QCOMPARE(boxes.shown, asked ? QStringList{messages.MessageText(35) + QStringLiteral(": ") +
-                                                  messages.MessageText(question)}
+        const Msg::Id question = maySave ? Msg::SaveFirstQuestion : Msg::DropUnsavedQuestion;
+        QCOMPARE(boxes.shown, asked ? QStringList{messages.MessageText(Msg::WarningCaption) +
+                                                  QStringLiteral(": ") + messages.MessageText(question)}
                                     : QStringList());
         if (asked)
             QCOMPARE(boxes.styles[0],

@@ -1,4 +1,5 @@
 #include "../link/fake_link.h"
+#include "../support/ask_through.h"
 #include "../support/recording_presenter.h"
 #include "controller_image.h"
 #include "link_commands.h"
@@ -35,7 +36,8 @@ private slots:
         boxes_ = RecordingPresenter();
         port_.opened = false;
         port_.available = {1, 3};
-        engine_ = std::make_unique<TransferEngine>(image_, messages_, boxes_, [](const LogText&) {});
+        engine_ = std::make_unique<TransferEngine>(image_, messages_, [](const LogText&) {});
+        engine_->setAsk(askThrough(boxes_, messages_));
         logged_.clear();
         link_ = std::make_unique<LinkCommands>(port_, *engine_, *store_, messages_, boxes_,
                                                [this](const LogText& line) { logged_ << line.text; });
@@ -63,8 +65,8 @@ private slots:
         store_->setValue(QStringLiteral("PortID"), 7);
         link_->load();
         QVERIFY(!link_->open(false));
-        QCOMPARE(boxes_.shown,
-                 QStringList{messages_.MessageText(1) + QStringLiteral(": ") + messages_.MessageText(287)});
+        QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(Msg::ErrorCaption) + QStringLiteral(": ") +
+                                           messages_.MessageText(Msg::ComPortNotFound)});
         engine_->start();
         QVERIFY(!engine_->running());
     }
@@ -85,14 +87,17 @@ private slots:
         QVERIFY(other.lock(server.devicePath()));
         QVERIFY(!link.open(false));
         const QString holder = QCoreApplication::applicationName();
-        const QString inUse = messages_.MessageText(
-            417, {server.devicePath(), holder, QString::number(QCoreApplication::applicationPid())});
-        QCOMPARE(boxes_.shown, QStringList{messages_.MessageText(1) + QStringLiteral(": ") + inUse});
+        const QString inUse =
+            messages_.MessageText(Msg::DeviceInUse, {server.devicePath(), holder,
+                                                     QString::number(QCoreApplication::applicationPid())});
+        QCOMPARE(boxes_.shown,
+                 QStringList{messages_.MessageText(Msg::ErrorCaption) + QStringLiteral(": ") + inUse});
         QCOMPARE(logged_, QStringList{inUse});
         // Start then says why the port is closed, not that none was chosen.
         engine_->start();
         QVERIFY(!engine_->running());
-        QCOMPARE(boxes_.shown.last(), messages_.MessageText(1) + QStringLiteral(": ") + inUse);
+        QCOMPARE(boxes_.shown.last(),
+                 messages_.MessageText(Msg::ErrorCaption) + QStringLiteral(": ") + inUse);
         other.unlock();
         QVERIFY(link.open(false)); // free again: opened, and now held by this program
         QVERIFY(PortLock::heldByOther(server.devicePath(), nullptr));

@@ -137,7 +137,7 @@ private slots:
         const std::set<int> f(flags.begin(), flags.end());
         QCOMPARE(form_->btnSave->isEnabled(), f.count(18) == 1);
         QCOMPARE(form_->btnLoad->isEnabled(), f.count(17) == 1 || f.count(18) == 1);
-        QCOMPARE(form_->StatusBar->panelText(2), messages_.MessageText(45));
+        QCOMPARE(form_->StatusBar->panelText(2), messages_.MessageText(Msg::LoggedOnSuccessfully));
         QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("2500"));
     }
 
@@ -154,10 +154,10 @@ private slots:
         };
         const struct {
             QWidget* button;
-            int why;
-        } rows[] = {{form_->btnUpload, 383},
-                    {form_->btnDefault, 481},
-                    {form_->btnStop, 482}}; // Stop turns Default off
+            Msg::Id why;
+        } rows[] = {{form_->btnUpload, Msg::ReadNeedsStart},
+                    {form_->btnDefault, Msg::ResetNeedsStart},
+                    {form_->btnStop, Msg::NothingToStop}}; // Stop turns Default off
         for (const auto& row : rows) {
             const QString hint = row.button->toolTip();
             const QString why = messages_.MessageText(row.why);
@@ -346,7 +346,7 @@ private slots:
 
         answers_.answer = MessagePresenter::ResultNo;
         toggle(form_->btnDownload); // asks, like a click
-        QCOMPARE(answers_.texts.last(), messages_.MessageText(27));
+        QCOMPARE(answers_.texts.last(), messages_.MessageText(Msg::OverwriteQuestion));
         QVERIFY(!form_->btnDownload->isDown());
 
         form_->btnUpload->setFocus();
@@ -376,8 +376,8 @@ private slots:
         startSystemSession();
         marker.remove();
         QDir::setCurrent(home);
-        QCOMPARE(answers_.texts.first(),
-                 trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!") : messages_.MessageText(287));
+        QCOMPARE(answers_.texts.first(), trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!")
+                                               : messages_.MessageText(Msg::ComPortNotFound));
         QCOMPARE(!form_->lblTracing->isHidden(), trace);
         QTest::mouseClick(form_->btnStart, Qt::LeftButton);
         QCOMPARE(answers_.texts.last(), messages_.MessageText(Msg::LinkCannotStart));
@@ -436,7 +436,8 @@ private slots:
         QCOMPARE(QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortDev")).toInt(),
                  0);
         QCOMPARE(states(*form_).left(2), QStringLiteral("00"));
-        QCOMPARE(answers_.texts, QStringList{messages_.MessageText(287)}); // tracing is off by now
+        QCOMPARE(answers_.texts,
+                 QStringList{messages_.MessageText(Msg::ComPortNotFound)}); // tracing is off by now
 
         // Cancel changes nothing.
         const QString before =
@@ -483,7 +484,7 @@ private slots:
         answers_ = RecordingPresenter();
         answers_.answer = MessagePresenter::ResultCancel;
         QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1));
-        QCOMPARE(answers_.texts, QStringList{messages_.MessageText(37)});
+        QCOMPARE(answers_.texts, QStringList{messages_.MessageText(Msg::SaveFirstQuestion)});
         QVERIFY(!login.isVisible());
         QVERIFY(form.unsavedChanges);
         answers_.answer = MessagePresenter::ResultOk;

@@ -253,7 +253,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
         QApplication::sendEvent(header->viewport(), &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), messages_.MessageText(350));
+        QCOMPARE(QToolTip::text(), messages_.MessageText(Msg::DescriptionsOnPcOnly));
         QVERIFY(QToolTip::text().contains(QStringLiteral("the controller does not hold them")));
         QToolTip::hideText();
     }

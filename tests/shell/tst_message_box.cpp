@@ -92,8 +92,8 @@ private slots:
     void aLongMessageIsShownWhole_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("one long paragraph")
-            << MessageTable().MessageText(553, {"VX3.CF", "its login list is "
-                                                          "shorter than its records"});
+            << MessageTable().MessageText(Msg::SiteStoreDamaged, {"VX3.CF", "its login list is "
+                                                                            "shorter than its records"});
         QTest::newRow("lines and a long one")
             << QStringLiteral("first\nsecond\n\n") +
                    QString(40, u'x').replace(QStringLiteral("x"), QStringLiteral("word "));

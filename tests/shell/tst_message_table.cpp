@@ -26,23 +26,23 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, text);
         MessageTable table;
-        QCOMPARE(table.MessageText(number), text);
+        QCOMPARE(table.MessageText(MessageId(number)), text); // the row as files number it
     }
 
     void tableHasEveryRow() {
         MessageTable table;
         QCOMPARE(table.items().size(), MessageTable::BuiltinCount);
         for (int i = 141; i <= 147; ++i)
-            QVERIFY(!table.MessageText(i).isEmpty());
+            QVERIFY(!table.MessageText(MessageId(i)).isEmpty());
     }
 
     void outOfRangeIsAnError() {
         MessageTable table;
-        QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(MessageTable::BuiltinCount));
-        QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(-1));
+        QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(MessageId(MessageTable::BuiltinCount)));
+        QVERIFY_THROWS_EXCEPTION(MessageIndexError, table.MessageText(MessageId(-1)));
         table.setItems({QStringLiteral("only")});
-        QCOMPARE(table.MessageText(0), QStringLiteral("only"));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.MessageText(1));
+        QCOMPARE(table.MessageText(Msg::Untitled), QStringLiteral("only"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.MessageText(Msg::ErrorCaption));
     }
 
     void splitsLines_data() {
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(qsizetype(layout.buttons.size()), buttons.size());
         for (size_t i = 0; i < layout.buttons.size(); ++i) {
             QCOMPARE(int(layout.buttons[i].button), buttons[qsizetype(i)]);
-            QCOMPARE(layout.buttons[i].captionMessage, captions[qsizetype(i)]);
+            QCOMPARE(int(layout.buttons[i].captionMessage), captions[qsizetype(i)]);
             QCOMPARE(MessageBoxLayout::result(layout.buttons[i].button), results[qsizetype(i)]);
         }
     }

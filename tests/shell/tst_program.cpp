@@ -178,7 +178,7 @@ private slots:
         QVERIFY(startLoggedIn(1031));
         MainWindow* m = program_->mainForm.get();
         QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
-        QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Ja"));
+        QCOMPARE(program_->messages.MessageText(Msg::YesWord), QStringLiteral("Ja"));
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3")); // the menu was hidden when it was chosen
 
         // Dialogs made later read the same texts; the password manager its per-form ones too.
@@ -251,7 +251,7 @@ private slots:
         // And back.
         languageItem(2057)->trigger();
         checkMainWindowTexts(QStringLiteral("ENG"));
-        QCOMPARE(program_->messages.MessageText(141), QStringLiteral("Yes"));
+        QCOMPARE(program_->messages.MessageText(Msg::YesWord), QStringLiteral("Yes"));
         QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
         QCOMPARE(LanguageSwitcher::charsetOf(m), 1);
     }
@@ -714,7 +714,8 @@ private slots:
                     QStringLiteral("message-box-%1.png").arg(QLatin1String(code))));
                 box->btnCancel->click();
             });
-            box->ShowMessageBox(program_->messages.MessageText(37), program_->messages.MessageText(35),
+            box->ShowMessageBox(program_->messages.MessageText(Msg::SaveFirstQuestion),
+                                program_->messages.MessageText(Msg::WarningCaption),
                                 MessagePresenter::StyleYesNoCancel);
             QVERIFY(QFileInfo::exists(
                 QDir(out).absoluteFilePath(QStringLiteral("message-box-%1.png").arg(QLatin1String(code)))));

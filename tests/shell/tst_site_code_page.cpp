@@ -208,7 +208,7 @@ private slots:
         });
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->ViewSystemLog));
         QVERIFY(!noted.isEmpty());
-        QCOMPARE(noted, program_->messages.MessageText(570, {QStringLiteral("1252")}));
+        QCOMPARE(noted, program_->messages.MessageText(Msg::LogKeptInEnglish, {QStringLiteral("1252")}));
 
         QVERIFY(chooseFromMenu(main()->menuBar(), main()->Exit1));
         program_.reset();

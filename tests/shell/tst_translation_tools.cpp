@@ -343,7 +343,7 @@ private slots:
         QVERIFY(!okAfterPick); // a picked language is used only after Select
         QCOMPARE(program_->frmLanguage->CurrentLcid, 1031);
         QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
-        QCOMPARE(program_->messages.MessageText(28), QStringLiteral(u"Rückfrage"));
+        QCOMPARE(program_->messages.MessageText(Msg::QueryCaption), QStringLiteral(u"Rückfrage"));
 
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1036)));
         QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
@@ -425,8 +425,8 @@ private slots:
         });
         QVERIFY(stillUsable);
         QCOMPARE(program_->frmLanguage->CurrentLcid, 1036);
-        QCOMPARE(program_->messages.MessageText(28), QStringLiteral("Question"));
-        QCOMPARE(program_->messages.MessageText(27),
+        QCOMPARE(program_->messages.MessageText(Msg::QueryCaption), QStringLiteral("Question"));
+        QCOMPARE(program_->messages.MessageText(Msg::OverwriteQuestion),
                  QStringLiteral("Voulez-vous vraiment remplacer les valeurs actuelles ?"));
         QCOMPARE(program_->frmLogin->btnCancel->text(), QStringLiteral("Annuler"));
 
@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(shown, QStringLiteral("Identifiant"));
         QCOMPARE(hint, fileText(path(QStringLiteral("FRA-H.INI")), QStringLiteral("TfrmPassword"),
                                 QStringLiteral("btnOK.Hint")));
-        QCOMPARE(program_->messages.MessageText(28), QStringLiteral("Question"));
+        QCOMPARE(program_->messages.MessageText(Msg::QueryCaption), QStringLiteral("Question"));
         QCOMPARE(program_->frmLogin->btnCancel->text(), QStringLiteral("Annuler"));
     }
 
@@ -469,7 +469,7 @@ private slots:
     void listEditorsFollowTheCurrentEntry() {
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
-        const QString third = program_->messages.MessageText(2);
+        const QString third = program_->messages.MessageText(Msg::LoginIncorrect);
         QString shown;
         QStringList after;
         MessageEditor* strings = program_->frmIList;
@@ -490,7 +490,7 @@ private slots:
         });
         QCOMPARE(shown, third);
         QCOMPARE(after.at(2), QStringLiteral("Edited"));
-        QCOMPARE(after.at(0), program_->messages.MessageText(0));
+        QCOMPARE(after.at(0), program_->messages.MessageText(Msg::Untitled));
 
         MenuTextEditor* menus = program_->frmMenuText;
         QString topShown, subFirst;
@@ -716,20 +716,23 @@ private slots:
                      qPrintable(heading));
         }
         const QString file = path(code + QStringLiteral(".INI"));
-        const auto message = [&](int n) {
-            return fileText(file, QStringLiteral("TUtility.MsgList.Items"), QStringLiteral("Item%1").arg(n));
+        const auto message = [&](Msg::Id n) {
+            return fileText(file, QStringLiteral("TUtility.MsgList.Items"),
+                            QStringLiteral("Item%1").arg(int(n)));
         };
         const QString section = QStringLiteral("TMainForm");
         const struct {
             QString shown, expected, english;
         } texts[] = {
-            {m->DeviceTable->model()->headerData(0, Qt::Horizontal).toString(), message(355), "Slot"},
-            {m->DeviceTable->model()->headerData(1, Qt::Horizontal).toString(), message(356), "User Valid"},
-            {m->usersModel()->index(0, UsersTableModel::DeviceType).data().toString(), message(364),
-             "Access Tag"},
+            {m->DeviceTable->model()->headerData(0, Qt::Horizontal).toString(), message(Msg::SlotHeading),
+             "Slot"},
+            {m->DeviceTable->model()->headerData(1, Qt::Horizontal).toString(),
+             message(Msg::UserValidHeading), "User Valid"},
+            {m->usersModel()->index(0, UsersTableModel::DeviceType).data().toString(),
+             message(Msg::AccessTag), "Access Tag"},
             {m->Exit1->text(), fileText(file, section, QStringLiteral("Exit1.Caption")), "E&xit"},
             {m->N3Seconds->text(), fileText(file, section, QStringLiteral("N3Seconds.Caption")), "3 Seconds"},
-            {m->lblTracing->text(), message(571), "Tracing"},
+            {m->lblTracing->text(), message(Msg::TracingWord), "Tracing"},
         };
         for (const auto& t : texts) {
             QCOMPARE(t.shown, t.expected);

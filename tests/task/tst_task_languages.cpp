@@ -95,7 +95,7 @@ private slots:
         });
         QCOMPARE(m->btnNew->text(), QStringLiteral("Neues Bild"));
         // After a text edit Start reads as the program sets it for a modem.
-        QCOMPARE(m->btnStart->text(), program_->messages.MessageText(17));
+        QCOMPARE(m->btnStart->text(), program_->messages.MessageText(Msg::DialWord));
 
         changeText(m->btnNew, [&](ChangeTextDialog* d) {
             MessageEditor* list = program_->frmIList;

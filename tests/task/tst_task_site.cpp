@@ -160,7 +160,7 @@ private slots:
         reg.save();
         QVERIFY(startAs());
         QVERIFY(!fileBytes(QStringLiteral("REGFILE.INI")).contains("late secret"));
-        QVERIFY(hasLine(logLines(), program_->messages.MessageText(483)));
+        QVERIFY(hasLine(logLines(), program_->messages.MessageText(Msg::SystemPasswordNotUsed)));
     }
 
     // Without a trace marker nothing says "Tracing", and a missing port is said
@@ -171,7 +171,7 @@ private slots:
         answerBox(Answer::Ok, &said);
         QVERIFY(startAs());
         QVERIFY(!main()->lblTracing->isVisible());
-        QCOMPARE(said, program_->messages.MessageText(287));
+        QCOMPARE(said, program_->messages.MessageText(Msg::ComPortNotFound));
     }
 
     // On a bad line the repeats stand beside the progress, and the log keeps their count.

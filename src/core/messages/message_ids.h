@@ -2,8 +2,7 @@
 
 // The rows of the message table the program speaks with, by name. The number
 // is the row; files and translations key on it, so a row never moves.
-namespace Msg {
-enum : int {
+enum class MessageId : int {
     Untitled = 0,
     ErrorCaption = 1,
     LoginIncorrect = 2,
@@ -260,8 +259,59 @@ enum : int {
     VerifyingRewrite = 544,
     ResetNeedsStart = 481,
     NothingToStop = 482,
+    CsvBadHeader = 396,
+    CsvBadColumnCount = 397,
+    CsvBadSlot = 398,
+    CsvDuplicateSlot = 399,
+    CsvBadFlag = 400,
+    CsvBadCode = 401,
+    CsvOneDigitCode = 402,
+    CsvBadDeviceType = 403,
+    CsvBadDeviceCode = 404,
+    CsvDescriptionTooLong = 405,
+    CsvDescriptionCodePage = 406,
+    CsvUnclosedQuote = 407,
+    CsvLineText = 408,
+    CsvUnknownDeviceType = 486,
+    CsvLeadingZerosLost = 498,
+    CompareTitleText = 372,
+    CompareVerifyTitleText = 506,
+    CompareSaveText = 388,
+    ComparePrintText = 389,
+    CompareCannotSave = 394,
+    LoginNameMissing = 263,
+    InvalidLoginCaption = 264,
+    PasswordMissing = 265,
+    InvalidPasswordCaption = 266,
+    PasswordsMustMatch = 267,
+    InvalidCompareCaption = 268,
+    NoSuchLoginName = 269,
+    NonMatchingLoginCaption = 270,
+    LoginNameExists = 273,
+    PasswordsDoNotMatch = 3,
+    YesWord = 141,
+    UserValidHeading = 356,
+    OkWord = 144,
+    LoadingCaptions = 68,
+    DecompressingFiles = 69,
+    LoadingLanguages = 70,
+    OpeningComPort = 75,
+    NoWord = 142,
+    AbortWord = 145,
+    RetryWord = 146,
+    IgnoreWord = 147,
     CancelWord = 143,
     TextFilesFilter = 391,
     ThisImageWord = 378,
 };
+
+// The row `offset` after `first`, for rows kept in order (headings, help lines).
+constexpr MessageId operator+(MessageId first, int offset) {
+    return MessageId(int(first) + offset);
+}
+
+// Written Msg::Name; a row is looked up only by its name, never by a bare number.
+namespace Msg {
+using Id = MessageId;
+using enum MessageId;
 } // namespace Msg

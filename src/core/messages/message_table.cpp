@@ -6,18 +6,20 @@ MessageIndexError::MessageIndexError(int number)
 
 MessageTable::MessageTable() : texts_(builtinTexts()) {}
 
-QString MessageTable::MessageText(int number) const {
+QString MessageTable::MessageText(MessageId id) const {
+    const int number = int(id);
     if (number < 0 || number >= texts_.size())
         throw MessageIndexError(number);
     return texts_.at(number);
 }
 
-QString MessageTable::MessageText(int number, const QStringList& args) const {
-    return fill(MessageText(number), args);
+QString MessageTable::MessageText(MessageId id, const QStringList& args) const {
+    return fill(MessageText(id), args);
 }
 
-LogText MessageTable::logText(int number, const QStringList& args) const {
-    const QString shown = MessageText(number, args);
+LogText MessageTable::logText(MessageId id, const QStringList& args) const {
+    const int number = int(id);
+    const QString shown = MessageText(id, args);
     const QStringList& english = builtinTexts();
     return {shown, number < english.size() ? fill(english.at(number), args) : shown};
 }

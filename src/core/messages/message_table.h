@@ -1,6 +1,7 @@
 #pragma once
 
 #include "log_text.h"
+#include "message_ids.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -22,13 +23,13 @@ public:
 
     MessageTable();
 
-    // The current text of row `number`; nothing cached, so a replaced table is seen at once.
-    QString MessageText(int number) const;
-    // Row `number` with its %s and %d places filled in order.
-    QString MessageText(int number, const QStringList& args) const;
+    // The current text of a row; nothing cached, so a replaced table is seen at once.
+    QString MessageText(MessageId id) const;
+    // The row with its %s and %d places filled in order.
+    QString MessageText(MessageId id, const QStringList& args) const;
 
     // The same row for the system log: as shown, and as the English table has it.
-    LogText logText(int number, const QStringList& args = {}) const;
+    LogText logText(MessageId id, const QStringList& args = {}) const;
 
     const QStringList& items() const { return texts_; }
     // A restored or edited table replaces the whole list.

@@ -83,7 +83,8 @@ bool LanguageSwitcher::isRightToLeft(int32_t lcid) {
     }
 }
 
-LanguageSwitcher::LanguageSwitcher(TextStores& dmod, std::function<QString(int)> messageText, QWidget* parent)
+LanguageSwitcher::LanguageSwitcher(TextStores& dmod, std::function<QString(Msg::Id)> messageText,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window), dmod_(dmod), messageText_(std::move(messageText)) {
     setObjectName(QStringLiteral("frmLanguage"));
     setWindowTitle(QStringLiteral("Language"));

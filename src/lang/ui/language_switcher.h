@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message_ids.h"
+
 #include <QFont>
 #include <QPointer>
 #include <QTranslator>
@@ -39,7 +41,8 @@ public:
         std::function<void(const QString&)> setTitle;      // the window's own title when not set
     };
 
-    LanguageSwitcher(TextStores& dmod, std::function<QString(int)> messageText, QWidget* parent = nullptr);
+    LanguageSwitcher(TextStores& dmod, std::function<QString(Msg::Id)> messageText,
+                     QWidget* parent = nullptr);
 
     void attach(const MainWindowParts& window, ComponentState* printComps);
     const MainWindowParts& mainWindow() const { return main_; }
@@ -97,7 +100,7 @@ private:
     QString inCurrentDirectory(const QString& name) const;
 
     TextStores& dmod_; // the program's first member
-    std::function<QString(int)> messageText_;
+    std::function<QString(Msg::Id)> messageText_;
     MainWindowParts main_;
     QPointer<ComponentState> printComps_;
     std::optional<QFont> startFont_; // the main window's, before any language chose one

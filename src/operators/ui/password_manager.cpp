@@ -239,28 +239,28 @@ int PasswordManager::edtNewPassword1UserValidation() {
 }
 
 void PasswordManager::PwordContError(int code) {
-    int caption = 0;
-    int text = 0;
+    Msg::Id caption{};
+    Msg::Id text{};
     switch (code) {
     case NoPassword:
-        caption = 266;
-        text = 265;
+        caption = Msg::InvalidPasswordCaption;
+        text = Msg::PasswordMissing;
         break;
     case PasswordsDiffer:
-        caption = 268;
-        text = 267;
+        caption = Msg::InvalidCompareCaption;
+        text = Msg::PasswordsMustMatch;
         break;
     case NoLoginName:
-        caption = 264;
-        text = 263;
+        caption = Msg::InvalidLoginCaption;
+        text = Msg::LoginNameMissing;
         break;
     case UnknownLogin:
-        caption = 270;
-        text = 269;
+        caption = Msg::NonMatchingLoginCaption;
+        text = Msg::NoSuchLoginName;
         break;
     case LoginExists:
-        caption = 264;
-        text = 273;
+        caption = Msg::InvalidLoginCaption;
+        text = Msg::LoginNameExists;
         break;
     default:
         return;
