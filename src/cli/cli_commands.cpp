@@ -9,7 +9,8 @@
 #include "console_presenter.h"
 #include "console_progress.h"
 #include "controller_image.h"
-#include "controller_session.h"
+#include "controller_task.h"
+#include "difference_report.h"
 #include "image_comparison.h"
 #include "link_settings.h"
 #include "login_attempts.h"
@@ -239,8 +240,8 @@ ExitCode CliCommands::run() {
 
 void CliCommands::interrupt() {
     interrupted_ = true;
-    if (session_)
-        session_->interrupt();
+    if (task_)
+        task_->interrupt();
 }
 
 std::optional<QString> CliCommands::readPassword(bool prompt) {
@@ -445,9 +446,44 @@ std::optional<QString> CliCommands::outputName(const QString& name) {
     return QDir::toNativeSeparators(fileName);
 }
 
-std::optional<ExitCode> CliCommands::startLink(ControllerSession& session) {
-    session.setDeviceWaitSeconds(options_.deviceWait);
-    if (const auto problem = session.start(options_.port, options_.fast, options_.verify)) {
+std::unique_ptr<ControllerTask> CliCommands::newTask(ControllerImage& image) {
+    CliSite& site = *site_;
+    auto task = std::make_unique<ControllerTask>(
+        ControllerTask::Context{
+            .messages = site.messages,
+            .ports = *site.ports,
+            .linkStore = *site.linkStore,
+            .options = site.options,
+            .appendLog = [&site](const LogText& line) { site.appendLog(line); },
+            .words = [&site] { return site.comparisonWords(); },
+            // A script has no one to answer: the console says each question, and its answer.
+            .ask =
+                [this](const TransferQuestion& question) {
+                    progress_->endLine();
+                    return presenter_->ShowMessageBoxWithDetail(
+                               question.text, text(Msg::QueryCaption), MessagePresenter::StyleYesNo,
+                               question.detail) == MessagePresenter::ResultYes;
+                },
+        },
+        image);
+    ConsoleProgress& progress = *progress_;
+    QObject::connect(task.get(), &ControllerTask::labelChanged, task.get(),
+                     [&progress](const QString& label) { progress.setLabel(label); });
+    QObject::connect(task.get(), &ControllerTask::progressChanged, task.get(),
+                     [&progress](int percent) { progress.setProgress(percent); });
+    QObject::connect(task.get(), &ControllerTask::completed, task.get(),
+                     [&progress] { progress.complete(); });
+    QObject::connect(task.get(), &ControllerTask::statusChanged, task.get(),
+                     [&progress](const QString& status) { progress.setStatusText(status); });
+    QObject::connect(task.get(), &ControllerTask::problem, task.get(),
+                     [this](const QString& problem) { say(problem); });
+    QObject::connect(task.get(), &ControllerTask::ended, task.get(), [&progress] { progress.endLine(); });
+    return task;
+}
+
+std::optional<ExitCode> CliCommands::startLink(ControllerTask& task) {
+    task.setDeviceWaitSeconds(options_.deviceWait);
+    if (const auto problem = task.start(options_.port, options_.fast, options_.verify)) {
         say(*problem);
         return ExitCode::PortUnavailable;
     }
@@ -455,11 +491,11 @@ std::optional<ExitCode> CliCommands::startLink(ControllerSession& session) {
 }
 
 ExitCode CliCommands::linkFailure(int outcome) {
-    if (ControllerSession::Outcome(outcome) == ControllerSession::Outcome::NoAnswer)
+    if (ControllerTask::Outcome(outcome) == ControllerTask::Outcome::NoAnswer)
         return ExitCode::NoAnswer;
-    if (ControllerSession::Outcome(outcome) == ControllerSession::Outcome::DeviceGone) {
+    if (ControllerTask::Outcome(outcome) == ControllerTask::Outcome::DeviceGone) {
         say(text(Msg::DeviceGoneGaveUp,
-                 {session_ ? session_->portDescription() : QString(), QString::number(options_.deviceWait)}));
+                 {task_ ? task_->portDescription() : QString(), QString::number(options_.deviceWait)}));
         return ExitCode::PortUnavailable;
     }
     if (interrupted_)
@@ -489,15 +525,15 @@ ExitCode CliCommands::upload() {
     if (const auto cannot = checkOutput(*fileName))
         return *cannot;
     ControllerImage image;
-    ControllerSession session(*site_, *presenter_, *progress_, image);
-    session_ = &session;
-    const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
-    if (const auto failed = startLink(session))
+    const auto task = newTask(image);
+    task_ = task.get();
+    const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
+    if (const auto failed = startLink(*task))
         return *failed;
-    const auto outcome = session.upload();
-    if (outcome != ControllerSession::Outcome::Done)
+    const auto outcome = task->upload();
+    if (outcome != ControllerTask::Outcome::Done)
         return linkFailure(int(outcome));
-    keepBackup(image, session.portDescription());
+    keepBackup(image, task->portDescription());
     site_->files->write(*fileName, image);
     say(site_->files->logLine(Msg::ConfigurationSaved, *fileName));
     if (options_.json) {
@@ -517,66 +553,62 @@ ExitCode CliCommands::download() {
     ControllerImage image;
     if (const auto bad = readFile(options_.words[1], image, true))
         return *bad;
-    ControllerSession session(*site_, *presenter_, *progress_, image);
-    session_ = &session;
-    const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
-    if (const auto failed = startLink(session))
+    const auto task = newTask(image);
+    task_ = task.get();
+    const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
+    if (const auto failed = startLink(*task))
         return *failed;
-    const auto outcome = session.download();
-    if (outcome != ControllerSession::Outcome::Done)
+    const auto outcome = task->download();
+    if (outcome != ControllerTask::Outcome::Done)
         return linkFailure(int(outcome));
     QJsonArray rewritten;
     const auto summary = [&](const QString& verify) {
         if (options_.json)
             printJson({{QStringLiteral("file"), QFileInfo(options_.words[1]).fileName()},
                        {QStringLiteral("verify"), verify},
-                       {QStringLiteral("count"), int(session.verifyIdentified.size())},
+                       {QStringLiteral("count"), int(task->verifyIdentified.size())},
                        {QStringLiteral("not_compared"),
-                        session.verified ? QJsonArray{QStringLiteral("description")} : QJsonArray()},
-                       {QStringLiteral("differences"), CliJson::differences(session.verifyIdentified)},
+                        task->verified ? QJsonArray{QStringLiteral("description")} : QJsonArray()},
+                       {QStringLiteral("differences"), CliJson::differences(task->verifyIdentified)},
                        {QStringLiteral("slots_written_again"), rewritten}});
     };
-    if (!session.verified) {
+    if (!task->verified) {
         summary(QStringLiteral("not_run"));
         return ExitCode::Success;
     }
-    const auto where = [this](int slot) {
-        return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
-    };
-    if (!session.verifyDifferences.empty() && options_.rewriteDifferences) {
-        const std::vector<ImageDifference> first = session.verifyDifferences;
-        const std::vector<ImageDifference> firstIdentified = session.verifyIdentified;
-        QStringList what;
-        for (const ImageDifference& d : session.verifyDifferences) {
-            if (!what.contains(where(d.slot)))
-                what << where(d.slot);
-            if (!rewritten.contains(d.slot > 0 ? QJsonValue(d.slot) : QJsonValue(QStringLiteral("settings"))))
-                rewritten.append(d.slot > 0 ? QJsonValue(d.slot) : QJsonValue(QStringLiteral("settings")));
-        }
-        for (const QString& line :
-             {text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())}),
-              text(Msg::RewriteStarted, {what.join(QStringLiteral(", "))})}) {
-            say(line);
+    const DifferenceReport report(site_->messages);
+    // The count is said; the log has each difference too, as the window's has.
+    const auto failed = [&] {
+        const std::vector<LogText> lines = report.failed(task->verifyDifferences);
+        say(lines.front().text);
+        for (const LogText& line : lines)
             site_->appendLog(line);
-        }
+    };
+    if (!task->verifyDifferences.empty() && options_.rewriteDifferences) {
+        const std::vector<ImageDifference> first = task->verifyDifferences;
+        const std::vector<ImageDifference> firstIdentified = task->verifyIdentified;
+        for (const int slot : DifferenceReport::places(first))
+            rewritten.append(slot > 0 ? QJsonValue(slot) : QJsonValue(QStringLiteral("settings")));
+        failed();
+        const LogText started = report.rewriteStarted(first);
+        say(started.text);
+        site_->appendLog(started);
         // Once: what still differs after that is the controller's to explain.
-        const auto again = session.rewrite(first);
-        if (again != ControllerSession::Outcome::Done)
+        const auto again = task->rewrite(first);
+        if (again != ControllerTask::Outcome::Done)
             return linkFailure(int(again));
-        if (!session.verified) { // written but not read back: nothing is known to match
-            session.verifyDifferences = first;
-            session.verifyIdentified = firstIdentified;
+        if (!task->verified) { // written but not read back: nothing is known to match
+            task->verifyDifferences = first;
+            task->verifyIdentified = firstIdentified;
         }
     }
-    if (session.verifyDifferences.empty()) {
-        say(text(Msg::Verified));
-        site_->appendLog(text(Msg::Verified));
+    if (task->verifyDifferences.empty()) {
+        say(report.verified().text);
+        site_->appendLog(report.verified());
         summary(QStringLiteral("passed"));
         return ExitCode::Success;
     }
-    const QString failed = text(Msg::VerifyFailed, {QString::number(session.verifyDifferences.size())});
-    say(failed);
-    site_->appendLog(failed);
+    failed();
     if (options_.json) {
         summary(QStringLiteral("failed"));
         return ExitCode::VerifyFailed;
@@ -585,8 +617,8 @@ ExitCode CliCommands::download() {
     QStringList lines{QStringList{text(Msg::WhereHeading), text(Msg::FieldHeading),
                                   QFileInfo(options_.words[1]).fileName(), text(Msg::ControllerWord)}
                           .join(u'\t')};
-    for (const ImageDifference& d : session.verifyDifferences)
-        lines << QStringLiteral("%1\t%2\t%3\t%4").arg(where(d.slot), d.field, d.ours, d.theirs);
+    for (const ImageDifference& d : task->verifyDifferences)
+        lines << QStringLiteral("%1\t%2\t%3\t%4").arg(report.where(d.slot), d.field, d.ours, d.theirs);
     print(lines.join(u'\n') + u'\n');
     return ExitCode::VerifyFailed;
 }
@@ -595,13 +627,13 @@ ExitCode CliCommands::reset() {
     if (const auto no = require({&WindowRights::link, &WindowRights::resetController}))
         return *no;
     ControllerImage image;
-    ControllerSession session(*site_, *presenter_, *progress_, image);
-    session_ = &session;
-    const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
-    if (const auto failed = startLink(session))
+    const auto task = newTask(image);
+    task_ = task.get();
+    const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
+    if (const auto failed = startLink(*task))
         return *failed;
-    const auto outcome = session.reset();
-    if (outcome != ControllerSession::Outcome::Done)
+    const auto outcome = task->reset();
+    if (outcome != ControllerTask::Outcome::Done)
         return linkFailure(int(outcome));
     say(text(Msg::ResetDone));
     return ExitCode::Success;
@@ -633,15 +665,15 @@ ExitCode CliCommands::compare() {
     }
     if (isController(a) || isController(b)) {
         ControllerImage& read = isController(a) ? first : second;
-        ControllerSession session(*site_, *presenter_, *progress_, file);
-        session_ = &session;
-        const ClearOnExit inUse{session_}; // interrupt() reaches it only while it runs
-        if (const auto failed = startLink(session))
+        const auto task = newTask(file);
+        task_ = task.get();
+        const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
+        if (const auto failed = startLink(*task))
             return *failed;
-        const auto outcome = session.readBack(read);
-        if (outcome != ControllerSession::Outcome::Done)
+        const auto outcome = task->readBack(read);
+        if (outcome != ControllerTask::Outcome::Done)
             return linkFailure(int(outcome));
-        keepBackup(read, session.portDescription());
+        keepBackup(read, task->portDescription());
     } else if (const auto bad = readFile(b, second, false)) {
         unreadable(b);
         return *bad;
@@ -651,14 +683,9 @@ ExitCode CliCommands::compare() {
         ImageComparison::compare(first, second, AnsiCodec::site(), site_->comparisonWords());
     const QString nameA = isController(a) ? text(Msg::ControllerWord) : QFileInfo(a).fileName();
     const QString nameB = isController(b) ? text(Msg::ControllerWord) : QFileInfo(b).fileName();
-    QString summary = differences.empty() ? text(Msg::NoDifferences)
-                                          : text(Msg::DifferenceCount, {QString::number(differences.size())});
-    if (isController(a) || isController(b))
-        summary += QStringLiteral(". ") + text(Msg::PcOnlyNotCompared);
+    const DifferenceReport report(site_->messages);
+    const QString summary = report.summary(differences, isController(a) || isController(b));
     site_->appendLog(text(Msg::CompareResult, {nameA + QStringLiteral(" / ") + nameB, summary}));
-    const auto where = [this](int slot) {
-        return slot > 0 ? text(Msg::SlotNumber, {QString::number(slot)}) : text(Msg::SettingsWord);
-    };
     if (options_.json) {
         const bool controller = isController(a) || isController(b);
         QJsonObject result{{QStringLiteral("a"), CliJson::side(isController(a), QFileInfo(a).fileName())},
@@ -677,7 +704,7 @@ ExitCode CliCommands::compare() {
         if (!differences.empty())
             lines << QStringList{text(Msg::WhereHeading), text(Msg::FieldHeading), nameA, nameB}.join(u'\t');
         for (const ImageDifference& d : differences)
-            lines << QStringList{where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');
+            lines << QStringList{report.where(d.slot), d.field, d.ours, d.theirs}.join(u'\t');
         print(lines.join(u'\n') + u'\n');
     }
     return differences.empty() ? ExitCode::Success : ExitCode::Differences;

@@ -17,7 +17,7 @@ class CliSite;
 class ConsoleProgress;
 class ConsolePresenter;
 class ControllerImage;
-class ControllerSession;
+class ControllerTask;
 
 // vx3-cli: the program's commands for scripts, without a window. Parses the
 // command line, logs in under the program's rules, checks the permission of
@@ -82,7 +82,9 @@ private:
     std::optional<ExitCode> checkOutput(const QString& fileName);
     // A file to read: there, and not a folder.
     std::optional<ExitCode> checkInput(const QString& fileName);
-    std::optional<ExitCode> startLink(ControllerSession& session);
+    // A task for one controller, its progress and problems on the console.
+    std::unique_ptr<ControllerTask> newTask(ControllerImage& image);
+    std::optional<ExitCode> startLink(ControllerTask& task);
     ExitCode linkFailure(int outcome);
     void keepBackup(const ControllerImage& read, const QString& port);
 
@@ -102,7 +104,7 @@ private:
     std::unique_ptr<ConsolePresenter> presenter_;
     std::unique_ptr<ConsoleProgress> progress_;
     std::unique_ptr<CliSite> site_;
-    ControllerSession* session_ = nullptr;
+    ControllerTask* task_ = nullptr; // the task that runs, for an interrupt
     bool interrupted_ = false;
     QString startFolder_;
     QStringList backupsRemoved_; // by the last backup this command kept

@@ -4,6 +4,7 @@
 #include "app_error.h"
 #include "compare_window.h"
 #include "controller_image.h"
+#include "difference_report.h"
 #include "file_commands.h"
 #include "message_ids.h"
 #include "message_presenter.h"
@@ -31,7 +32,8 @@ void CompareCommands::compareWithFile() {
     const auto differences = ImageComparison::compare(c_.image, other, AnsiCodec::site(), c_.words());
     const QString name = QFileInfo(QDir::fromNativeSeparators(*fileName)).fileName();
     c_.window.showDifferences(name, differences);
-    c_.appendLog(text(Msg::CompareResult, {*fileName, c_.window.lblSummary->text()}));
+    c_.appendLog(
+        text(Msg::CompareResult, {*fileName, DifferenceReport(c_.messages).summary(differences, false)}));
 }
 
 std::optional<std::vector<ImageDifference>> CompareCommands::differencesFrom(const QString& fileName) {
@@ -56,7 +58,8 @@ void CompareCommands::compareTwoFiles() {
     };
     const auto differences = ImageComparison::compare(first, second, AnsiCodec::site(), c_.words());
     c_.window.showDifferences(name(*b), differences, false, false, name(*a));
-    c_.appendLog(text(Msg::CompareResult, {*a + QStringLiteral(" / ") + *b, c_.window.lblSummary->text()}));
+    c_.appendLog(text(Msg::CompareResult, {*a + QStringLiteral(" / ") + *b,
+                                           DifferenceReport(c_.messages).summary(differences, false)}));
 }
 
 void CompareCommands::compareWithController() {
@@ -88,11 +91,7 @@ void CompareCommands::rewriteDifferences() {
         c_.presenter.ShowMessageBox(text(why), text(Msg::ErrorCaption), MessagePresenter::StyleOk);
         return;
     }
-    QStringList what;
-    for (const ImageDifference& d : differences)
-        if (const QString where = c_.window.where(d.slot); !what.contains(where))
-            what << where;
-    c_.appendLog(text(Msg::RewriteStarted, {what.join(QStringLiteral(", "))}));
+    c_.appendLog(DifferenceReport(c_.messages).rewriteStarted(differences));
     c_.window.hide();
 }
 
@@ -109,27 +108,32 @@ void CompareCommands::keepBackup(const ControllerImage& read) {
 }
 
 void CompareCommands::readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
+    if (purpose != TransferEngine::ReadPurpose::Compare)
+        return; // a verify's result comes with the transfer's outcome
     const auto differences = ImageComparison::compare(c_.image, read, AnsiCodec::site(), c_.words());
     const QString controller = text(Msg::ControllerWord);
-    if (purpose == TransferEngine::ReadPurpose::Compare) {
-        keepBackup(read);
-        c_.window.showDifferences(controller, differences, true);
-        const QString line = text(Msg::CompareResult, {controller, c_.window.lblSummary->text()});
+    keepBackup(read);
+    c_.window.showDifferences(controller, differences, true);
+    const QString line =
+        text(Msg::CompareResult, {controller, DifferenceReport(c_.messages).summary(differences, true)});
+    c_.appendLog(line);
+    c_.setStatus(line);
+}
+
+void CompareCommands::transferFinished(const TransferOutcome& outcome) {
+    if (outcome.transfer != TransferOutcome::Transfer::Verify)
+        return;
+    const DifferenceReport report(c_.messages);
+    if (outcome.kind == TransferOutcome::Kind::Done || outcome.kind == TransferOutcome::Kind::WrittenAgain) {
+        c_.appendLog(report.verified());
+        c_.setStatus(report.verified().text);
+        return;
+    }
+    if (outcome.kind != TransferOutcome::Kind::Differs)
+        return; // stopped: the link has said how far it came
+    const std::vector<LogText> lines = report.failed(outcome.differences);
+    for (const LogText& line : lines)
         c_.appendLog(line);
-        c_.setStatus(line);
-        return;
-    }
-    // Verify after Writing.
-    if (differences.empty()) {
-        c_.appendLog(text(Msg::Verified));
-        c_.setStatus(text(Msg::Verified));
-        return;
-    }
-    const QString failed = text(Msg::VerifyFailed, {QString::number(differences.size())});
-    c_.appendLog(failed);
-    for (const ImageDifference& d : differences)
-        c_.appendLog(
-            QStringLiteral("%1, %2: %3 / %4").arg(c_.window.where(d.slot), d.field, d.ours, d.theirs));
-    c_.setStatus(failed);
-    c_.window.showDifferences(controller, differences, true, true);
+    c_.setStatus(lines.front().text);
+    c_.window.showDifferences(text(Msg::ControllerWord), outcome.differences, true, true);
 }

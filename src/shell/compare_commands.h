@@ -50,8 +50,10 @@ public:
     void compareTwoFiles();
     // File > Compare > with the Controller: reads the controller into a copy.
     void compareWithController();
-    // A read-back is in: shown as a comparison, or said as a verify result.
+    // A read-back for Compare with the Controller is in: kept as a backup and shown.
     void readBackCompleted(TransferEngine::ReadPurpose purpose, const ControllerImage& read);
+    // A transfer ended: a verify's result is said, and what differs shown.
+    void transferFinished(const TransferOutcome& outcome);
     // After a failed verify: writes only what differed again, then verifies.
     void rewriteDifferences();
     // The image is what the controller holds: keep a copy of it.

@@ -1,5 +1,6 @@
 #include "compare_window.h"
 
+#include "difference_report.h"
 #include "fresh_file_dialog.h"
 #include "message_ids.h"
 #include "message_presenter.h"
@@ -61,8 +62,7 @@ CompareWindow::CompareWindow(const MessageTable& messages, MessagePresenter& pre
 }
 
 QString CompareWindow::where(int slot) const {
-    return slot > 0 ? messages_.MessageText(Msg::SlotNumber, {QString::number(slot)})
-                    : messages_.MessageText(Msg::SettingsWord);
+    return DifferenceReport(messages_).where(slot);
 }
 
 void CompareWindow::applyTexts() {
@@ -74,12 +74,7 @@ void CompareWindow::applyTexts() {
     btnClose->setText(messages_.MessageText(Msg::CloseWord));
     btnRewrite->setText(messages_.MessageText(Msg::RewriteButton));
     btnRewrite->setVisible(offersRewrite());
-    lblSummary->setText(differences_.empty() ? messages_.MessageText(Msg::NoDifferences)
-                                             : messages_.MessageText(Msg::DifferenceCount,
-                                                                     {QString::number(differences_.size())}));
-    if (controller_)
-        lblSummary->setText(lblSummary->text() + QStringLiteral(". ") +
-                            messages_.MessageText(Msg::PcOnlyNotCompared));
+    lblSummary->setText(DifferenceReport(messages_).summary(differences_, controller_));
     for (int i = 0; i < DifferenceList->topLevelItemCount(); ++i)
         DifferenceList->topLevelItem(i)->setText(0, where(differences_[size_t(i)].slot));
 }

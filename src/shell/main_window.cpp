@@ -150,7 +150,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     compare_ = std::make_unique<CompareCommands>(CompareCommands::Context{
         messages_, presenter_, image_, *engine_, *frmCompare, this, appendLog_,
         [this]() -> FileCommands& { return files(); }, [this] { return PageToImage(); },
-        [this] { return comparisonWords(); }, [this] { return StatusBar->panelText(2); },
+        [this] { return comparisonWords(); }, [this] { return statusText_; },
         [this](const QString& text) { setStatusText(text); }, [this] { return transferOptions.backupsKept; },
         [this] { return loginName ? loginName() : QString(); }});
     report_ = std::make_unique<ReportCommands>(ReportCommands::Context{
@@ -453,7 +453,7 @@ void MainWindow::applyRights() {
         btnStart->setEnabled(r.link);
         btnStop->setEnabled(r.link);
     }
-    StatusBar->setPanelText(2, messages_.MessageText(Msg::LoggedOnSuccessfully));
+    setStatusText(messages_.MessageText(Msg::LoggedOnSuccessfully));
     warnOfFactoryPassword();
     ViewSystemLog->setUsable(r.viewLog);
     DeleteSystemLog->setUsable(r.changeLog);
@@ -543,7 +543,7 @@ void MainWindow::btnLoadClick() {
 
 void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
     ImageToPage();
-    StatusBar->setPanelText(2, line);
+    setStatusText(line);
     setCurrentFile(fileName);
     writeDebugLine(QStringLiteral("- Config Loaded"));
     usersModel_->refresh();
@@ -659,7 +659,7 @@ void MainWindow::btnSaveClick() {
         if (incomplete)
             appendLog_(messages_.logText(Msg::SavedIncomplete, {saved->fileName, rows}));
         LastConfigFolder->setText(files_->lastFolder);
-        StatusBar->setPanelText(2, saved->line);
+        setStatusText(saved->line);
         setCurrentFile(saved->fileName);
         history_->stack().setClean();
         setUnsavedChanges(false);
@@ -679,7 +679,7 @@ void MainWindow::writeDebugLine(const QString& text) {
 void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemName) {
     operators_ = std::make_unique<OperatorCommands>(login, passwords, systemName);
     login.applyRights = [this] { applyRights(); };
-    login.showStatus = [this](const QString& text) { StatusBar->setPanelText(2, text); };
+    login.showStatus = [this](const QString& text) { setStatusText(text); };
     login.exitProgram = [this] {
         closeApproved_ = true;
         close();

@@ -438,5 +438,6 @@ private:
     void refreshTitle();
     QString baseTitle_;
     QString currentFile_;
-    QString lastFile_; // kept after New and uploads: what the Save dialog offers
+    QString lastFile_;   // kept after New and uploads: what the Save dialog offers
+    QString statusText_; // the status bar's third panel, as last set
 };

@@ -308,7 +308,7 @@ void MainWindow::buildUsersPage() {
     DeviceTable->setModel(usersModel_);
     deviceDelegate_ = new DeviceTableDelegate(DeviceTable);
     deviceDelegate_->Say = [this](Msg::Id message, const QStringList& args) {
-        StatusBar->setPanelText(2, messages_.MessageText(message, args));
+        setStatusText(messages_.MessageText(message, args));
     };
     usersModel_->descriptionHint = [this] { return messages_.MessageText(Msg::DescriptionsOnPcOnly); };
     usersModel_->translate = UsersTableModel::messageTexts(messages_);
@@ -432,9 +432,9 @@ void MainWindow::buildConfigPage() {
                 messages_.MessageText(Msg::SettingOutOfRange,
                                       {name, QString::number(field->low()), QString::number(field->high())});
             if (!field->isValid())
-                StatusBar->setPanelText(2, why);
-            else if (StatusBar->panelText(2) == why)
-                StatusBar->setPanelText(2, QString());
+                setStatusText(why);
+            else if (statusText_ == why)
+                setStatusText(QString());
         });
     }
     // Bytes 2 and 3 travel through fields nobody sees or edits.

@@ -56,6 +56,9 @@ void MainWindow::wireLink() {
             [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
                 guarded([this, purpose, &read] { compare_->readBackCompleted(purpose, read); });
             });
+    connect(engine_, &TransferEngine::finished, this, [this](const TransferOutcome& outcome) {
+        guarded([this, &outcome] { compare_->transferFinished(outcome); });
+    });
     connect(&comPort_, &LinkPort::triggerTimer, this,
             [this](int handle) { guarded([this, handle] { engine_->pollTimerFired(handle); }); });
     connect(&comPort_, &LinkPort::triggerAvail, this,
@@ -168,6 +171,7 @@ void MainWindow::showTransferButtons() {
 }
 
 void MainWindow::setStatusText(const QString& text) {
+    statusText_ = text;
     StatusBar->setPanelText(2, text);
 }
 

@@ -273,7 +273,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
         splash_->hide();
     // Until the system login's factory password is changed, the first login is explained under the dialog.
     if (logins_ && operators_ && logins_->hasFactoryPassword(operators_->systemLoginName()))
-        StatusBar->setPanelText(2, messages_.MessageText(Msg::FirstLogin, {operators_->systemLoginName()}));
+        setStatusText(messages_.MessageText(Msg::FirstLogin, {operators_->systemLoginName()}));
     const auto tag = operators_->startupLogin();
     if (!tag) {
         qCInfo(lcStartup, "FormShow: login not made, ending");
@@ -375,7 +375,7 @@ void MainWindow::warnOfFactoryPassword() {
                                           loginName ? loginName() : QString(), messages_, appendLog_);
     if (warning.isEmpty())
         return;
-    StatusBar->setPanelText(2, warning);
+    setStatusText(warning);
     factoryWarningShown_ = true;
 }
 
@@ -384,6 +384,6 @@ void MainWindow::clearFactoryPasswordWarning() {
     if (factoryWarningShown_ && logins_ && operators_ &&
         !logins_->hasFactoryPassword(operators_->systemLoginName())) {
         factoryWarningShown_ = false;
-        StatusBar->setPanelText(2, QString());
+        setStatusText(QString());
     }
 }

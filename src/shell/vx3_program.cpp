@@ -120,7 +120,7 @@ Vx3Program::Vx3Program(const Options& options) : dmod(options.paths.ProgramFolde
     frmLog->loginName = loginName;
     mainForm->loginName = loginName;
     mainForm->printTexts = [this] { return APrint->PList->Items(); };
-    frmLog->setMainStatus = [this](const QString& text) { mainForm->StatusBar->setPanelText(2, text); };
+    frmLog->setMainStatus = [this](const QString& text) { mainForm->setStatusText(text); };
     const auto command = [this](TMenuItem* item, void (LogWindow::*handler)()) {
         QObject::connect(item, &QAction::triggered, frmLog,
                          [this, handler] { mainForm->guarded([this, handler] { (frmLog->*handler)(); }); });

@@ -2,30 +2,44 @@
 
 #include "controller_image.h"
 #include "image_comparison.h"
+#include "log_text.h"
+#include "transfer_engine.h"
+#include "transfer_options.h"
 
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
-class CliSite;
-class ConsoleProgress;
-class ConsolePresenter;
+class MessageTable;
+class PortTable;
+class QSettings;
 class SerialPortAdapter;
-class TransferEngine;
 
-// One controller on one port for the command line: the port opened under the
+// One controller on one port without a window: the port opened under the
 // program's rules, the link started, one transfer run to its end with the
-// program's own engine, and the link stopped again.
-class ControllerSession : public QObject {
+// program's own engine, and the link stopped again. It knows its image and
+// its port only, so several can run at once.
+class ControllerTask : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { Done, NoAnswer, Stopped, DeviceGone };
 
-    ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleProgress& progress,
-                      ControllerImage& image);
-    ~ControllerSession() override;
+    struct Context {
+        const MessageTable& messages; // the site's, which outlives its tasks
+        PortTable& ports;             // the site's port table, which outlives its tasks
+        QSettings& linkStore;         // the site's link settings, which outlive its tasks
+        TransferOptions options;
+        // One line to the system log; throws AppError when it cannot be written.
+        std::function<void(const LogText&)> appendLog;
+        std::function<ImageComparison::Words()> words;
+        TransferEngine::AskFunction ask;
+    };
+
+    ControllerTask(Context context, ControllerImage& image);
+    ~ControllerTask() override;
 
     // Opens port `portNumber` (0: the one chosen in the program) and starts the
     // link. Nothing, or the words of what stands in the way.
@@ -43,10 +57,9 @@ public:
     Outcome reset();
     // The controller into `copy`, the image left as it is.
     Outcome readBack(ControllerImage& copy);
-    // Ends the transfer that runs (Ctrl+C): it stops as the Stop button stops it.
+    // Ends the transfer that runs: it stops as the Stop button stops it.
     void interrupt();
-    // How long a transfer waits for a device that went away before it gives
-    // up: a script has no one watching it, as the window has.
+    // How long a transfer waits for a device that went away before it gives up.
     void setDeviceWaitSeconds(int seconds);
     int deviceWaitSeconds() const { return deviceWaitSeconds_; }
 
@@ -55,14 +68,26 @@ public:
     std::vector<ImageDifference> verifyDifferences;
     std::vector<ImageDifference> verifyIdentified; // the same in ImageComparison::identifiers()
 
+signals:
+    // What the progress is of ("Reading the controller").
+    void labelChanged(const QString& label);
+    void progressChanged(int percent);
+    // The transfer reached its end: 100%.
+    void completed();
+    // What the link has to say; empty when that no longer holds.
+    void statusChanged(const QString& text);
+    // An error beside the transfer (a log line that could not be written, the link failing).
+    void problem(const QString& text);
+    // run() has returned: a progress line still open is done.
+    void ended();
+
 private:
     Outcome run(const std::function<void()>& begin);
     void finish(Outcome outcome);
+    QString text(Msg::Id message) const;
 
-    CliSite& site_;               // the command line's site, which outlives its sessions
-    ConsolePresenter& presenter_; // the command line's, made before its site and sessions
-    ConsoleProgress& progress_;   // the command line's, made before its site and sessions
-    ControllerImage& image_;      // the command's image, declared before the session
+    Context c_;
+    ControllerImage& image_; // the caller's image, declared before the task
     std::unique_ptr<SerialPortAdapter> port_;
     std::unique_ptr<TransferEngine> engine_;
     QTimer clock_; // the window's one-second timer
@@ -72,8 +97,8 @@ private:
     ControllerImage* copy_ = nullptr; // readBack()'s argument, set only while readBack() runs
 };
 
-// Clears a pointer to a local session when the local's scope ends, however it ends.
+// Clears a pointer to a local task when the local's scope ends, however it ends.
 struct ClearOnExit {
-    ControllerSession*& pointer;
+    ControllerTask*& pointer;
     ~ClearOnExit() { pointer = nullptr; }
 };

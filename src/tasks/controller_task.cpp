@@ -1,48 +1,36 @@
-#include "controller_session.h"
+#include "controller_task.h"
 
 #include "ansi_codec.h"
 #include "app_error.h"
-#include "cli_site.h"
-#include "console_presenter.h"
-#include "console_progress.h"
 #include "link_settings.h"
 #include "message_ids.h"
-#include "message_presenter.h"
+#include "message_table.h"
 #include "port_table.h"
 #include "serial_port_adapter.h"
 #include "transfer_engine.h"
 #include "write_selection.h"
 
-ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter, ConsoleProgress& progress,
-                                     ControllerImage& image)
-    : site_(site), presenter_(presenter), progress_(progress), image_(image) {
-    port_ = std::make_unique<SerialPortAdapter>(*site_.ports);
+ControllerTask::ControllerTask(Context context, ControllerImage& image)
+    : c_(std::move(context)), image_(image) {
+    port_ = std::make_unique<SerialPortAdapter>(c_.ports);
     // A log line that cannot be written is said; the transfer goes on.
     const auto log = [this](const LogText& line) {
         try {
-            site_.appendLog(line);
+            c_.appendLog(line);
         } catch (const AppError& e) {
-            progress_.endLine();
-            presenter_.say(e.text());
+            emit problem(e.text());
         }
     };
-    engine_ = std::make_unique<TransferEngine>(image_, site_.messages, log);
-    // A script has no one to answer: the console says each question, and its answer.
-    engine_->setAsk([this](const TransferQuestion& question) {
-        progress_.endLine();
-        return presenter_.ShowMessageBoxWithDetail(question.text, site_.text(Msg::QueryCaption),
-                                                   MessagePresenter::StyleYesNo,
-                                                   question.detail) == MessagePresenter::ResultYes;
-    });
-    engine_->setComparisonWords([this] { return site_.comparisonWords(); });
+    engine_ = std::make_unique<TransferEngine>(image_, c_.messages, log);
+    engine_->setAsk(c_.ask);
+    engine_->setComparisonWords(c_.words);
     engine_->setGiveUp(deviceWaitSeconds_ * 1000);
     // An error of the link ends the transfer, not the process.
     const auto guarded = [this](const std::function<void()>& event) {
         try {
             event();
         } catch (const AppError& e) {
-            progress_.endLine();
-            presenter_.say(e.text());
+            emit problem(e.text());
             finish(Outcome::NoAnswer);
         }
     };
@@ -52,15 +40,13 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
             [this, guarded](int count) { guarded([this, count] { engine_->bytesArrived(count); }); });
     clock_.setInterval(1000);
     connect(&clock_, &QTimer::timeout, engine_.get(), &TransferEngine::secondPassed);
-    connect(engine_.get(), &TransferEngine::progressChanged, this,
-            [this](int percent) { progress_.setProgress(percent); });
-    connect(engine_.get(), &TransferEngine::statusChanged, this,
-            [this](const QString& text) { progress_.setStatusText(text); });
-    connect(engine_.get(), &TransferEngine::downloadCompleted, this, [this] { progress_.complete(); });
+    connect(engine_.get(), &TransferEngine::progressChanged, this, &ControllerTask::progressChanged);
+    connect(engine_.get(), &TransferEngine::statusChanged, this, &ControllerTask::statusChanged);
+    connect(engine_.get(), &TransferEngine::downloadCompleted, this, &ControllerTask::completed);
     // A verify follows a write at once: its own progress line.
     connect(engine_.get(), &TransferEngine::stateChanged, this, [this] {
         if (engine_->activity() == TransferEngine::Activity::ReadingBack)
-            progress_.setLabel(site_.text(Msg::ReadingController));
+            emit labelChanged(text(Msg::ReadingController));
     });
     connect(engine_.get(), &TransferEngine::readBackCompleted, this,
             [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
@@ -76,7 +62,7 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
         case Kind::Done:
         case Kind::Differs:
         case Kind::WrittenAgain:
-            progress_.complete();
+            emit completed();
             if (outcome.transfer == TransferOutcome::Transfer::Verify) {
                 verified = true;
                 verifyDifferences = outcome.differences;
@@ -96,46 +82,47 @@ ControllerSession::ControllerSession(CliSite& site, ConsolePresenter& presenter,
     });
 }
 
-ControllerSession::~ControllerSession() {
+ControllerTask::~ControllerTask() {
     if (engine_->running())
         engine_->stop();
     clock_.stop();
     port_->close();
 }
 
-std::optional<QString> ControllerSession::start(int portNumber, bool fast, bool verify) {
+std::optional<QString> ControllerTask::start(int portNumber, bool fast, bool verify) {
     LinkSettings link;
-    link.LoadCommsSettings(*site_.linkStore);
+    link.LoadCommsSettings(c_.linkStore);
     if (portNumber == 0) {
         if (link.source == LinkSettings::None || link.portNumber < 1)
-            return site_.text(Msg::NoPortChosen);
+            return text(Msg::NoPortChosen);
         portNumber = link.portNumber;
     }
     if (!port_->openLine(portNumber)) {
         LinkPort::OpenFailure failure = port_->openFailure();
         failure.device = QStringLiteral("COM%1 (%2)").arg(portNumber).arg(failure.device);
         if (failure.kind != LinkPort::OpenFailure::None)
-            return failure.text(site_.messages);
-        const QString device = site_.ports->devicePath(portNumber);
+            return failure.text(c_.messages);
+        const QString device = c_.ports.devicePath(portNumber);
         if (device.isEmpty())
-            return site_.text(Msg::PortNotInTable, {QString::number(portNumber)});
-        return site_.text(Msg::PortCannotOpen, {QString::number(portNumber), device, port_->errorText()});
+            return c_.messages.MessageText(Msg::PortNotInTable, {QString::number(portNumber)});
+        return c_.messages.MessageText(Msg::PortCannotOpen,
+                                       {QString::number(portNumber), device, port_->errorText()});
     }
     engine_->setPort(port_.get(), port_->addTimerTrigger());
-    engine_->setAnswerGapMs(fast || site_.options.fastTransfers ? site_.options.fastGapMs : -1);
-    engine_->setVerifyAfterWriting(verify || site_.options.verifyAfterWriting);
+    engine_->setAnswerGapMs(fast || c_.options.fastTransfers ? c_.options.fastGapMs : -1);
+    engine_->setVerifyAfterWriting(verify || c_.options.verifyAfterWriting);
     clock_.start();
     return engine_->start();
 }
 
-void ControllerSession::finish(Outcome outcome) {
+void ControllerTask::finish(Outcome outcome) {
     if (!outcome_)
         outcome_ = outcome;
     if (loop_)
         loop_->quit();
 }
 
-ControllerSession::Outcome ControllerSession::run(const std::function<void()>& begin) {
+ControllerTask::Outcome ControllerTask::run(const std::function<void()>& begin) {
     outcome_.reset();
     begin();
     QEventLoop loop;
@@ -143,26 +130,30 @@ ControllerSession::Outcome ControllerSession::run(const std::function<void()>& b
     if (!outcome_)
         loop.exec();
     loop_ = nullptr;
-    progress_.endLine();
+    emit ended();
     return *outcome_;
 }
 
-void ControllerSession::setDeviceWaitSeconds(int seconds) {
+void ControllerTask::setDeviceWaitSeconds(int seconds) {
     deviceWaitSeconds_ = seconds;
     engine_->setGiveUp(seconds * 1000);
 }
 
-QString ControllerSession::portDescription() const {
+QString ControllerTask::text(Msg::Id message) const {
+    return c_.messages.MessageText(message);
+}
+
+QString ControllerTask::portDescription() const {
     return engine_->portDescription();
 }
 
-ControllerSession::Outcome ControllerSession::upload() {
-    progress_.setLabel(site_.text(Msg::ReadingController));
+ControllerTask::Outcome ControllerTask::upload() {
+    emit labelChanged(text(Msg::ReadingController));
     return run([this] { engine_->upload(); });
 }
 
-ControllerSession::Outcome ControllerSession::download() {
-    progress_.setLabel(site_.text(Msg::WritingController));
+ControllerTask::Outcome ControllerTask::download() {
+    emit labelChanged(text(Msg::WritingController));
     engine_->imageReplaced(true);
     return run([this] {
         if (!engine_->download())
@@ -170,8 +161,8 @@ ControllerSession::Outcome ControllerSession::download() {
     });
 }
 
-ControllerSession::Outcome ControllerSession::rewrite(const std::vector<ImageDifference>& differences) {
-    progress_.setLabel(site_.text(Msg::WritingAgain));
+ControllerTask::Outcome ControllerTask::rewrite(const std::vector<ImageDifference>& differences) {
+    emit labelChanged(text(Msg::WritingAgain));
     verified = false;
     const WriteSelection selection = WriteSelection::of(differences);
     verifyDifferences.clear();
@@ -182,16 +173,16 @@ ControllerSession::Outcome ControllerSession::rewrite(const std::vector<ImageDif
     });
 }
 
-ControllerSession::Outcome ControllerSession::reset() {
-    progress_.setLabel(site_.text(Msg::ResettingController));
+ControllerTask::Outcome ControllerTask::reset() {
+    emit labelChanged(text(Msg::ResettingController));
     return run([this] {
         if (!engine_->resetToDefaults())
             finish(Outcome::Stopped);
     });
 }
 
-ControllerSession::Outcome ControllerSession::readBack(ControllerImage& copy) {
-    progress_.setLabel(site_.text(Msg::ReadingController));
+ControllerTask::Outcome ControllerTask::readBack(ControllerImage& copy) {
+    emit labelChanged(text(Msg::ReadingController));
     copy_ = &copy;
     const Outcome outcome = run([this] {
         if (!engine_->readBack(TransferEngine::ReadPurpose::Compare))
@@ -201,7 +192,7 @@ ControllerSession::Outcome ControllerSession::readBack(ControllerImage& copy) {
     return outcome;
 }
 
-void ControllerSession::interrupt() {
+void ControllerTask::interrupt() {
     if (engine_->running())
         engine_->stop();
     finish(Outcome::Stopped);
