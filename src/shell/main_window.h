@@ -157,10 +157,6 @@ public:
     void applyTransferOptions();
     // The words a comparison is shown in: the table's headings, the page's labels.
     ImageComparison::Words comparisonWords() const;
-    CompareWindow* frmCompare = nullptr;
-    ErrorListDialog* frmErrorList = nullptr;
-    ErrorListDialog* frmImportPreview = nullptr;     // what an import will do, before it does it
-    RestoreBackupDialog* frmRestoreBackup = nullptr; // made when first asked for
 
     // Start-up: FormCreate while the window is made, FormShow when it is first shown.
     struct StartupSteps {
@@ -227,7 +223,6 @@ public:
     ComponentState* RegComps = nullptr;
     FormPlacement* FormState = nullptr;
     ComponentState* printComps = nullptr; // the print-text list's state
-    LanguageSwitcher* frmLanguage = nullptr;
 
 private:
     FileKey ownKey_;
@@ -252,6 +247,13 @@ public:
     void setStatusText(const QString& text);
     // The users table shows a new image: what it had to undo is gone.
     void redrawUsers();
+
+private:
+    // The program assembles the window: it hands its controls to the language
+    // machinery and the commands of other windows.
+    friend class Vx3Program;
+
+    LanguageSwitcher* frmLanguage = nullptr; // the program's, set by FormCreate
 
     // Menu
     TMenuItem* File1;
@@ -375,7 +377,11 @@ public:
     TOvcMeter* ProgressBar;
     TStatusBar* StatusBar;
 
-private:
+    CompareWindow* frmCompare = nullptr;
+    ErrorListDialog* frmErrorList = nullptr;
+    ErrorListDialog* frmImportPreview = nullptr;     // what an import will do, before it does it
+    RestoreBackupDialog* frmRestoreBackup = nullptr; // made when first asked for
+
     void buildMenu();
     void buildTitleStrip(QWidget* parent);
     void buildButtonColumn(QWidget* parent);

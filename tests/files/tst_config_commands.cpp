@@ -3,6 +3,7 @@
 #include "../support/answer_file_dialog.h"
 #include "../support/event_wait.h"
 #include "../support/main_window_fixture.h"
+#include "../support/main_window_parts.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "config_file.h"
@@ -74,11 +75,11 @@ class TestConfigCommands : public QObject {
 
     void save(const QString& name, QString* directorySeen = nullptr) {
         answerFileDialog(name, directorySeen, QStringLiteral("SaveDialog"));
-        QTest::mouseClick(form_->btnSave, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnSave, Qt::LeftButton);
     }
     void load(const QString& name, QString* directorySeen = nullptr) {
         answerFileDialog(name, directorySeen, QStringLiteral("OpenDialog"));
-        QTest::mouseClick(form_->btnLoad, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnLoad, Qt::LeftButton);
     }
 
 private slots:
@@ -93,7 +94,7 @@ private slots:
     void saveThenLoadRoundTrip() {
         form_->image() = patterned(1);
         form_->ImageToPage();
-        form_->edtDOT_RL1->setText(QStringLiteral("42")); // an edit only on the page
+        ui(form_).edtDOT_RL1->setText(QStringLiteral("42")); // an edit only on the page
         QString first;
         save(QStringLiteral("SITE"), &first);
         QCOMPARE(first, QDir::cleanPath(programFolder() + QStringLiteral("Config")));
@@ -101,11 +102,11 @@ private slots:
         QVERIFY(QFile::exists(file));
         const QString line = QStringLiteral("Configuration File (%1) Saved").arg(file);
         QCOMPARE(logged_, QStringList{line});
-        QCOMPARE(form_->StatusBar->panelText(2), line);
-        QCOMPARE(form_->LastConfigFolder->text(), programFolder() + QStringLiteral("Config/"));
+        QCOMPARE(ui(form_).StatusBar->panelText(2), line);
+        QCOMPARE(ui(form_).LastConfigFolder->text(), programFolder() + QStringLiteral("Config/"));
 
-        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
-        form_->DeviceTable->setCurrentIndex(form_->usersModel()->index(40, 4));
+        QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton);
+        ui(form_).DeviceTable->setCurrentIndex(form_->usersModel()->index(40, 4));
         load(file);
         // The file holds the page's values (Save runs PageToImage first), the edit included.
         ControllerImage expected = patterned(1);
@@ -114,16 +115,16 @@ private slots:
         page.doorOpenTimeRL1 = 42;
         ::PageToImage(page, expected);
         QCOMPARE(form_->image(), expected);
-        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("42"));
-        QCOMPARE(form_->DeviceTable->currentIndex(), form_->usersModel()->index(0, 1));
+        QCOMPARE(ui(form_).edtDOT_RL1->text(), QStringLiteral("42"));
+        QCOMPARE(ui(form_).DeviceTable->currentIndex(), form_->usersModel()->index(0, 1));
         QVERIFY(form_->engine().state().imageValid);
-        QVERIFY(!form_->btnDownload->isEnabled()); // communications are stopped
+        QVERIFY(!ui(form_).btnDownload->isEnabled()); // communications are stopped
         QCOMPARE(logged_.last(), QStringLiteral("Configuration File (%1) Loaded").arg(file));
 
         // Page edits that were never saved are lost on Load.
-        form_->edtDOT_RL1->setText(QStringLiteral("7"));
+        ui(form_).edtDOT_RL1->setText(QStringLiteral("7"));
         load(file);
-        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("42"));
+        QCOMPARE(ui(form_).edtDOT_RL1->text(), QStringLiteral("42"));
     }
 
     void foldersFollowTheLastFileUsed() {
@@ -160,7 +161,7 @@ private slots:
 
         // Another site's code: said, nothing changed.
         form_->fileKey = {QStringLiteral("FFFF"), true};
-        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton);
         const ControllerImage before = form_->image();
         load(file);
         QCOMPARE(form_->image(), before);
@@ -205,20 +206,20 @@ private slots:
         store_->setValue(QStringLiteral("PortDev"), 2);
         form_->link().load();
         startSystemSession();
-        QTest::mouseClick(form_->btnStart, Qt::LeftButton);
-        QVERIFY(!form_->btnDownload->isEnabled());
+        QTest::mouseClick(ui(form_).btnStart, Qt::LeftButton);
+        QVERIFY(!ui(form_).btnDownload->isEnabled());
         const QString file = programFolder() + QStringLiteral("Config/S.CYV");
         QDir().mkpath(programFolder() + QStringLiteral("Config"));
         ConfigFile(programFolder()).WriteConfigFile(file, QString(), patterned(6).toByteArray(), 513);
         load(file);
-        QVERIFY(form_->btnDownload->isEnabled());
+        QVERIFY(ui(form_).btnDownload->isEnabled());
     }
 
     void configFolderThatCannotBeMade() {
         QFile blocker(programFolder() + QStringLiteral("Config"));
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
-        QTest::mouseClick(form_->btnLoad, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnLoad, Qt::LeftButton);
         QCOMPARE(answers_.shown, QStringList{QStringLiteral("ERROR Cannot Create Directory Config")});
         for (QFileDialog* dialog : form_->findChildren<QFileDialog*>())
             QVERIFY(!dialog->isVisible());
@@ -256,16 +257,16 @@ private slots:
         startSystemSession();
         QVERIFY(answers_.shown.isEmpty());
 
-        QTest::mouseClick(form_->btnStart, Qt::LeftButton);
-        QTest::mouseClick(form_->btnUpload, Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return !form_->btnUpload->isDown(); }, 60000));
+        QTest::mouseClick(ui(form_).btnStart, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnUpload, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !ui(form_).btnUpload->isDown(); }, 60000));
         save(QStringLiteral("ROUND"));
-        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton);
         sim.resetToDefaults();
         load(QDir::toNativeSeparators(programFolder() + QStringLiteral("Config/ROUND.CYV")));
-        QVERIFY(form_->btnDownload->isEnabled());
-        QTest::mouseClick(form_->btnDownload, Qt::LeftButton); // the question is answered Yes
-        QVERIFY(waitUntil([&] { return !form_->btnDownload->isDown(); }, 60000));
+        QVERIFY(ui(form_).btnDownload->isEnabled());
+        QTest::mouseClick(ui(form_).btnDownload, Qt::LeftButton); // the question is answered Yes
+        QVERIFY(waitUntil([&] { return !ui(form_).btnDownload->isDown(); }, 60000));
         // Every byte the PC sends is back as it was read (addresses the PC never
         // touches were reset above and are left out).
         for (int slot = 1; slot <= CI::UserCount; ++slot)

@@ -4,6 +4,7 @@
 // message boxes recorded instead of shown.
 #include "../link/fake_link.h"
 #include "../support/answer_file_dialog.h"
+#include "../support/main_window_parts.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
 #include "about_box.h"
@@ -99,9 +100,9 @@ protected:
     QList<QWidget*> programWindows() const {
         MainWindow* m = program_->mainForm.get();
         return {m,
-                m->frmAbout,
-                m->frmComPrtOpt,
-                m->frmCompare,
+                ui(m).frmAbout,
+                ui(m).frmComPrtOpt,
+                ui(m).frmCompare,
                 program_->frmLogin,
                 program_->frmPassword,
                 program_->frmLog,
@@ -122,7 +123,7 @@ protected:
     }
 
     TMenuItem* languageItem(int lcid) {
-        for (QAction* a : program_->mainForm->Language1->subMenu()->actions())
+        for (QAction* a : ui(program_->mainForm).Language1->subMenu()->actions())
             if (static_cast<TMenuItem*>(a)->Tag == lcid)
                 return static_cast<TMenuItem*>(a);
         return nullptr;

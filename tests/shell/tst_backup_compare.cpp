@@ -1,6 +1,7 @@
 // Backups of uploads, Restore Backup, Compare with a file or the controller,
 // Verify after writing and fast transfers, used through the menu bar and the
 // buttons of the whole program, against the simulated controller.
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "compare_window.h"
 #include "config_file.h"
@@ -41,7 +42,7 @@ class TestBackupCompare : public QObject, protected ProgramFixture {
                 return true;
         return false;
     }
-    QString status() const { return main()->StatusBar->panelText(2); }
+    QString status() const { return ui(main()).StatusBar->panelText(2); }
 
     void startProgram() {
         shipLanguages(QStringLiteral("ENG"));
@@ -54,7 +55,7 @@ class TestBackupCompare : public QObject, protected ProgramFixture {
         driver_ = std::make_unique<SimDriver>(*port_, main()->engine(), sim_);
     }
     void startLink() {
-        QTest::mouseClick(main()->btnStart, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnStart, Qt::LeftButton);
         QVERIFY(driver_->step());
     }
     void runWhileDown(TSpeedButton* button) {
@@ -63,7 +64,7 @@ class TestBackupCompare : public QObject, protected ProgramFixture {
     // The rows of the result window, one string each.
     QStringList resultRows() const {
         QStringList rows;
-        QTreeWidget* list = main()->frmCompare->DifferenceList;
+        QTreeWidget* list = ui(main()).frmCompare->DifferenceList;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QStringList cells;
             for (int c = 0; c < list->columnCount(); ++c)
@@ -92,23 +93,23 @@ private slots:
         main()->engine().imageReplaced(true); // as after a Load
         startLink();
         boxes_.answer = MessagePresenter::ResultNo;
-        QTest::mouseClick(main()->btnDownload, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnDownload, Qt::LeftButton);
         QCOMPARE(boxes_.shown.last(), QStringLiteral("Query: The controller's current contents have not been "
                                                      "read; they will be lost. Write anyway?"));
 
-        QTest::mouseClick(main()->btnUpload, Qt::LeftButton);
-        runWhileDown(main()->btnUpload);
+        QTest::mouseClick(ui(main()).btnUpload, Qt::LeftButton);
+        runWhileDown(ui(main()).btnUpload);
         QCOMPARE(backupFiles().size(), 1);
         const QString backup = QDir(backups()).filePath(backupFiles().first());
         QVERIFY(
             logged(QStringLiteral("Backup of the controller saved: ") + QDir::toNativeSeparators(backup)));
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
 
-        QTest::mouseClick(main()->btnDownload, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnDownload, Qt::LeftButton);
         QCOMPARE(boxes_.shown.last(),
                  QStringLiteral("Query: Are you sure you want to overwrite the current values?"));
 
-        QTest::mouseClick(main()->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnNew, Qt::LeftButton);
         QVERIFY(!imageMatchesMemory(main()->image(), sim_));
         // Restore Backup lists it; Restore loads it like Load.
         int listed = -1;
@@ -125,7 +126,7 @@ private slots:
                 }
         });
         poll->start(5);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->RestoreBackup1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).RestoreBackup1));
         QCOMPARE(listed, 1);
         QVERIFY(imageMatchesMemory(main()->image(), sim_));
         QVERIFY(main()->windowTitle().contains(QFileInfo(backup).fileName()));
@@ -145,8 +146,8 @@ private slots:
             .WriteConfigFile(otherFile, main()->fileKey.text, other.toByteArray(), ConfigFile::FormatWord);
 
         answerFileDialog(otherFile);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->CompareFile1));
-        CompareWindow* result = main()->frmCompare;
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareFile1));
+        CompareWindow* result = ui(main()).frmCompare;
         QTRY_VERIFY(result->isVisible());
         QCOMPARE(result->lblSummary->text(), QStringLiteral("Differences: 2"));
         QCOMPARE(result->DifferenceList->headerItem()->text(3), QStringLiteral("OTHER.CYV"));
@@ -187,7 +188,7 @@ private slots:
             .WriteConfigFile(same, main()->fileKey.text, main()->image().toByteArray(),
                              ConfigFile::FormatWord);
         answerFileDialog(same);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->CompareFile1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareFile1));
         QTRY_VERIFY(result->isVisible());
         QCOMPARE(result->lblSummary->text(), QStringLiteral("No differences"));
         QVERIFY(resultRows().isEmpty());
@@ -197,24 +198,24 @@ private slots:
     // unsaved edits stay as they are, and the read is kept as a backup.
     void compareWithTheController() {
         startProgram();
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->CompareController1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareController1));
         QCOMPARE(
             boxes_.shown.last(),
             QStringLiteral("Error: The controller can be read only while the link runs: press Start first."));
 
         startLink();
-        QTest::mouseClick(main()->btnUpload, Qt::LeftButton);
-        runWhileDown(main()->btnUpload);
+        QTest::mouseClick(ui(main()).btnUpload, Qt::LeftButton);
+        runWhileDown(ui(main()).btnUpload);
         main()->image().row(1)[CI::DoorRights] = 3; // slot 2: both doors here, door 1 in the controller
         showImage();
         main()->setUnsavedChanges(true);
         const ControllerImage before = main()->image();
 
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->CompareController1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareController1));
         QCOMPARE(status(), QStringLiteral("Reading the controller to compare..."));
-        QVERIFY(main()->btnUpload->isDown());
-        runWhileDown(main()->btnUpload);
-        QTRY_VERIFY(main()->frmCompare->isVisible());
+        QVERIFY(ui(main()).btnUpload->isDown());
+        runWhileDown(ui(main()).btnUpload);
+        QTRY_VERIFY(ui(main()).frmCompare->isVisible());
         QCOMPARE(resultRows(), QStringList{QStringLiteral("Slot 2|Door 2|Ticked|Not ticked")});
         QCOMPARE(status(),
                  QStringLiteral("Compare with Controller: Differences: 1. Descriptions are kept on the "
@@ -234,8 +235,8 @@ private slots:
     void verifyAfterWriting() {
         QFETCH(double, lost);
         startProgram();
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->VerifyAfterWriting1));
-        QVERIFY(main()->VerifyAfterWriting1->isChecked());
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).VerifyAfterWriting1));
+        QVERIFY(ui(main()).VerifyAfterWriting1->isChecked());
         TextStore reg(path(QString()), QStringLiteral("REGFILE")); // as the file now holds it
         QVERIFY(TransferOptions::read(reg).verifyAfterWriting);
 
@@ -247,14 +248,14 @@ private slots:
         sim_.faults.loseWrite = lost;
         startLink();
         boxes_.answer = MessagePresenter::ResultYes;
-        QTest::mouseClick(main()->btnDownload, Qt::LeftButton);
-        runWhileDown(main()->btnDownload);
+        QTest::mouseClick(ui(main()).btnDownload, Qt::LeftButton);
+        runWhileDown(ui(main()).btnDownload);
         QCOMPARE(status(), QStringLiteral("Download complete; reading the controller back to verify it..."));
-        runWhileDown(main()->btnUpload);
+        runWhileDown(ui(main()).btnUpload);
         if (lost == 0) {
             QCOMPARE(status(), QStringLiteral("Verified: controller matches"));
             QVERIFY(logged(QStringLiteral("Verified: controller matches")));
-            QVERIFY(!main()->frmCompare->isVisible());
+            QVERIFY(!ui(main()).frmCompare->isVisible());
             return;
         }
         QVERIFY(sim_.counters.lostWrites > 0);
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(rows > 0);
         QCOMPARE(status(), failed.arg(rows));
         QVERIFY(logged(failed.arg(rows)));
-        QVERIFY(main()->frmCompare->isVisible());
+        QVERIFY(ui(main()).frmCompare->isVisible());
         QVERIFY(resultRows().first().startsWith(QStringLiteral("Slot ")));
     }
 
@@ -272,7 +273,7 @@ private slots:
     void fastTransfersAreKept() {
         startProgram();
         QCOMPARE(main()->engine().answerGapMs(), -1);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->FastTransfers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).FastTransfers1));
         QCOMPARE(main()->engine().answerGapMs(), TransferOptions::DefaultFastGapMs);
         program_.reset();
 
@@ -280,9 +281,9 @@ private slots:
         reg.writeString(QStringLiteral("Settings"), QStringLiteral("FastTransferGap"), QStringLiteral("0"));
         reg.save();
         QVERIFY(startLoggedIn());
-        QVERIFY(main()->FastTransfers1->isChecked());
+        QVERIFY(ui(main()).FastTransfers1->isChecked());
         QCOMPARE(main()->engine().answerGapMs(), 0);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->FastTransfers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).FastTransfers1));
         QCOMPARE(main()->engine().answerGapMs(), -1);
     }
 };

@@ -3,6 +3,7 @@
 // click, Shift + right button), with what the person then sees; each without
 // the right that enables it, and with it. A command missing from the table
 // fails the test.
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "change_text_dialog.h"
 #include "log_window.h"
@@ -61,14 +62,14 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         Snapshot s;
         s.boxes = int(boxes_.shown.size());
         program_->systemLog->LoadLog(s.log);
-        s.pause = m->edtHintHidePause->text();
+        s.pause = ui(m).edtHintHidePause->text();
         s.title = m->windowTitle();
         s.mainVisible = m->isVisible();
-        s.linkRunning = m->btnStop->isEnabled() && !m->btnStart->isEnabled();
-        s.uploading = m->btnUpload->isDown();
+        s.linkRunning = ui(m).btnStop->isEnabled() && !ui(m).btnStart->isEnabled();
+        s.uploading = ui(m).btnUpload->isDown();
         s.imageMarked = m->image().row(0)[ControllerImage::UserValid] == 0x5A;
-        s.verify = m->VerifyAfterWriting1->isChecked();
-        s.fast = m->FastTransfers1->isChecked();
+        s.verify = ui(m).VerifyAfterWriting1->isChecked();
+        s.fast = ui(m).FastTransfers1->isChecked();
         return s;
     }
 
@@ -426,7 +427,7 @@ private slots:
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator())
                     continue;
-                const bool language = menu == m->Language1->subMenu();
+                const bool language = menu == ui(m).Language1->subMenu();
                 found.insert(QStringLiteral("MainForm/") +
                              (language ? QStringLiteral("a language") : a->objectName()));
                 if (a->menu())

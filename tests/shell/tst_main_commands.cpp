@@ -2,6 +2,7 @@
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
 #include "../support/main_window_fixture.h"
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
@@ -51,9 +52,10 @@ namespace {
 QString states(MainWindow& f) {
     auto e = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     auto d = [](TSpeedButton* b) { return b->isDown() ? QStringLiteral("v") : QString(); };
-    return e(f.btnStart->isEnabled()) + e(f.btnStop->isEnabled()) + e(f.Setup1->usable()) + u' ' +
-           e(f.btnUpload->isEnabled()) + d(f.btnUpload) + e(f.btnDownload->isEnabled()) + d(f.btnDownload) +
-           e(f.btnDefault->isEnabled()) + d(f.btnDefault) + u' ' + e(f.btnNew->isEnabled());
+    return e(ui(f).btnStart->isEnabled()) + e(ui(f).btnStop->isEnabled()) + e(ui(f).Setup1->usable()) + u' ' +
+           e(ui(f).btnUpload->isEnabled()) + d(ui(f).btnUpload) + e(ui(f).btnDownload->isEnabled()) +
+           d(ui(f).btnDownload) + e(ui(f).btnDefault->isEnabled()) + d(ui(f).btnDefault) + u' ' +
+           e(ui(f).btnNew->isEnabled());
 }
 
 } // namespace
@@ -91,7 +93,7 @@ class TestMainCommands : public QObject {
     }
 
     void start() {
-        QTest::mouseClick(form_->btnStart, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnStart, Qt::LeftButton);
         QVERIFY(driver_->step());
     }
 
@@ -109,9 +111,9 @@ private slots:
     void designState() {
         make({});
         QCOMPARE(states(*form_), QStringLiteral("101 000 1"));
-        QVERIFY(!form_->btnPrint->isVisible());
-        QVERIFY(form_->btnWaitForCall->isHidden() && form_->btnCallback->isHidden());
-        QVERIFY(form_->HintPauseDefault->isChecked());
+        QVERIFY(!ui(form_).btnPrint->isVisible());
+        QVERIFY(ui(form_).btnWaitForCall->isHidden() && ui(form_).btnCallback->isHidden());
+        QVERIFY(ui(form_).HintPauseDefault->isChecked());
     }
 
     void loginRows_data() {
@@ -135,10 +137,10 @@ private slots:
         startSystemSession();
         QCOMPARE(states(*form_), expected);
         const std::set<int> f(flags.begin(), flags.end());
-        QCOMPARE(form_->btnSave->isEnabled(), f.count(18) == 1);
-        QCOMPARE(form_->btnLoad->isEnabled(), f.count(17) == 1 || f.count(18) == 1);
-        QCOMPARE(form_->StatusBar->panelText(2), messages_.MessageText(Msg::LoggedOnSuccessfully));
-        QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("2500"));
+        QCOMPARE(ui(form_).btnSave->isEnabled(), f.count(18) == 1);
+        QCOMPARE(ui(form_).btnLoad->isEnabled(), f.count(17) == 1 || f.count(18) == 1);
+        QCOMPARE(ui(form_).StatusBar->panelText(2), messages_.MessageText(Msg::LoggedOnSuccessfully));
+        QCOMPARE(ui(form_).edtHintHidePause->text(), QStringLiteral("2500"));
     }
 
     // Before Start, Stop, "VX3 >> PC" and Default are enabled as the login
@@ -155,41 +157,42 @@ private slots:
         const struct {
             QWidget* button;
             Msg::Id why;
-        } rows[] = {{form_->btnUpload, Msg::ReadNeedsStart},
-                    {form_->btnDefault, Msg::ResetNeedsStart},
-                    {form_->btnStop, Msg::NothingToStop}}; // Stop turns Default off
+        } rows[] = {{ui(form_).btnUpload, Msg::ReadNeedsStart},
+                    {ui(form_).btnDefault, Msg::ResetNeedsStart},
+                    {ui(form_).btnStop, Msg::NothingToStop}}; // Stop turns Default off
         for (const auto& row : rows) {
             const QString hint = row.button->toolTip();
             const QString why = messages_.MessageText(row.why);
             QCOMPARE(hover(row.button), hint.isEmpty() ? why : hint + u'\n' + why);
             QToolTip::hideText();
             QTest::mouseClick(row.button, Qt::LeftButton);
-            QCOMPARE(form_->StatusBar->panelText(2), why);
+            QCOMPARE(ui(form_).StatusBar->panelText(2), why);
         }
         QVERIFY(port_.written.isEmpty());
         QVERIFY(answers_.texts.isEmpty());
 
         start();
-        QCOMPARE(hover(form_->btnUpload), form_->btnUpload->toolTip()); // it can act now
+        QCOMPARE(hover(ui(form_).btnUpload), ui(form_).btnUpload->toolTip()); // it can act now
         QToolTip::hideText();
     }
 
     void menusFollowPermissions() {
         make({20, 22, 23, 26});
         startSystemSession();
-        QVERIFY(form_->Print1->usable() && !form_->btnPrint->isEnabled()); // the button goes off at the end
-        QVERIFY(form_->PrinterSetup->usable());
-        QVERIFY(form_->PWCreateNew->usable() && form_->PWEditExisting->usable() &&
-                form_->DeleteLogin->usable());
-        QVERIFY(form_->Con1->usable());
-        QVERIFY(form_->ViewSystemLog->usable());
-        QVERIFY(!form_->DeleteSystemLog->usable() && !form_->ExportSystemLog->usable());
-        QVERIFY(!form_->Language1->isVisible());
+        QVERIFY(ui(form_).Print1->usable() &&
+                !ui(form_).btnPrint->isEnabled()); // the button goes off at the end
+        QVERIFY(ui(form_).PrinterSetup->usable());
+        QVERIFY(ui(form_).PWCreateNew->usable() && ui(form_).PWEditExisting->usable() &&
+                ui(form_).DeleteLogin->usable());
+        QVERIFY(ui(form_).Con1->usable());
+        QVERIFY(ui(form_).ViewSystemLog->usable());
+        QVERIFY(!ui(form_).DeleteSystemLog->usable() && !ui(form_).ExportSystemLog->usable());
+        QVERIFY(!ui(form_).Language1->isVisible());
         make({});
         startSystemSession();
-        QVERIFY(!form_->PWCreateNew->usable() && !form_->PWEditExisting->usable() &&
-                !form_->DeleteLogin->usable());
-        QCOMPARE(form_->DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
+        QVERIFY(!ui(form_).PWCreateNew->usable() && !ui(form_).PWEditExisting->usable() &&
+                !ui(form_).DeleteLogin->usable());
+        QCOMPARE(ui(form_).DeleteLogin->Tag, 2); // "Edit Existing Login" opens mode 2 despite its name
     }
 
     // Halfway through a read (blue) and a write (red), the percentage reads on
@@ -217,19 +220,19 @@ private slots:
         startSystemSession();
         form_->resize(900, 620);
         start();
-        TOvcMeter* meter = form_->ProgressBar;
-        QTest::mouseClick(form_->btnUpload, Qt::LeftButton);
+        TOvcMeter* meter = ui(form_).ProgressBar;
+        QTest::mouseClick(ui(form_).btnUpload, Qt::LeftButton);
         QVERIFY(driver_->runUntil([&] { return meter->value() >= 50; }));
         QCOMPARE(meter->usedColor(), QColor(Qt::blue));
         const double onBlue = textContrastOnFill(meter);
-        QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
+        QVERIFY(driver_->runUntil([&] { return !ui(form_).btnUpload->isDown(); }));
 
         answers_.answer = MessagePresenter::ResultYes;
-        QTest::mouseClick(form_->btnDownload, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnDownload, Qt::LeftButton);
         QVERIFY(driver_->runUntil([&] { return meter->value() >= 50; }));
         QCOMPARE(meter->usedColor(), QColor(Qt::red));
         const double onRed = textContrastOnFill(meter);
-        QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
+        QVERIFY(driver_->runUntil([&] { return !ui(form_).btnDownload->isDown(); }));
         QVERIFY2(onBlue >= 4.5 && onRed >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(onBlue).arg(onRed)));
     }
 
@@ -237,38 +240,38 @@ private slots:
         make({1, 3, 18});
         startSystemSession();
         QCOMPARE(states(*form_), QStringLiteral("111 001 1"));
-        QCOMPARE(form_->StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
+        QCOMPARE(ui(form_).StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
 
         start();
-        QCOMPARE(form_->StatusBar->panelText(2), QStringLiteral("Link started on COM3 (fake)"));
+        QCOMPARE(ui(form_).StatusBar->panelText(2), QStringLiteral("Link started on COM3 (fake)"));
         QCOMPARE(states(*form_), QStringLiteral("010 101 1")); // no valid image: download stays off
 
-        QTest::mouseClick(form_->btnUpload, Qt::LeftButton); // upload begins
+        QTest::mouseClick(ui(form_).btnUpload, Qt::LeftButton); // upload begins
         QCOMPARE(states(*form_), QStringLiteral("010 1v00 0"));
-        QCOMPARE(form_->ProgressBar->usedColor(), QColor(Qt::blue));
-        QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
+        QCOMPARE(ui(form_).ProgressBar->usedColor(), QColor(Qt::blue));
+        QVERIFY(driver_->runUntil([&] { return !ui(form_).btnUpload->isDown(); }));
         QCOMPARE(states(*form_), QStringLiteral("010 111 1")); // upload complete
         QCOMPARE(logged_.value(0), QStringLiteral("Panel EEPROM Retrieved"));
         checkBackupLine();
 
         answers_.answer = MessagePresenter::ResultNo;
-        QTest::mouseClick(form_->btnDownload, Qt::LeftButton); // declined
+        QTest::mouseClick(ui(form_).btnDownload, Qt::LeftButton); // declined
         QCOMPARE(states(*form_), QStringLiteral("010 111 1"));
 
         answers_.answer = MessagePresenter::ResultYes;
-        QTest::mouseClick(form_->btnDownload, Qt::LeftButton); // confirmed
+        QTest::mouseClick(ui(form_).btnDownload, Qt::LeftButton); // confirmed
         QCOMPARE(states(*form_), QStringLiteral("010 01v0 0"));
-        QCOMPARE(form_->ProgressBar->usedColor(), QColor(Qt::red));
-        QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
+        QCOMPARE(ui(form_).ProgressBar->usedColor(), QColor(Qt::red));
+        QVERIFY(driver_->runUntil([&] { return !ui(form_).btnDownload->isDown(); }));
         // Complete on the poll tick; the controller can be read or reset at once.
         QCOMPARE(states(*form_), QStringLiteral("010 111 1"));
         QCOMPARE(logged_.last(), QStringLiteral("Panel EEPROM Modified"));
-        QVERIFY(form_->StatusBar->panelText(2).startsWith(QStringLiteral("Download complete: 500 users")));
+        QVERIFY(ui(form_).StatusBar->panelText(2).startsWith(QStringLiteral("Download complete: 500 users")));
 
-        QTest::mouseClick(form_->btnNew, Qt::LeftButton); // New
+        QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton); // New
         QCOMPARE(states(*form_), QStringLiteral("010 101 1"));
 
-        QTest::mouseClick(form_->btnStop, Qt::LeftButton); // Stop
+        QTest::mouseClick(ui(form_).btnStop, Qt::LeftButton); // Stop
         QCOMPARE(states(*form_), QStringLiteral("101 100 1"));
     }
 
@@ -278,14 +281,14 @@ private slots:
         sim_.faults.echoAddress = false; // a controller that cannot be told apart from late replies
         start();
         form_->engine().imageReplaced(true);
-        form_->btnDownload->setEnabled(true);
-        QTest::mouseClick(form_->btnDownload, Qt::LeftButton);
+        ui(form_).btnDownload->setEnabled(true);
+        QTest::mouseClick(ui(form_).btnDownload, Qt::LeftButton);
         QVERIFY(driver_->runUntil([&] { return form_->engine().state().settingsDone >= 145; }));
         // A doubled acknowledgement is not taken for a write never sent: the
         // last chunk goes again, and the download completes once.
         port_.deliver(QByteArray::fromHex("CC1D6B00BA"));
-        QVERIFY(form_->btnDownload->isDown());
-        QVERIFY(driver_->runUntil([&] { return !form_->btnDownload->isDown(); }));
+        QVERIFY(ui(form_).btnDownload->isDown());
+        QVERIFY(driver_->runUntil([&] { return !ui(form_).btnDownload->isDown(); }));
         QCOMPARE(states(*form_), QStringLiteral("010 111 1"));
         QCOMPARE(logged_.count(QStringLiteral("Panel EEPROM Modified")), 1);
     }
@@ -293,34 +296,34 @@ private slots:
     void defaultCommand() {
         make({1, 18});
         startSystemSession();
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton); // stopped: stays up, asks nothing
-        QVERIFY(!form_->btnDefault->isDown());
+        QTest::mouseClick(ui(form_).btnDefault, Qt::LeftButton); // stopped: stays up, asks nothing
+        QVERIFY(!ui(form_).btnDefault->isDown());
         QVERIFY(answers_.texts.isEmpty());
 
         start();
         answers_.answer = MessagePresenter::ResultNo;
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
-        QVERIFY(!form_->btnDefault->isDown());
+        QTest::mouseClick(ui(form_).btnDefault, Qt::LeftButton);
+        QVERIFY(!ui(form_).btnDefault->isDown());
         QVERIFY(!form_->engine().state().defaultArmed);
         QVERIFY(logged_.isEmpty());
 
         answers_.answer = MessagePresenter::ResultYes;
         sim_.faults.drop = 1.0;
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);
-        QVERIFY(form_->btnDefault->isDown());
+        QTest::mouseClick(ui(form_).btnDefault, Qt::LeftButton);
+        QVERIFY(ui(form_).btnDefault->isDown());
         QVERIFY(form_->engine().state().defaultArmed);
         QCOMPARE(logged_, QStringList{QStringLiteral("EEPROM Defaulted")}); // before any answer
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);               // clicked up: no longer wanted
+        QTest::mouseClick(ui(form_).btnDefault, Qt::LeftButton);            // clicked up: no longer wanted
         QVERIFY(!form_->engine().state().defaultArmed);
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("AA000000AA")); // not down: no reset frame
-        QTest::mouseClick(form_->btnDefault, Qt::LeftButton);              // asked again
+        QTest::mouseClick(ui(form_).btnDefault, Qt::LeftButton);           // asked again
         QCOMPARE(answers_.texts.size(), 3);
         QVERIFY(form_->engine().state().defaultArmed);
         sim_.faults.drop = 0;
         QVERIFY(driver_->step());
         QCOMPARE(port_.written.last(), QByteArray::fromHex("3300000033"));
-        QVERIFY(!form_->btnDefault->isDown()); // reset acknowledged
+        QVERIFY(!ui(form_).btnDefault->isDown()); // reset acknowledged
         QCOMPARE(states(*form_), QStringLiteral("010 101 1"));
     }
 
@@ -337,24 +340,24 @@ private slots:
                 iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
             iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         };
-        toggle(form_->btnUpload);
+        toggle(ui(form_).btnUpload);
         QCOMPARE(states(*form_), QStringLiteral("010 1v00 0")); // begun: Start, New, Default off
         QCOMPARE(form_->engine().state().settingsTotal, 145);
-        QVERIFY(driver_->runUntil([&] { return !form_->btnUpload->isDown(); }));
+        QVERIFY(driver_->runUntil([&] { return !ui(form_).btnUpload->isDown(); }));
         QCOMPARE(logged_.value(0), QStringLiteral("Panel EEPROM Retrieved"));
         checkBackupLine();
 
         answers_.answer = MessagePresenter::ResultNo;
-        toggle(form_->btnDownload); // asks, like a click
+        toggle(ui(form_).btnDownload); // asks, like a click
         QCOMPARE(answers_.texts.last(), messages_.MessageText(Msg::OverwriteQuestion));
-        QVERIFY(!form_->btnDownload->isDown());
+        QVERIFY(!ui(form_).btnDownload->isDown());
 
-        form_->btnUpload->setFocus();
-        QTest::keyClick(form_->btnUpload, Qt::Key_Space);
+        ui(form_).btnUpload->setFocus();
+        QTest::keyClick(ui(form_).btnUpload, Qt::Key_Space);
         QCOMPARE(states(*form_), QStringLiteral("010 1v00 0"));
-        toggle(form_->btnUpload); // up again: the upload stops, and says so
-        QVERIFY(!form_->btnUpload->isDown());
-        QVERIFY(form_->StatusBar->panelText(2).startsWith(QStringLiteral("Upload stopped: ")));
+        toggle(ui(form_).btnUpload); // up again: the upload stops, and says so
+        QVERIFY(!ui(form_).btnUpload->isDown());
+        QVERIFY(ui(form_).StatusBar->panelText(2).startsWith(QStringLiteral("Upload stopped: ")));
     }
 
     // A missing port is said in the operator's words; the developer's short text
@@ -378,34 +381,34 @@ private slots:
         QDir::setCurrent(home);
         QCOMPARE(answers_.texts.first(), trace ? QStringLiteral("COM Port not found - USB? - RTFM!!!")
                                                : messages_.MessageText(Msg::ComPortNotFound));
-        QCOMPARE(!form_->lblTracing->isHidden(), trace);
-        QTest::mouseClick(form_->btnStart, Qt::LeftButton);
+        QCOMPARE(!ui(form_).lblTracing->isHidden(), trace);
+        QTest::mouseClick(ui(form_).btnStart, Qt::LeftButton);
         QCOMPARE(answers_.texts.last(), messages_.MessageText(Msg::LinkCannotStart));
-        QVERIFY(form_->btnStart->isEnabled());
+        QVERIFY(ui(form_).btnStart->isEnabled());
     }
 
     void hintPauseMenu() {
         make({});
-        form_->N10Seconds->trigger();
-        QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("10000"));
-        QVERIFY(form_->N10Seconds->isChecked());
-        QVERIFY(form_->HintPauseDefault->isChecked()); // another radio group
-        form_->N5Seconds->trigger();
-        QVERIFY(form_->N5Seconds->isChecked() && !form_->HintPauseDefault->isChecked() &&
-                form_->N10Seconds->isChecked());
+        ui(form_).N10Seconds->trigger();
+        QCOMPARE(ui(form_).edtHintHidePause->text(), QStringLiteral("10000"));
+        QVERIFY(ui(form_).N10Seconds->isChecked());
+        QVERIFY(ui(form_).HintPauseDefault->isChecked()); // another radio group
+        ui(form_).N5Seconds->trigger();
+        QVERIFY(ui(form_).N5Seconds->isChecked() && !ui(form_).HintPauseDefault->isChecked() &&
+                ui(form_).N10Seconds->isChecked());
         QCOMPARE(form_->hintHidePause(), 5000);
-        form_->HintPauseDefault->trigger();
-        QCOMPARE(form_->edtHintHidePause->text(), QStringLiteral("0"));
+        ui(form_).HintPauseDefault->trigger();
+        QCOMPARE(ui(form_).edtHintHidePause->text(), QStringLiteral("0"));
         QCOMPARE(form_->hintHidePause(), 0);
-        QVERIFY(form_->HintPauseDefault->isChecked() && !form_->N5Seconds->isChecked());
+        QVERIFY(ui(form_).HintPauseDefault->isChecked() && !ui(form_).N5Seconds->isChecked());
     }
 
     void sourceDialog() {
         make({1, 23});
         startSystemSession();
         QStringList listed;
-        whenVisible(form_->frmComPrtOpt, [&] {
-            PortDialog* dlg = form_->frmComPrtOpt;
+        whenVisible(ui(form_).frmComPrtOpt, [&] {
+            PortDialog* dlg = ui(form_).frmComPrtOpt;
             for (int i = 0; i < dlg->PortSel->count(); ++i)
                 listed << dlg->PortSel->itemText(i);
             dlg->PortSel->setCurrentIndex(4);
@@ -420,13 +423,13 @@ private slots:
         QCOMPARE(again.value(QStringLiteral("ComPort")).toString(), QStringLiteral("COM3"));
         QCOMPARE(again.value(QStringLiteral("PortID")).toInt(), 3);
         QCOMPARE(again.value(QStringLiteral("YV41_BaudRate")).toInt(), 9600);
-        QCOMPARE(form_->StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
+        QCOMPARE(ui(form_).StatusBar->panelText(0), QStringLiteral("COM3 N 8 1 38400"));
         QCOMPARE(states(*form_).left(2), QStringLiteral("11"));
         QVERIFY(port_.dtr);
 
         // A modem entry without permission 30 counts as None.
-        whenVisible(form_->frmComPrtOpt, [&] {
-            PortDialog* dlg = form_->frmComPrtOpt;
+        whenVisible(ui(form_).frmComPrtOpt, [&] {
+            PortDialog* dlg = ui(form_).frmComPrtOpt;
             dlg->PortSel->setCurrentIndex(1);
             emit dlg->PortSel->activated(1);
             QTest::mouseClick(dlg->DoneBtn, Qt::LeftButton);
@@ -442,8 +445,8 @@ private slots:
         // Cancel changes nothing.
         const QString before =
             QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString();
-        whenVisible(form_->frmComPrtOpt,
-                    [&] { QTest::mouseClick(form_->frmComPrtOpt->CancelBtn, Qt::LeftButton); });
+        whenVisible(ui(form_).frmComPrtOpt,
+                    [&] { QTest::mouseClick(ui(form_).frmComPrtOpt->CancelBtn, Qt::LeftButton); });
         form_->Source1Click();
         QCOMPARE(
             QSettings(store_->fileName(), QSettings::IniFormat).value(QStringLiteral("PortID")).toString(),
@@ -454,10 +457,10 @@ private slots:
         make({1});
         port_.available = {};
         QStringList listed;
-        whenVisible(form_->frmComPrtOpt, [&] {
-            for (int i = 0; i < form_->frmComPrtOpt->PortSel->count(); ++i)
-                listed << form_->frmComPrtOpt->PortSel->itemText(i);
-            QTest::mouseClick(form_->frmComPrtOpt->CancelBtn, Qt::LeftButton);
+        whenVisible(ui(form_).frmComPrtOpt, [&] {
+            for (int i = 0; i < ui(form_).frmComPrtOpt->PortSel->count(); ++i)
+                listed << ui(form_).frmComPrtOpt->PortSel->itemText(i);
+            QTest::mouseClick(ui(form_).frmComPrtOpt->CancelBtn, Qt::LeftButton);
         });
         form_->Source1Click();
         QCOMPARE(listed, QStringList{"None"});
@@ -483,7 +486,7 @@ private slots:
         form.unsavedChanges = true;
         answers_ = RecordingPresenter();
         answers_.answer = MessagePresenter::ResultCancel;
-        QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1));
+        QVERIFY(chooseFromMenu(form.menuBar(), ui(form).ChangeLogin1));
         QCOMPARE(answers_.texts, QStringList{messages_.MessageText(Msg::SaveFirstQuestion)});
         QVERIFY(!login.isVisible());
         QVERIFY(form.unsavedChanges);
@@ -498,8 +501,8 @@ private slots:
             QTest::keyClick(login.edtPassword, Qt::Key_Return);
             QTest::mouseClick(login.btnDone, Qt::LeftButton); // translation mode waits for Done
         });
-        QVERIFY(chooseFromMenu(form.menuBar(), form.ChangeLogin1));
-        QCOMPARE(form.pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
+        QVERIFY(chooseFromMenu(form.menuBar(), ui(form).ChangeLogin1));
+        QCOMPARE(ui(form).pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
         QCOMPARE(session.currentIndex(), 1);
     }
 
@@ -512,7 +515,7 @@ private slots:
         QCOMPARE(info->companyName, QStringLiteral("Vorantic"));
         QCOMPARE(info->productName, QStringLiteral("VX3"));
 
-        AboutBox* about = form_->frmAbout;
+        AboutBox* about = ui(form_).frmAbout;
         about->setProgram(QStringLiteral(VX3_PROGRAM), QStringLiteral("SITEVX3"));
         QString heading, build;
         QTimer::singleShot(0, [&] {

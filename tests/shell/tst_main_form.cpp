@@ -1,5 +1,6 @@
 #include "../link/fake_link.h"
 #include "../support/main_window_fixture.h"
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "../support/recording_presenter.h"
 #include "buffered_cell_editor.h"
@@ -53,7 +54,7 @@ class TestMainForm : public QObject {
     std::unique_ptr<MainWindow>& form_ = fx_.form;
     void startSystemSession() { fx_.startSystemSession(); }
 
-    TOvcTable* table() { return form_->DeviceTable; }
+    TOvcTable* table() { return ui(form_).DeviceTable; }
     QModelIndex cell(int row, int column) { return form_->usersModel()->index(row, column); }
 
     // Opens the editor of a cell as a person does: click the cell (unless it is
@@ -110,17 +111,17 @@ private slots:
         QCOMPARE(form_->image(), ControllerImage());
         QCOMPARE(table()->model()->rowCount(), 500);
         QCOMPARE(table()->currentIndex(), cell(0, M::UserValid));
-        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
-        QCOMPARE(form_->edtDOT_RL2->text(), QStringLiteral("10"));
-        for (TCheckBox* b : form_->readersRL1)
+        QCOMPARE(ui(form_).edtDOT_RL1->text(), QStringLiteral("10"));
+        QCOMPARE(ui(form_).edtDOT_RL2->text(), QStringLiteral("10"));
+        for (TCheckBox* b : ui(form_).readersRL1)
             QVERIFY(b->isChecked());
-        for (TCheckBox* b : form_->readersRL2)
+        for (TCheckBox* b : ui(form_).readersRL2)
             QVERIFY(!b->isChecked());
-        QCOMPARE(form_->rgUserMode->itemIndex(), 0);
-        QCOMPARE(form_->edtInstaller->text(), QStringLiteral("0000"));
-        QCOMPARE(form_->edtMaster->text(), QString());
-        QVERIFY(!form_->edtDOTL_RL1->isVisible());
-        QVERIFY(!form_->btnDownload->isEnabled());
+        QCOMPARE(ui(form_).rgUserMode->itemIndex(), 0);
+        QCOMPARE(ui(form_).edtInstaller->text(), QStringLiteral("0000"));
+        QCOMPARE(ui(form_).edtMaster->text(), QString());
+        QVERIFY(!ui(form_).edtDOTL_RL1->isVisible());
+        QVERIFY(!ui(form_).btnDownload->isEnabled());
         QVERIFY(!form_->engine().state().imageValid);
     }
 
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(beeped.size(), 1);
         QCOMPARE(openEditor(), editor);
         QCOMPARE(editor->text(), QStringLiteral("1234"));
-        QCOMPARE(form_->StatusBar->panelText(2),
+        QCOMPARE(ui(form_).StatusBar->panelText(2),
                  QStringLiteral("A user code needs at least two digits; the previous code is kept."));
         QCOMPARE(code(4), QStringLiteral("1234"));
         type(editor, QStringLiteral("\n"));
@@ -290,21 +291,22 @@ private slots:
         };
 
         QTest::keyClick(form_.get(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(form_->edtFind->hasFocus());
-        QTest::keyClicks(form_->edtFind, QStringLiteral("47"));
+        QVERIFY(ui(form_).edtFind->hasFocus());
+        QTest::keyClicks(ui(form_).edtFind, QStringLiteral("47"));
         QCOMPARE(shown(), (QList<int>{3, 91})); // 4711 and 8147
-        QTest::keyClicks(form_->edtFind, QStringLiteral("11"));
+        QTest::keyClicks(ui(form_).edtFind, QStringLiteral("11"));
         QCOMPARE(shown(), QList<int>{3});
-        form_->edtFind->clear();
+        ui(form_).edtFind->clear();
         // A device code counts only where the table shows it: for a valid device.
-        QTest::keyClicks(form_->edtFind, QStringLiteral("ffff"));
+        QTest::keyClicks(ui(form_).edtFind, QStringLiteral("ffff"));
         QCOMPARE(shown(), QList<int>{91});
-        form_->edtFind->clear();
-        QTest::keyClicks(form_->edtFind, QStringLiteral("DOOR"));
+        ui(form_).edtFind->clear();
+        QTest::keyClicks(ui(form_).edtFind, QStringLiteral("DOOR"));
         QCOMPARE(shown(), QList<int>{41});
-        form_->edtFind->clear();
+        ui(form_).edtFind->clear();
         QCOMPARE(shown().size(), CI::UserCount);
-        QTest::mouseClick(form_->cbUsedOnly, Qt::LeftButton, {}, QPoint(5, form_->cbUsedOnly->height() / 2));
+        QTest::mouseClick(ui(form_).cbUsedOnly, Qt::LeftButton, {},
+                          QPoint(5, ui(form_).cbUsedOnly->height() / 2));
         QCOMPARE(shown(), (QList<int>{3, 41, 91}));
         QVERIFY(image == before);
 
@@ -315,7 +317,7 @@ private slots:
         QCOMPARE(code(2), QStringLiteral("99"));
         QCOMPARE(table()->currentIndex(), cell(40, M::UserCode));
         // New empties the image: with "Used slots only" nothing is left to show.
-        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton);
         QVERIFY(shown().isEmpty());
     }
 
@@ -364,7 +366,8 @@ private slots:
 
         form_->image().row(40)[CI::UserValid] = CI::ValidMarker;
         form_->redrawUsers();
-        QTest::mouseClick(form_->cbUsedOnly, Qt::LeftButton, {}, QPoint(5, form_->cbUsedOnly->height() / 2));
+        QTest::mouseClick(ui(form_).cbUsedOnly, Qt::LeftButton, {},
+                          QPoint(5, ui(form_).cbUsedOnly->height() / 2));
         QApplication::processEvents(); // the view lays out the rows left
         QCOMPARE(slotAt(40), QStringLiteral("41"));
         QCOMPARE(locked->rowAt(0), table()->rowAt(0)); // slot 4 was ticked by the first click
@@ -374,13 +377,13 @@ private slots:
     // a tick; by key and by the Edit menu. Back at the state of New nothing is
     // unsaved; New starts a new history.
     void undoAndRedo() {
-        QVERIFY(!form_->Undo1->isEnabled());
+        QVERIFY(!ui(form_).Undo1->isEnabled());
         BufferedCellEditor* editor = editCell(4, M::UserCode);
         QVERIFY(editor);
         type(editor, QStringLiteral("4711\n"));
         QCOMPARE(code(4), QStringLiteral("4711"));
         QVERIFY(form_->unsavedChanges);
-        QVERIFY(form_->Undo1->isEnabled());
+        QVERIFY(ui(form_).Undo1->isEnabled());
 
         table()->setFocus();
         QTest::keyClick(table(), Qt::Key_Z, Qt::ControlModifier);
@@ -391,41 +394,41 @@ private slots:
         QCOMPARE(code(4), QStringLiteral("4711"));
         QVERIFY(form_->unsavedChanges);
 
-        form_->Page->setCurrentWidget(form_->TabConfig);
-        form_->edtDOT_RL1->setFocus();
-        form_->edtDOT_RL1->selectAll();
-        QTest::keyClicks(form_->edtDOT_RL1, QStringLiteral("25"));
-        QTest::mouseClick(form_->cbRL1Inverted, Qt::LeftButton, {},
-                          QPoint(5, form_->cbRL1Inverted->height() / 2));
-        QVERIFY(form_->cbRL1Inverted->isChecked());
-        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
-        QVERIFY(!form_->cbRL1Inverted->isChecked());
-        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("25"));
-        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1)); // the typing was one step
-        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
-        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
+        ui(form_).Page->setCurrentWidget(ui(form_).TabConfig);
+        ui(form_).edtDOT_RL1->setFocus();
+        ui(form_).edtDOT_RL1->selectAll();
+        QTest::keyClicks(ui(form_).edtDOT_RL1, QStringLiteral("25"));
+        QTest::mouseClick(ui(form_).cbRL1Inverted, Qt::LeftButton, {},
+                          QPoint(5, ui(form_).cbRL1Inverted->height() / 2));
+        QVERIFY(ui(form_).cbRL1Inverted->isChecked());
+        QVERIFY(chooseFromMenu(form_->menuBar(), ui(form_).Undo1));
+        QVERIFY(!ui(form_).cbRL1Inverted->isChecked());
+        QCOMPARE(ui(form_).edtDOT_RL1->text(), QStringLiteral("25"));
+        QVERIFY(chooseFromMenu(form_->menuBar(), ui(form_).Undo1)); // the typing was one step
+        QCOMPARE(ui(form_).edtDOT_RL1->text(), QStringLiteral("10"));
+        QVERIFY(chooseFromMenu(form_->menuBar(), ui(form_).Undo1));
         QCOMPARE(code(4), QString());
         QVERIFY(!form_->unsavedChanges);
-        QVERIFY(!form_->Undo1->isEnabled());
-        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Redo1));
+        QVERIFY(!ui(form_).Undo1->isEnabled());
+        QVERIFY(chooseFromMenu(form_->menuBar(), ui(form_).Redo1));
         QCOMPARE(code(4), QStringLiteral("4711"));
 
         // A setting undone stays undone when the change after it is undone.
         const auto tick = [](TCheckBox* box) {
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
         };
-        form_->Page->setCurrentWidget(form_->TabConfig);
-        tick(form_->cbRL2Inverted);
-        QVERIFY(form_->cbRL2Inverted->isChecked());
-        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
-        QVERIFY(!form_->cbRL2Inverted->isChecked());
-        tick(form_->cbRL1Inverted);
-        QVERIFY(chooseFromMenu(form_->menuBar(), form_->Undo1));
-        QVERIFY(!form_->cbRL1Inverted->isChecked());
-        QVERIFY(!form_->cbRL2Inverted->isChecked());
+        ui(form_).Page->setCurrentWidget(ui(form_).TabConfig);
+        tick(ui(form_).cbRL2Inverted);
+        QVERIFY(ui(form_).cbRL2Inverted->isChecked());
+        QVERIFY(chooseFromMenu(form_->menuBar(), ui(form_).Undo1));
+        QVERIFY(!ui(form_).cbRL2Inverted->isChecked());
+        tick(ui(form_).cbRL1Inverted);
+        QVERIFY(chooseFromMenu(form_->menuBar(), ui(form_).Undo1));
+        QVERIFY(!ui(form_).cbRL1Inverted->isChecked());
+        QVERIFY(!ui(form_).cbRL2Inverted->isChecked());
 
-        QTest::mouseClick(form_->btnNew, Qt::LeftButton);
-        QVERIFY(!form_->Undo1->isEnabled() && !form_->Redo1->isEnabled());
+        QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton);
+        QVERIFY(!ui(form_).Undo1->isEnabled() && !ui(form_).Redo1->isEnabled());
         QVERIFY(!form_->unsavedChanges);
     }
 
@@ -508,7 +511,7 @@ private slots:
     }
 
     void codeFieldsFilterKeys() {
-        TOvcPictureField* master = form_->edtMaster;
+        TOvcPictureField* master = ui(form_).edtMaster;
         QSignalSpy beeped(master, &TOvcPictureField::beeped);
         master->setFocus();
         master->clear();
@@ -528,7 +531,7 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.data() + CI::MasterCode), 4),
                  QByteArray(4, char(0xFF)));
 
-        TOvcPictureField* installer = form_->edtInstaller;
+        TOvcPictureField* installer = ui(form_).edtInstaller;
         installer->selectAll();
         QTest::keyClicks(installer, QStringLiteral("7"));
         form_->PageToImage();
@@ -539,7 +542,7 @@ private slots:
     // Paste, the context menu's Paste, a drop, a middle click and an input method
     // are filtered exactly as typing is.
     void codeFieldsFilterEveryWayIn() {
-        TOvcPictureField* master = form_->edtMaster;
+        TOvcPictureField* master = ui(form_).edtMaster;
         QSignalSpy beeped(master, &TOvcPictureField::beeped);
         const auto stored = [this] {
             form_->PageToImage();
@@ -589,7 +592,7 @@ private slots:
         }
 
         // The installer code likewise holds four digits, not fifteen.
-        TOvcPictureField* installer = form_->edtInstaller;
+        TOvcPictureField* installer = ui(form_).edtInstaller;
         installer->setFocus();
         installer->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
@@ -613,8 +616,8 @@ private slots:
         BufferedCellEditor* editor = editCell(6, M::UserCode);
         QCOMPARE(editor->text(), QStringLiteral("1;3"));
         type(editor, QStringLiteral("\n"));
-        form_->edtMaster->setFocus();
-        form_->edtInstaller->setFocus();
+        ui(form_).edtMaster->setFocus();
+        ui(form_).edtInstaller->setFocus();
         form_->PageToImage();
         QCOMPARE(form_->image(), before);
     }
@@ -622,7 +625,7 @@ private slots:
     // A number out of range stands as typed, in the error colour, with the range
     // in its hint; the page is not taken into the image until it is corrected.
     void doorTimesOutOfRangeAreShownNotChanged() {
-        TOvcPictureField* field = form_->edtDOT_RL1;
+        TOvcPictureField* field = ui(form_).edtDOT_RL1;
         QSignalSpy beeped(field, &TOvcPictureField::beeped);
         field->setFocus();
         field->selectAll();
@@ -638,10 +641,10 @@ private slots:
         QToolTip::hideText();
 
         const ControllerImage before = form_->image();
-        form_->Page->setCurrentIndex(0);
+        ui(form_).Page->setCurrentIndex(0);
         QVERIFY(!form_->PageToImage());
         QCOMPARE(form_->image(), before);
-        QCOMPARE(form_->Page->currentWidget(), form_->TabConfig);
+        QCOMPARE(ui(form_).Page->currentWidget(), ui(form_).TabConfig);
         QCOMPARE(QApplication::focusWidget(), field);
 
         field->selectAll();
@@ -667,24 +670,24 @@ private slots:
         }
         const ControllerImage before = form_->image();
         form_->ImageToPage();
-        QCOMPARE(form_->rgUserMode->itemIndex(), -1);
-        QCOMPARE(form_->edtDOTL_RL1->asInteger(), 102);
+        QCOMPARE(ui(form_).rgUserMode->itemIndex(), -1);
+        QCOMPARE(ui(form_).edtDOTL_RL1->asInteger(), 102);
         form_->PageToImage();
         QCOMPARE(form_->image(), before);
     }
 
     void userModeClicksReachTheImage() {
-        form_->Page->setCurrentWidget(form_->TabConfig);
-        QRadioButton* fourth = form_->rgUserMode->button(3);
+        ui(form_).Page->setCurrentWidget(ui(form_).TabConfig);
+        QRadioButton* fourth = ui(form_).rgUserMode->button(3);
         QVERIFY(fourth->isVisible());
         QTest::mouseClick(fourth, Qt::LeftButton);
-        QCOMPARE(form_->rgUserMode->itemIndex(), 3);
+        QCOMPARE(ui(form_).rgUserMode->itemIndex(), 3);
         form_->PageToImage();
         QCOMPARE(form_->image().settings()[CI::UserMode], uint8_t(3));
         // And back: the stored mode checks its button; one past the last shows the last.
         form_->image().settings()[CI::UserMode] = 1;
         form_->ImageToPage();
-        QVERIFY(form_->rgUserMode->button(1)->isChecked());
+        QVERIFY(ui(form_).rgUserMode->button(1)->isChecked());
         form_->image().settings()[CI::UserMode] = 9;
         form_->ImageToPage();
         QVERIFY(fourth->isChecked());
@@ -693,12 +696,12 @@ private slots:
     void newResetsImageAndPage() {
         form_->image().row(0)[CI::UserValid] = 0x55;
         form_->engine().imageReplaced(true);
-        form_->edtDOT_RL1->setText(QStringLiteral("99"));
+        ui(form_).edtDOT_RL1->setText(QStringLiteral("99"));
         QTest::mouseClick(form_->findChild<QWidget*>(QStringLiteral("btnNew")), Qt::LeftButton);
         QCOMPARE(form_->image(), ControllerImage());
-        QCOMPARE(form_->edtDOT_RL1->text(), QStringLiteral("10"));
+        QCOMPARE(ui(form_).edtDOT_RL1->text(), QStringLiteral("10"));
         QVERIFY(!form_->engine().state().imageValid);
-        QVERIFY(!form_->btnDownload->isEnabled());
+        QVERIFY(!ui(form_).btnDownload->isEnabled());
     }
 
     void speedButtonsActAsAGroup() {
@@ -728,13 +731,13 @@ private slots:
         startSystemSession();
         emit port_.sent();
         emit port_.received();
-        QVERIFY(form_->ledTX->lit());
-        QVERIFY(form_->ledRX->lit());
-        QTRY_VERIFY(!form_->ledRX->lit()); // a received byte lights RX only briefly
+        QVERIFY(ui(form_).ledTX->lit());
+        QVERIFY(ui(form_).ledRX->lit());
+        QTRY_VERIFY(!ui(form_).ledRX->lit()); // a received byte lights RX only briefly
         form_->link().setMonitoring(false);
-        QVERIFY(!form_->ledTX->lit());
+        QVERIFY(!ui(form_).ledTX->lit());
         emit port_.sent();
-        QVERIFY(!form_->ledTX->lit());
+        QVERIFY(!ui(form_).ledTX->lit());
     }
 
     // Pictures of both pages, as the README shows them: into VX3_SCREENSHOT_DIR
@@ -755,7 +758,7 @@ private slots:
         QApplication::processEvents(); // let the layouts settle around the new texts
         const QImage users = form_->grab().toImage();
         QVERIFY(users.save(dir + QStringLiteral("/main-window-users.png")));
-        form_->Page->setCurrentWidget(form_->TabConfig);
+        ui(form_).Page->setCurrentWidget(ui(form_).TabConfig);
         QApplication::processEvents();
         const QImage config = form_->grab().toImage();
         QVERIFY(config.save(dir + QStringLiteral("/main-window-config.png")));

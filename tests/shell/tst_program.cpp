@@ -1,5 +1,6 @@
 #include "../support/event_wait.h"
 #include "../support/file_bytes.h"
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "../support/recording_presenter.h"
 #include "../support/when_visible.h"
@@ -132,8 +133,9 @@ private slots:
         for (const char* name : {"VX3.INI", "VX3-H.INI", "VX3-P.INI"})
             QVERIFY(readAll(path(QString::fromLatin1(name))).startsWith("[LANGUAGE]\r\nLCID=2057\r\n"));
         MainWindow* m = program_->mainForm.get();
-        QCOMPARE(m->pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
-        QVERIFY(m->N3Seconds->isChecked() == false && m->edtHintHidePause->text() == QLatin1String("2500"));
+        QCOMPARE(ui(m).pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
+        QVERIFY(ui(m).N3Seconds->isChecked() == false &&
+                ui(m).edtHintHidePause->text() == QLatin1String("2500"));
         QVERIFY(!m->splashScreen());
         QVERIFY(m->isVisible());
         QVERIFY(port_->opened);
@@ -177,7 +179,7 @@ private slots:
         shipLanguages();
         QVERIFY(startLoggedIn(1031));
         MainWindow* m = program_->mainForm.get();
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Beenden"));
         QCOMPARE(program_->messages.MessageText(Msg::YesWord), QStringLiteral("Ja"));
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3")); // the menu was hidden when it was chosen
 
@@ -189,7 +191,7 @@ private slots:
             title = passwords->windowTitle();
             passwords->btnCancel->click();
         });
-        QVERIFY(chooseFromMenu(program_->mainForm->menuBar(), program_->mainForm->PWCreateNew));
+        QVERIFY(chooseFromMenu(program_->mainForm->menuBar(), ui(program_->mainForm).PWCreateNew));
         QCOMPARE(loginLabel, QStringLiteral("Anmeldename"));
         QCOMPARE(title, QStringLiteral("Passwortverwaltung"));
         QCOMPARE(program_->frmLogin->Label2->text(), QStringLiteral("Passwort"));
@@ -211,8 +213,8 @@ private slots:
         shipLanguages();
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
-        QVERIFY(m->Language1->isVisible());
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
+        QVERIFY(ui(m).Language1->isVisible());
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Exit"));
 
         languageItem(lcid)->trigger();
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3 [") + code + u']');
@@ -240,7 +242,7 @@ private slots:
         QCOMPARE(shownYes, yes);
 
         // A translator's communications dialog reads right to left in Hebrew.
-        PortDialog* source = m->frmComPrtOpt;
+        PortDialog* source = ui(m).frmComPrtOpt;
         source->show();
         QCOMPARE(source->PortSel->layoutDirection() == Qt::RightToLeft, lcid == 1037);
         QCOMPARE(source->DoneBtn->font().family(),
@@ -252,7 +254,7 @@ private slots:
         languageItem(2057)->trigger();
         checkMainWindowTexts(QStringLiteral("ENG"));
         QCOMPARE(program_->messages.MessageText(Msg::YesWord), QStringLiteral("Yes"));
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Exit"));
         QCOMPARE(LanguageSwitcher::charsetOf(m), 1);
     }
 
@@ -273,11 +275,11 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         QVERIFY(!m->unsavedChanges);
-        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QTest::mouseClick(ui(m).cbRL1Inverted, Qt::LeftButton);
         QVERIFY(m->unsavedChanges);
 
         boxes_.answer = MessagePresenter::ResultCancel;
-        m->btnExit->click();
+        ui(m).btnExit->click();
         QCOMPARE(boxes_.shown,
                  QStringList{QStringLiteral("Warning!!: Do you want to SAVE the existing data first?")});
         QVERIFY(m->isVisible());
@@ -287,7 +289,7 @@ private slots:
         // Yes saves first, then the program ends and remembers its settings.
         boxes_.answer = MessagePresenter::ResultYes;
         answerFileDialog(path(QStringLiteral("Config/site.CYV")));
-        m->btnExit->click();
+        ui(m).btnExit->click();
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/site.CYV"))));
         QVERIFY(!m->isVisible());
         const QByteArray reg = readAll(path(QStringLiteral("REGFILE.INI")));
@@ -302,25 +304,25 @@ private slots:
     void newAsksBeforeLosingEdits() {
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
-        const bool fresh = m->cbRL1Inverted->isChecked();
-        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        const bool fresh = ui(m).cbRL1Inverted->isChecked();
+        QTest::mouseClick(ui(m).cbRL1Inverted, Qt::LeftButton);
         QVERIFY(m->unsavedChanges);
 
         boxes_.answer = MessagePresenter::ResultCancel;
-        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnNew, Qt::LeftButton);
         QCOMPARE(boxes_.shown,
                  QStringList{QStringLiteral("Warning!!: Do you want to SAVE the existing data first?")});
-        QCOMPARE(m->cbRL1Inverted->isChecked(), !fresh);
+        QCOMPARE(ui(m).cbRL1Inverted->isChecked(), !fresh);
         QVERIFY(m->unsavedChanges);
 
         boxes_.answer = MessagePresenter::ResultNo;
-        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnNew, Qt::LeftButton);
         QCOMPARE(boxes_.shown.size(), 2);
-        QCOMPARE(m->cbRL1Inverted->isChecked(), fresh);
+        QCOMPARE(ui(m).cbRL1Inverted->isChecked(), fresh);
         QVERIFY(!m->unsavedChanges);
 
         // Nothing unsaved: nothing asked.
-        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnNew, Qt::LeftButton);
         QCOMPARE(boxes_.shown.size(), 2);
     }
 
@@ -330,8 +332,8 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         QMenuBar* bar = m->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->File1).center());
-        QMenu* menu = m->File1->menu();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(ui(m).File1).center());
+        QMenu* menu = ui(m).File1->menu();
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         const QImage drawn = menu->grab().toImage();
         const QColor text = menu->palette().color(QPalette::Text);
@@ -364,7 +366,7 @@ private slots:
             seen << log->edtLogSoftLimit->text() << log->edtLogHardLimit->text() << log->heading();
             log->btnClose->click();
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ViewSystemLog));
         QVERIFY(QTest::qWaitFor([&] { return !seen.isEmpty() && !log->isVisible(); }, 5000));
         QCOMPARE(seen, (QStringList{QStringLiteral("2024000"), QStringLiteral("2024000"),
                                     QStringLiteral("System Log [SITE-PC]")}));
@@ -383,7 +385,7 @@ private slots:
         MainWindow* m = program_->mainForm.get();
         QStringList errors;
         m->showStandardError = [&errors](const QString& text) { errors << text; };
-        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QTest::mouseClick(ui(m).cbRL1Inverted, Qt::LeftButton);
         QDir().mkpath(path(QStringLiteral("Config/taken.CYV"))); // a folder where the file should go
         boxes_.answer = MessagePresenter::ResultYes;
         auto* poll = new QTimer(this);
@@ -401,7 +403,7 @@ private slots:
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // as OK, without the folder check
         });
         poll->start(5);
-        QTest::mouseClick(m->btnExit, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnExit, Qt::LeftButton);
         QVERIFY(m->isVisible());
         QVERIFY(m->unsavedChanges);
         QCOMPARE(errors.isEmpty(), cancel);
@@ -413,7 +415,7 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
-        QTest::mouseClick(m->cbRL1Inverted, Qt::LeftButton);
+        QTest::mouseClick(ui(m).cbRL1Inverted, Qt::LeftButton);
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3 *"));
         QString offered;
         auto* poll = new QTimer(this);
@@ -433,12 +435,12 @@ private slots:
             }
         });
         poll->start(5);
-        QTest::mouseClick(m->btnSave, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnSave, Qt::LeftButton);
         QCOMPARE(offered, QStringLiteral("untitled"));
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3 - site.CYV"));
-        QTest::mouseClick(m->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnNew, Qt::LeftButton);
         QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
-        QTest::mouseClick(m->btnSave, Qt::LeftButton); // cancelled
+        QTest::mouseClick(ui(m).btnSave, Qt::LeftButton); // cancelled
         QCOMPARE(offered, QStringLiteral("site.CYV"));
     }
 
@@ -458,7 +460,7 @@ private slots:
             QTest::keyClicks(passwords->edtNewPassword1, QStringLiteral("changed"));
             QTest::mouseClick(passwords->btnOK, Qt::LeftButton);
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->PWCreateNew));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).PWCreateNew));
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(QStringLiteral("VX3.LOG")), qPrintable(errors.first()));
         QVERIFY(m->isVisible());
@@ -467,7 +469,7 @@ private slots:
 
     void exitWithoutEditsAsksNothing() {
         QVERIFY(startLoggedIn());
-        program_->mainForm->btnExit->click();
+        ui(program_->mainForm).btnExit->click();
         QVERIFY(boxes_.shown.isEmpty());
         QVERIFY(!program_->mainForm->isVisible());
     }
@@ -475,7 +477,7 @@ private slots:
     void exitDuringALanguageSwitchOnlyBeeps() {
         QVERIFY(startLoggedIn());
         program_->frmLanguage->SwitchInProgress = true;
-        program_->mainForm->btnExit->click();
+        ui(program_->mainForm).btnExit->click();
         QVERIFY(program_->mainForm->isVisible());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("POSFILE.INI"))));
         program_->frmLanguage->SwitchInProgress = false;
@@ -484,15 +486,15 @@ private slots:
     void exitWhileTheLinkPollsStopsItFirst() {
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
-        m->btnStart->click();
-        QVERIFY(!m->Setup1->usable()); // started
+        ui(m).btnStart->click();
+        QVERIFY(!ui(m).Setup1->usable()); // started
         QElapsedTimer clock;
         clock.start();
-        m->btnExit->click();
+        ui(m).btnExit->click();
         // The stop settles on the once-a-second timer before the window goes.
         QVERIFY(clock.elapsed() >= 1000);
         QVERIFY(!m->engine().state().stopRequested);
-        QVERIFY(m->Setup1->usable());
+        QVERIFY(ui(m).Setup1->usable());
         QVERIFY(!m->isVisible());
     }
 
@@ -509,16 +511,16 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         if (command == QLatin1String("download")) {
-            m->btnStart->click();
-            m->btnUpload->click();
-            m->btnUpload->click(); // up again: a partial image, writable after a question
+            ui(m).btnStart->click();
+            ui(m).btnUpload->click();
+            ui(m).btnUpload->click(); // up again: a partial image, writable after a question
             // ... once it holds something: an empty one is never written.
-            QVERIFY(!m->btnDownload->isEnabled());
+            QVERIFY(!ui(m).btnDownload->isEnabled());
             QVERIFY(m->usersModel()->setData(m->usersModel()->index(0, UsersTableModel::UserCode),
                                              QStringLiteral("4711"), Qt::EditRole));
-            QVERIFY(m->btnDownload->isEnabled());
+            QVERIFY(ui(m).btnDownload->isEnabled());
         }
-        TOvcTable* table = m->DeviceTable;
+        TOvcTable* table = ui(m).DeviceTable;
         const QModelIndex cell = m->usersModel()->index(2, UsersTableModel::Description);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
         QTest::keyClick(table, Qt::Key_F2);
@@ -533,7 +535,7 @@ private slots:
         boxes_.shown.clear();
         if (command == QLatin1String("save")) {
             answerFileDialog(path(QStringLiteral("Config/site.CYV")));
-            QVERIFY(chooseFromMenu(m->menuBar(), m->Save1));
+            QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Save1));
             ControllerImage saved;
             QByteArray stream;
             QCOMPARE(ConfigFile(path(QString()))
@@ -545,18 +547,18 @@ private slots:
                      QByteArray("Side gate", 10));
         } else if (command == QLatin1String("exit")) {
             boxes_.answer = MessagePresenter::ResultCancel;
-            QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+            QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Exit1));
             QCOMPARE(boxes_.shown,
                      QStringList{QStringLiteral("Warning!!: Do you want to SAVE the existing data first?")});
             QVERIFY(m->isVisible());
         } else if (command == QLatin1String("page")) {
-            QTabBar* tabs = m->Page->tabBar();
+            QTabBar* tabs = ui(m).Page->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            QCOMPARE(m->Page->currentWidget(), m->TabConfig);
+            QCOMPARE(ui(m).Page->currentWidget(), ui(m).TabConfig);
         } else {
             boxes_.answer = MessagePresenter::ResultYes;
-            QTest::mouseClick(m->btnDownload, Qt::LeftButton);
-            QVERIFY(m->btnDownload->isDown());
+            QTest::mouseClick(ui(m).btnDownload, Qt::LeftButton);
+            QVERIFY(ui(m).btnDownload->isDown());
         }
         QCOMPARE(m->usersModel()->descriptionText(2), QStringLiteral("Side gate"));
         QVERIFY(m->unsavedChanges || command == QLatin1String("save"));
@@ -567,23 +569,23 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         QPoint placed, reopened;
-        whenVisible(m->frmAbout, [m, &placed] {
-            m->frmAbout->move(123, 145);
-            placed = m->frmAbout->geometry().topLeft();
-            m->frmAbout->DoneBtn->click();
+        whenVisible(ui(m).frmAbout, [m, &placed] {
+            ui(m).frmAbout->move(123, 145);
+            placed = ui(m).frmAbout->geometry().topLeft();
+            ui(m).frmAbout->DoneBtn->click();
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->About1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).About1));
         const QByteArray positions = readAll(path(QStringLiteral("POSFILE.INI")));
         QVERIFY2(positions.contains(QStringLiteral("[TfrmAbout]\r\nFlags=0\r\nShowCmd=1\r\nNormalPos=%1,%2,")
                                         .arg(placed.x())
                                         .arg(placed.y())
                                         .toLatin1()),
                  positions.constData());
-        whenVisible(m->frmAbout, [m, &reopened] {
-            reopened = m->frmAbout->geometry().topLeft();
-            m->frmAbout->DoneBtn->click();
+        whenVisible(ui(m).frmAbout, [m, &reopened] {
+            reopened = ui(m).frmAbout->geometry().topLeft();
+            ui(m).frmAbout->DoneBtn->click();
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->About1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).About1));
         QCOMPARE(reopened, placed);
     }
 
@@ -592,16 +594,16 @@ private slots:
         MainWindow* m = program_->mainForm.get();
         m->usersModel()->setData(m->usersModel()->index(3, UsersTableModel::Door1), true, Qt::CheckStateRole);
         QVERIFY(m->unsavedChanges);
-        m->btnStart->click();
-        m->btnUpload->click(); // reading the controller starts afresh
+        ui(m).btnStart->click();
+        ui(m).btnUpload->click(); // reading the controller starts afresh
         QVERIFY(!m->unsavedChanges);
         m->usersModel()->refresh(); // not an edit
         QVERIFY(!m->unsavedChanges);
-        m->btnStop->click(); // a half-read image is not what any file holds
+        ui(m).btnStop->click(); // a half-read image is not what any file holds
         QVERIFY(m->unsavedChanges);
-        m->btnNew->click();
+        ui(m).btnNew->click();
         m->setUnsavedChanges(false);
-        QTest::keyClicks(m->edtMaster, QStringLiteral("4"));
+        QTest::keyClicks(ui(m).edtMaster, QStringLiteral("4"));
         QVERIFY(m->unsavedChanges);
     }
     void markersAfterTheLogin_data() {
@@ -632,9 +634,9 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         const bool tracing = traceKind == QLatin1String("file");
-        QCOMPARE(m->lblTracing->isVisible(), tracing);
+        QCOMPARE(ui(m).lblTracing->isVisible(), tracing);
         QCOMPARE(port_->tracing, tracing);
-        QCOMPARE(m->ForcedComms->isVisible(), debugKind == QLatin1String("file"));
+        QCOMPARE(ui(m).ForcedComms->isVisible(), debugKind == QLatin1String("file"));
         const QByteArray debugLog = readAll(path(QStringLiteral("DEBUG.LOG")));
         if (tracing) {
             static const QRegularExpression line(QStringLiteral(
@@ -660,9 +662,9 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         languageItem(1036)->trigger();
-        m->btnSave->setText(QStringLiteral("Sauver"));
+        ui(m).btnSave->setText(QStringLiteral("Sauver"));
         program_->frmLanguage->TranslationModified = true;
-        m->btnExit->click();
+        ui(m).btnExit->click();
         QVERIFY(!m->isVisible());
         QCOMPARE(fileText(path(QStringLiteral("FRA.INI")), QStringLiteral("TMainForm"),
                           QStringLiteral("btnSave.Caption")),
@@ -701,7 +703,7 @@ private slots:
         QVERIFY(pictures[0] != pictures[1] && pictures[1] != pictures[2] && pictures[0] != pictures[2]);
 
         // The settings page and a message box, in English and mirrored in Hebrew.
-        m->Page->setCurrentWidget(m->TabConfig);
+        ui(m).Page->setCurrentWidget(ui(m).TabConfig);
         for (const auto& [lcid, code] : {std::pair{2057, "english"}, std::pair{1037, "hebrew"}}) {
             languageItem(lcid)->trigger();
             QApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "../support/file_bytes.h"
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "about_box.h"
 #include "buffered_cell_editor.h"
@@ -44,7 +45,7 @@ class TestSiteCodePage : public QObject, protected ProgramFixture {
     }
 
     BufferedCellEditor* editDescription(int row) {
-        TOvcTable* table = main()->DeviceTable;
+        TOvcTable* table = ui(main()).DeviceTable;
         const QModelIndex index = main()->usersModel()->index(row, M::Description);
         table->scrollTo(index);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
@@ -59,12 +60,12 @@ class TestSiteCodePage : public QObject, protected ProgramFixture {
 
     QString aboutCodePage() {
         QString shown;
-        AboutBox* about = main()->frmAbout;
+        AboutBox* about = ui(main()).frmAbout;
         whenVisible(about, [about, &shown] {
             shown = about->CodePageLab->text();
             about->DoneBtn->click();
         });
-        chooseFromMenu(main()->menuBar(), main()->About1);
+        chooseFromMenu(main()->menuBar(), ui(main()).About1);
         return shown;
     }
 
@@ -132,13 +133,13 @@ private slots:
         BufferedCellEditor* editor = editDescription(4);
         QVERIFY(editor);
         typeText(editor, description);
-        QSignalSpy beeped(main()->DeviceTable, &TOvcTable::beeped);
+        QSignalSpy beeped(ui(main()).DeviceTable, &TOvcTable::beeped);
         typeText(editor, refused);
         QCOMPARE(beeped.size(), 1);
         QCOMPARE(
-            main()->StatusBar->panelText(2),
+            ui(main()).StatusBar->panelText(2),
             QStringLiteral(u"\"\u2068%1\u2069\" cannot be kept in code page %2.").arg(refused).arg(codePage));
-        QVERIFY(!main()->StatusBar->panelText(2).isRightToLeft());
+        QVERIFY(!ui(main()).StatusBar->panelText(2).isRightToLeft());
         QCOMPARE(editor->text(), description);
         QTest::keyClick(editor, Qt::Key_Return);
         const QByteArray bytes = codec.encode(description);
@@ -150,12 +151,12 @@ private slots:
         // Saved, cleared, loaded: the description and the file name come back.
         const QString file = path(QStringLiteral("Config/") + fileName + QStringLiteral(".CYV"));
         answerFileDialog(file);
-        QTest::mouseClick(main()->btnSave, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnSave, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(file));
-        QTest::mouseClick(main()->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnNew, Qt::LeftButton);
         QCOMPARE(main()->usersModel()->descriptionText(4), QString());
         answerFileDialog(file);
-        QTest::mouseClick(main()->btnLoad, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnLoad, Qt::LeftButton);
         QCOMPARE(main()->usersModel()->descriptionText(4), description);
 
         // The log keeps the file name in the same code page, and so does its export.
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(logText.contains(codec.encode(fileName + QStringLiteral(".CYV"))));
         QVERIFY(!logText.contains("??"));
         answerFileDialog(path(QStringLiteral("audit")));
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ExportSystemLog));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ExportSystemLog));
         const QByteArray exported = readAll(path(QStringLiteral("audit.LYV")));
         QVERIFY(exported.contains(codec.encode(fileName + QStringLiteral(".CYV"))));
         QVERIFY(!exported.contains("??"));
@@ -188,7 +189,7 @@ private slots:
 
         const QString file = path(QStringLiteral("Config/site.CYV"));
         answerFileDialog(file);
-        QTest::mouseClick(main()->btnSave, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnSave, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(file));
 
         // A translated caption, so the exit writes the translation back and logs it.
@@ -197,8 +198,8 @@ private slots:
             d->edtNewText->setText(d->edtNewText->text() + QStringLiteral("!"));
             d->btnOK->click();
         });
-        QTest::mousePress(main()->btnSave, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
-        QTest::mouseRelease(main()->btnSave, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
+        QTest::mousePress(ui(main()).btnSave, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
+        QTest::mouseRelease(ui(main()).btnSave, Qt::RightButton, Qt::ShiftModifier, QPoint(3, 3));
 
         QString noted;
         LogWindow* log = program_->frmLog;
@@ -206,11 +207,11 @@ private slots:
             noted = log->StatusBar->panelText(1);
             log->btnClose->click();
         });
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ViewSystemLog));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ViewSystemLog));
         QVERIFY(!noted.isEmpty());
         QCOMPARE(noted, program_->messages.MessageText(Msg::LogKeptInEnglish, {QStringLiteral("1252")}));
 
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->Exit1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).Exit1));
         program_.reset();
         const QByteArray logText =
             RawDeflate::inflate(readAll(path(QStringLiteral("VX3.LOG"))), 1 << 24).data;
@@ -240,7 +241,7 @@ private slots:
         });
         QVERIFY(program_->start());
         QCOMPARE(typedName, QStringLiteral("DODIVEV"));
-        QCOMPARE(main()->pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
+        QCOMPARE(ui(main()).pnlLoggedIn->property("Caption").toString(), QStringLiteral("[SYSTEM]"));
     }
 };
 

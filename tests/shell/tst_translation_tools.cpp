@@ -1,4 +1,5 @@
 #include "../support/file_bytes.h"
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "about_box.h"
 #include "change_text_dialog.h"
@@ -91,19 +92,19 @@ private slots:
 
     void onlyTranslatorsOpenTheEditor() {
         make();
-        Offer offer = translatorClick(program_->mainForm->btnUpload);
+        Offer offer = translatorClick(ui(program_->mainForm).btnUpload);
         QVERIFY(!offer.shown); // nobody logged in: no right to translate
         program_.reset();
 
         QVERIFY(startLoggedIn());
-        offer = translatorClick(program_->mainForm->btnUpload);
+        offer = translatorClick(ui(program_->mainForm).btnUpload);
         QVERIFY(offer.shown);
         QCOMPARE(offer.name, QStringLiteral("btnUpload"));
         QCOMPARE(offer.text, QStringLiteral("VX3 >> PC"));
         QCOMPARE(offer.hint, QStringLiteral("Load Configuration from Controller"));
         QVERIFY(offer.textEnabled && offer.hintEnabled);
         // A plain right click is nobody's business.
-        offer = translatorClick(program_->mainForm->btnUpload, {}, QPoint(3, 3), Qt::NoModifier);
+        offer = translatorClick(ui(program_->mainForm).btnUpload, {}, QPoint(3, 3), Qt::NoModifier);
         QVERIFY(!offer.shown);
     }
 
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(startLoggedIn());
         auto* w = program_->mainForm->findChild<QWidget*>(control);
         QVERIFY(w);
-        program_->mainForm->Page->setCurrentWidget(program_->mainForm->TabConfig);
+        ui(program_->mainForm).Page->setCurrentWidget(ui(program_->mainForm).TabConfig);
         const Offer offer = translatorClick(w);
         QVERIFY(offer.shown);
         QCOMPARE(offer.textEnabled, caption);
@@ -138,19 +139,19 @@ private slots:
         shipLanguages(QStringLiteral("ENG"));
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
-        translatorClick(m->btnSave, [](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [](ChangeTextDialog* d) {
             d->edtNewText->setText(QStringLiteral("Store"));
             d->edtNewHint->setText(QStringLiteral("Keep the configuration in a file"));
             d->btnOK->click();
         });
-        QCOMPARE(m->btnSave->text(), QStringLiteral("Store"));
+        QCOMPARE(ui(m).btnSave->text(), QStringLiteral("Store"));
         QVERIFY(program_->frmLanguage->TranslationModified);
-        QVERIFY(!m->Language1->usable());
+        QVERIFY(!ui(m).Language1->usable());
         // Not yet in the file: the text state writes it when the program ends.
         QCOMPARE(fileText(path(QStringLiteral("ENG.INI")), QStringLiteral("TMainForm"),
                           QStringLiteral("btnSave.Caption")),
                  QStringLiteral("Save"));
-        m->btnExit->click();
+        ui(m).btnExit->click();
         QCOMPARE(fileText(path(QStringLiteral("ENG.INI")), QStringLiteral("TMainForm"),
                           QStringLiteral("btnSave.Caption")),
                  QStringLiteral("Store"));
@@ -160,8 +161,9 @@ private slots:
 
         program_.reset();
         QVERIFY(startLoggedIn());
-        QCOMPARE(program_->mainForm->btnSave->text(), QStringLiteral("Store"));
-        QCOMPARE(program_->mainForm->btnSave->toolTip(), QStringLiteral("Keep the configuration in a file"));
+        QCOMPARE(ui(program_->mainForm).btnSave->text(), QStringLiteral("Store"));
+        QCOMPARE(ui(program_->mainForm).btnSave->toolTip(),
+                 QStringLiteral("Keep the configuration in a file"));
     }
 
     void creatingGermanFromEnglish() {
@@ -172,7 +174,7 @@ private slots:
         bool blinked = false;
         int result = -1;
         connect(program_->frmNewText, &QDialog::finished, this, [&](int r) { result = r; });
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             const int german = d->cmbLanguage->findText(QStringLiteral("[1031] DEU - German Standard"));
             QVERIFY(german >= 0);
             d->cmbLanguage->setCurrentIndex(german);
@@ -204,7 +206,7 @@ private slots:
                  QStringLiteral("Exit"));
         QVERIFY(languageItem(1031));
         QCOMPARE(languageItem(1031)->text(), QStringLiteral("German Standard"));
-        QCOMPARE(m->btnSave->text(), QStringLiteral("Save")); // Select applies no text
+        QCOMPARE(ui(m).btnSave->text(), QStringLiteral("Save")); // Select applies no text
         QVERIFY(program_->frmLanguage->TranslationModified);
         QCOMPARE(program_->frmLanguage->CurrentLcid, 1031);
     }
@@ -261,8 +263,8 @@ private slots:
         r->WalkRadioGroups(m);
         QCOMPARE(seen,
                  (QStringList{QStringLiteral("rgUserMode@3"), QStringLiteral("rgUserMode@3/Access Mode")}));
-        QCOMPARE(m->rgUserMode->title(), QStringLiteral("Access Mode"));
-        QCOMPARE(m->rgUserMode->items().at(1), QStringLiteral("Tag Only"));
+        QCOMPARE(ui(m).rgUserMode->title(), QStringLiteral("Access Mode"));
+        QCOMPARE(ui(m).rgUserMode->items().at(1), QStringLiteral("Tag Only"));
         QCOMPARE(r->RadioGroupLevel, 0);
         QVERIFY(r->StringsModified);
 
@@ -274,7 +276,7 @@ private slots:
         });
         r->WalkRadioGroups(m);
         QCOMPARE(seen, QStringList{QStringLiteral("rgUserMode")});
-        m->rgUserMode->Tag = 1;
+        ui(m).rgUserMode->Tag = 1;
         r->WalkRadioGroups(m);
         QCOMPARE(r->RadioGroupLevel, 0);
     }
@@ -288,7 +290,7 @@ private slots:
         writeAll(path(QStringLiteral("DEU.INI")), deu);
         QVERIFY(startLoggedIn());
         QVERIFY(!languageItem(1031));
-        translatorClick(program_->mainForm->btnSave, [](ChangeTextDialog* d) {
+        translatorClick(ui(program_->mainForm).btnSave, [](ChangeTextDialog* d) {
             const int german = d->cmbLanguage->findText(QStringLiteral("[1031] DEU - German Standard"));
             d->cmbLanguage->setCurrentIndex(german);
             emit d->cmbLanguage->activated(german);
@@ -298,7 +300,7 @@ private slots:
                           QStringLiteral("btnExit.Caption")),
                  QStringLiteral("Beenden"));
         QVERIFY(languageItem(1031));
-        QCOMPARE(program_->mainForm->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(ui(program_->mainForm).btnExit->text(), QStringLiteral("Beenden"));
     }
 
     // The lines one text has and the other lacks, for a failure message.
@@ -332,23 +334,23 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Beenden"));
         bool okAfterPick = true;
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             pickLanguage(d, QStringLiteral("[1036] FRA - French (Standard)"));
             okAfterPick = d->btnOK->isEnabled();
-            QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
+            QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Quitter"));
             d->btnCancel->click();
         });
         QVERIFY(!okAfterPick); // a picked language is used only after Select
         QCOMPARE(program_->frmLanguage->CurrentLcid, 1031);
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Beenden"));
         QCOMPARE(program_->messages.MessageText(Msg::QueryCaption), QStringLiteral(u"Rückfrage"));
 
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1036)));
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Quitter"));
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Beenden"));
         QCOMPARE(
             fileText(path(QStringLiteral("DEU.INI")), QStringLiteral("LANGUAGE"), QStringLiteral("LCID")),
             QStringLiteral("1031"));
@@ -387,13 +389,13 @@ private slots:
             before.insert(name, readAll(path(name)));
         QVERIFY(before.contains(QStringLiteral("DEU.INI")));
 
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             pickLanguage(d, entry);
             d->btnCancel->click();
         });
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Beenden"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Beenden"));
         QVERIFY(!languageItem(1040));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Exit1));
         program_.reset();
 
         QMap<QString, QByteArray> after;
@@ -416,7 +418,7 @@ private slots:
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
         bool stillUsable = false;
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             pickLanguage(d, QStringLiteral("[2057] ENG - English"));
             stillUsable =
                 d->btnOK->isEnabled() && d->btnInternalStrings->isEnabled() && !d->Timer1->isActive();
@@ -431,7 +433,7 @@ private slots:
         QCOMPARE(program_->frmLogin->btnCancel->text(), QStringLiteral("Annuler"));
 
         // At exit the French message table is not overwritten with the English one.
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Exit1));
         program_.reset();
         QCOMPARE(fileText(path(QStringLiteral("FRA.INI")), QStringLiteral("TUtility.MsgList.Items"),
                           QStringLiteral("Item27")),
@@ -448,7 +450,7 @@ private slots:
         QVERIFY(startLoggedIn(1036));
         MainWindow* m = program_->mainForm.get();
         QCOMPARE(program_->frmLanguage->CurrentLcid, 1036);
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Quitter"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Quitter"));
         QString shown, hint;
         PasswordManager* passwords = program_->frmPassword;
         whenVisible(passwords, [passwords, &shown, &hint] {
@@ -456,7 +458,7 @@ private slots:
             hint = passwords->btnOK->toolTip();
             passwords->btnCancel->click();
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->PWCreateNew));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).PWCreateNew));
         QCOMPARE(shown, QStringLiteral("Identifiant"));
         QCOMPARE(hint, fileText(path(QStringLiteral("FRA-H.INI")), QStringLiteral("TfrmPassword"),
                                 QStringLiteral("btnOK.Hint")));
@@ -473,7 +475,7 @@ private slots:
         QString shown;
         QStringList after;
         MessageEditor* strings = program_->frmIList;
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             whenVisible(strings, [&] {
                 strings->List->setFocus();
                 QTest::keyClick(strings->List, Qt::Key_Down);
@@ -494,7 +496,7 @@ private slots:
 
         MenuTextEditor* menus = program_->frmMenuText;
         QString topShown, subFirst;
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             whenVisible(menus, [&] {
                 menus->ListBox->setFocus();
                 menus->ListBox->setCurrentRow(0);
@@ -545,7 +547,7 @@ private slots:
                 }
         });
         poll.start();
-        QTest::mouseClick(m->btnLoad, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnLoad, Qt::LeftButton);
         QCOMPARE(seenLookIn, lookIn);
         QVERIFY(!seenFileName.isEmpty());
         QCOMPARE(seenCancel.remove(u'&'), cancel);
@@ -566,7 +568,7 @@ private slots:
         };
         QList<Seen> seen;
         QString afterClick;
-        translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+        translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
             whenVisible(menus, [&] {
                 for (int row = 0; row < menus->ListBox->count(); ++row) {
                     QListWidgetItem* entry = menus->ListBox->item(row);
@@ -574,7 +576,7 @@ private slots:
                                       menus->ListBox->visualItemRect(entry).center());
                     seen.append({entry->text(), menus->ListBox1->count(), menus->ListBox1->isEnabled(),
                                  menus->ListBox1->palette().color(QPalette::Base)});
-                    if (entry->text() == m->Language1->text() && menus->ListBox1->count() > 0) {
+                    if (entry->text() == ui(m).Language1->text() && menus->ListBox1->count() > 0) {
                         const QString before = menus->edtDescription->text();
                         QTest::mouseClick(menus->ListBox1->viewport(), Qt::LeftButton, {},
                                           menus->ListBox1->visualItemRect(menus->ListBox1->item(0)).center());
@@ -588,7 +590,7 @@ private slots:
         });
         QCOMPARE(seen.size(), m->menuBar()->actions().size());
         for (const Seen& s : seen) {
-            const bool language = s.top == m->Language1->text();
+            const bool language = s.top == ui(m).Language1->text();
             QVERIFY2(s.enabled == !language, qPrintable(s.top));
             QVERIFY2((s.base == QColor(Qt::white)) == !language, qPrintable(s.top));
             if (language)
@@ -613,9 +615,9 @@ private slots:
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(2057)));
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(QStringLiteral("DEU.INI")), qPrintable(errors.first()));
-        QCOMPARE(m->btnExit->text(), QStringLiteral("Exit"));
+        QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Exit"));
         QVERIFY(!program_->frmLanguage->SwitchInProgress);
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Exit1));
         QVERIFY(!m->isVisible());
         program_.reset(); // the texts at exit go where they can; nothing is thrown
     }
@@ -631,7 +633,7 @@ private slots:
         MainWindow* m = program_->mainForm.get();
         for (int lcid : {1031, 1036, 1049, 1037, 2057, 1031, 2057})
             QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Exit1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Exit1));
         program_.reset();
         for (const QString& name : names) {
             const QByteArray now = readAll(path(name));
@@ -654,18 +656,18 @@ private slots:
         QVERIFY(startLoggedIn(startLcid));
         MainWindow* m = program_->mainForm.get();
         const QFont started = m->font();
-        const QFont startedButton = m->btnExit->font();
+        const QFont startedButton = ui(m).btnExit->font();
         QVERIFY(languageItem(2057)->isChecked());
         for (int lcid : {1037, 1049, 1031}) {
             QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
-            for (QAction* a : m->Language1->subMenu()->actions())
+            for (QAction* a : ui(m).Language1->subMenu()->actions())
                 QCOMPARE(a->isChecked(), static_cast<TMenuItem*>(a)->Tag == lcid);
         }
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1037)));
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(2057)));
         QVERIFY(languageItem(2057)->isChecked());
         QCOMPARE(m->font(), started);
-        QCOMPARE(m->btnExit->font(), startedButton);
+        QCOMPARE(ui(m).btnExit->font(), startedButton);
     }
 
     // Column headings, device types, File › Exit and the hint pauses are
@@ -699,15 +701,15 @@ private slots:
         if (changeTextEntry.isEmpty()) {
             QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
         } else {
-            translatorClick(m->btnSave, [&](ChangeTextDialog* d) {
+            translatorClick(ui(m).btnSave, [&](ChangeTextDialog* d) {
                 pickLanguage(d, changeTextEntry);
                 d->btnSelect->click();
             });
             QCOMPARE(program_->frmLanguage->CurrentLcid, lcid);
         }
-        QVERIFY(m->lblTracing->isVisible());
+        QVERIFY(ui(m).lblTracing->isVisible());
         // The heading row as drawn: each column wide enough for its heading in this language.
-        QHeaderView* header = m->DeviceTable->horizontalHeader();
+        QHeaderView* header = ui(m).DeviceTable->horizontalHeader();
         for (int c = 0; c < UsersTableModel::ColumnCount; ++c) {
             const QString heading = m->usersModel()->headerData(c, Qt::Horizontal).toString();
             QFont bold = header->font();
@@ -724,15 +726,16 @@ private slots:
         const struct {
             QString shown, expected, english;
         } texts[] = {
-            {m->DeviceTable->model()->headerData(0, Qt::Horizontal).toString(), message(Msg::SlotHeading),
+            {ui(m).DeviceTable->model()->headerData(0, Qt::Horizontal).toString(), message(Msg::SlotHeading),
              "Slot"},
-            {m->DeviceTable->model()->headerData(1, Qt::Horizontal).toString(),
+            {ui(m).DeviceTable->model()->headerData(1, Qt::Horizontal).toString(),
              message(Msg::UserValidHeading), "User Valid"},
             {m->usersModel()->index(0, UsersTableModel::DeviceType).data().toString(),
              message(Msg::AccessTag), "Access Tag"},
-            {m->Exit1->text(), fileText(file, section, QStringLiteral("Exit1.Caption")), "E&xit"},
-            {m->N3Seconds->text(), fileText(file, section, QStringLiteral("N3Seconds.Caption")), "3 Seconds"},
-            {m->lblTracing->text(), message(Msg::TracingWord), "Tracing"},
+            {ui(m).Exit1->text(), fileText(file, section, QStringLiteral("Exit1.Caption")), "E&xit"},
+            {ui(m).N3Seconds->text(), fileText(file, section, QStringLiteral("N3Seconds.Caption")),
+             "3 Seconds"},
+            {ui(m).lblTracing->text(), message(Msg::TracingWord), "Tracing"},
         };
         for (const auto& t : texts) {
             QCOMPARE(t.shown, t.expected);
@@ -748,14 +751,14 @@ private slots:
         MainWindow* m = program_->mainForm.get();
         const auto fileMenuOnTheRight = [m] {
             QMenuBar* bar = m->menuBar();
-            return bar->actionGeometry(m->File1).center().x() > bar->width() / 2;
+            return bar->actionGeometry(ui(m).File1).center().x() > bar->width() / 2;
         };
         const auto boxRightOfText = [m] {
             QStyleOptionButton option;
-            option.initFrom(m->cbRL1Inverted);
-            const QRect box = m->cbRL1Inverted->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
-                                                                        m->cbRL1Inverted);
-            return box.center().x() > m->cbRL1Inverted->width() / 2;
+            option.initFrom(ui(m).cbRL1Inverted);
+            const QRect box = ui(m).cbRL1Inverted->style()->subElementRect(QStyle::SE_CheckBoxIndicator,
+                                                                           &option, ui(m).cbRL1Inverted);
+            return box.center().x() > ui(m).cbRL1Inverted->width() / 2;
         };
         QVERIFY(!fileMenuOnTheRight());
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1037)));
@@ -814,13 +817,14 @@ private slots:
         int checked = 0;
         for (int lcid : {2057, 1031, 1036, 1049, 1037}) {
             QVERIFY(chooseFromMenu(m->menuBar(), languageItem(lcid)));
-            for (QWidget* page : {static_cast<QWidget*>(m->TabUsers), static_cast<QWidget*>(m->TabConfig)}) {
-                m->Page->setCurrentWidget(page);
+            for (QWidget* page :
+                 {static_cast<QWidget*>(ui(m).TabUsers), static_cast<QWidget*>(ui(m).TabConfig)}) {
+                ui(m).Page->setCurrentWidget(page);
                 QApplication::processEvents();
                 checkFits(m, lcid, checked);
             }
             // The users table's headings fit their columns.
-            QHeaderView* header = m->DeviceTable->horizontalHeader();
+            QHeaderView* header = ui(m).DeviceTable->horizontalHeader();
             for (int c = 0; c < UsersTableModel::ColumnCount; ++c) {
                 const QString heading = header->model()->headerData(c, Qt::Horizontal).toString();
                 QFont bold = header->font();
@@ -883,11 +887,11 @@ private slots:
                         out.insert(key, l->text());
                 }
             }
-            for (int i = 0; i < m->Page->count(); ++i)
-                out.insert(QStringLiteral("tab %1").arg(i), m->Page->tabText(i));
+            for (int i = 0; i < ui(m).Page->count(); ++i)
+                out.insert(QStringLiteral("tab %1").arg(i), ui(m).Page->tabText(i));
             for (int c = 0; c < UsersTableModel::ColumnCount; ++c)
                 out.insert(QStringLiteral("heading %1").arg(c),
-                           m->DeviceTable->model()->headerData(c, Qt::Horizontal).toString());
+                           ui(m).DeviceTable->model()->headerData(c, Qt::Horizontal).toString());
             return out;
         };
         const QMap<QString, QString> english = texts();

@@ -2,6 +2,7 @@
 // Users of the whole program: a round trip, a spreadsheet's file, and a file
 // with errors that changes nothing and lists them all. The printed
 // configuration report, read back from its PDF.
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "error_list_dialog.h"
 #include "program_fixture.h"
@@ -60,19 +61,19 @@ private slots:
 
         const QString file = path(QStringLiteral("users.csv"));
         answerFileDialog(file);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ExportUsers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ExportUsers1));
         QVERIFY(QFile::exists(file));
         const QString exported = QStringLiteral("Users exported to ") + QDir::toNativeSeparators(file) +
                                  QStringLiteral(": 2 users");
-        QCOMPARE(main()->StatusBar->panelText(2), exported);
+        QCOMPARE(ui(main()).StatusBar->panelText(2), exported);
         QVERIFY(logged(exported));
 
-        QTest::mouseClick(main()->btnNew, Qt::LeftButton);
+        QTest::mouseClick(ui(main()).btnNew, Qt::LeftButton);
         QVERIFY(image != before);
-        whenVisible(main()->frmImportPreview,
-                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
+        whenVisible(ui(main()).frmImportPreview,
+                    [w = main()] { QTest::mouseClick(ui(w).frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(file);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ImportUsers1));
         QVERIFY(image == before);
         QCOMPARE(cellText(4, UsersTableModel::Description), QStringLiteral("Gate, \"east\""));
         QVERIFY(main()->unsavedChanges);
@@ -80,7 +81,7 @@ private slots:
                        QStringLiteral(": 2 users")));
 
         // The whole import is one step back, to the image New left: nothing unsaved.
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->Undo1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).Undo1));
         QVERIFY(image == ControllerImage());
         QVERIFY(!main()->unsavedChanges);
     }
@@ -90,10 +91,10 @@ private slots:
               "\xEF\xBB\xBFslot;user valid;door 1;door 2;user code;device valid;device type;device code;"
               "description\r\n"
               "3;1;1;1;2580;0;0;;\"Smith, Anna\"\r\n");
-        whenVisible(main()->frmImportPreview,
-                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
+        whenVisible(ui(main()).frmImportPreview,
+                    [w = main()] { QTest::mouseClick(ui(w).frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("sheet.csv")));
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ImportUsers1));
         QCOMPARE(cellText(2, UsersTableModel::UserCode), QStringLiteral("2580"));
         QCOMPARE(cellText(2, UsersTableModel::Description), QStringLiteral("Smith, Anna"));
     }
@@ -106,7 +107,7 @@ private slots:
                                          "501,1,0,0,12,0,0,,a\n"
                                          "4,1,0,0,x1,0,0,,b\n");
         const ControllerImage before = main()->image();
-        ErrorListDialog* errors = main()->frmErrorList;
+        ErrorListDialog* errors = ui(main()).frmErrorList;
         QStringList seen;
         QString summary;
         whenVisible(errors, [&] {
@@ -115,7 +116,7 @@ private slots:
             QTest::mouseClick(errors->btnClose, Qt::LeftButton);
         });
         answerFileDialog(path(QStringLiteral("bad.csv")));
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ImportUsers1));
         QCOMPARE(summary, QStringLiteral("The file was not imported: 2 errors. Nothing was changed."));
         QCOMPARE(seen, (QStringList{QStringLiteral("Line 3: slot \"501\" is not a number from 1 to 500"),
                                     QStringLiteral("Line 4: user code \"x1\" is not up to six digits")}));
@@ -153,7 +154,7 @@ private slots:
                     }
             });
             poll->start(5);
-            [&] { QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1)); }();
+            [&] { QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PrintReport1)); }();
             QProcess toText;
             toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             toText.waitForFinished(20000);
@@ -169,7 +170,8 @@ private slots:
             QVERIFY2(english.contains(QLatin1String(expected)),
                      qPrintable(QLatin1String(expected) + u'|' + english));
         QVERIFY(!english.contains(QLatin1String("Door Open Too Long"))); // not on the page
-        QCOMPARE(main()->StatusBar->panelText(2), QStringLiteral("Configuration report printed: untitled"));
+        QCOMPARE(ui(main()).StatusBar->panelText(2),
+                 QStringLiteral("Configuration report printed: untitled"));
         QVERIFY(logged(QStringLiteral("Configuration report printed: untitled")));
 
         QVERIFY(chooseFromMenu(main()->menuBar(), languageItem(1031)));

@@ -7,6 +7,7 @@
 // bar, then look at the screen and at the files.
 #include "../support/answer_file_dialog.h"
 #include "../support/event_wait.h"
+#include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "../support/when_visible.h"
 #include "controller_simulator.h"
@@ -179,7 +180,7 @@ protected:
 
     // File › Exit, answering the question about unsaved edits (if any) with `answer`.
     void exitProgram() {
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->Exit1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).Exit1));
         QVERIFY(!main()->isVisible());
         program_.reset();
     }
@@ -298,14 +299,15 @@ protected:
 
     // Start, and wait until the link runs.
     void startLink() {
-        click(main()->btnStart);
-        QVERIFY(waitFor([this] { return main()->btnStop->isEnabled() && main()->btnUpload->isEnabled(); }));
+        click(ui(main()).btnStart);
+        QVERIFY(
+            waitFor([this] { return ui(main()).btnStop->isEnabled() && ui(main()).btnUpload->isEnabled(); }));
     }
     // VX3 >> PC, to its end.
     void upload() {
-        click(main()->btnUpload);
-        QVERIFY(main()->btnUpload->isDown());
-        QVERIFY(waitFor([this] { return !main()->btnUpload->isDown(); }));
+        click(ui(main()).btnUpload);
+        QVERIFY(ui(main()).btnUpload->isDown());
+        QVERIFY(waitFor([this] { return !ui(main()).btnUpload->isDown(); }));
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
     }
 
@@ -320,8 +322,8 @@ protected:
     // A click on the cell, F2, the old text rubbed out, the new one typed, Enter.
     void typeIntoCell(int slot, int column, const QString& text) {
         MainWindow* m = main();
-        m->Page->setCurrentWidget(m->TabUsers);
-        QTableView* table = m->DeviceTable;
+        ui(m).Page->setCurrentWidget(ui(m).TabUsers);
+        QTableView* table = ui(m).DeviceTable;
         const QModelIndex index = table->model()->index(slot - 1, column);
         table->scrollTo(index);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
@@ -349,7 +351,7 @@ protected:
         QTest::keyClicks(w, text);
     }
 
-    QString status() const { return main()->StatusBar->panelText(2); }
+    QString status() const { return ui(main()).StatusBar->panelText(2); }
 
     QByteArray fileBytes(const QString& name) const {
         QFile f(path(name));

@@ -2,6 +2,7 @@
 // written back; the question before unsaved edits go; CSV, compare, backups
 // and verify, done as an installer does them.
 #include "../link/fake_link.h"
+#include "../support/main_window_parts.h"
 #include "../support/recording_presenter.h"
 #include "task_fixture.h"
 
@@ -25,13 +26,13 @@ class TestTaskImage : public QObject, public TaskFixture {
     Q_OBJECT
 
     QModelIndex cell(int slot, int column) const {
-        return main()->DeviceTable->model()->index(slot - 1, column);
+        return ui(main()).DeviceTable->model()->index(slot - 1, column);
     }
     QString shown(int slot, int column) const { return cell(slot, column).data().toString(); }
 
     // A settings field typed over.
     void typeSetting(QLineEdit* field, const QString& text) {
-        main()->Page->setCurrentWidget(main()->TabConfig);
+        ui(main()).Page->setCurrentWidget(ui(main()).TabConfig);
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
@@ -41,13 +42,13 @@ class TestTaskImage : public QObject, public TaskFixture {
     void download() {
         QString asked;
         answerBox(Answer::Yes, &asked);
-        click(main()->btnDownload);
-        QVERIFY(waitFor([this] { return !main()->btnDownload->isDown(); }));
+        click(ui(main()).btnDownload);
+        QVERIFY(waitFor([this] { return !ui(main()).btnDownload->isDown(); }));
         QVERIFY2(!asked.isEmpty(), "no question before writing");
     }
     void saveAs(const QString& name) {
         answerFileDialog(path(name));
-        click(main()->btnSave);
+        click(ui(main()).btnSave);
         QVERIFY(QFileInfo::exists(path(name)));
     }
     // A configuration file read by the file format's own reader, not by the window.
@@ -89,10 +90,10 @@ private slots:
         typeIntoCell(7, M::UserCode, QStringLiteral("2468"));
         typeIntoCell(7, M::Description, QStringLiteral("Night shift"));
         QCOMPARE(shown(7, M::UserCode), QStringLiteral("2468"));
-        typeSetting(m->edtDOT_RL1, QStringLiteral("25"));
-        const bool inverted = !m->cbRL2Inverted->isChecked();
-        tick(m->cbRL2Inverted);
-        QCOMPARE(m->cbRL2Inverted->isChecked(), inverted);
+        typeSetting(ui(m).edtDOT_RL1, QStringLiteral("25"));
+        const bool inverted = !ui(m).cbRL2Inverted->isChecked();
+        tick(ui(m).cbRL2Inverted);
+        QCOMPARE(ui(m).cbRL2Inverted->isChecked(), inverted);
         QVERIFY(m->unsavedChanges);
         QVERIFY(m->windowTitle().endsWith(u'*'));
 
@@ -104,13 +105,13 @@ private slots:
         QCOMPARE(int(saved.settings()[CI::DoorOpenTimeRL1]), 25);
         QCOMPARE(saved.settings()[CI::Rl2Inverted] != 0, inverted);
 
-        click(m->btnNew);
+        click(ui(m).btnNew);
         QCOMPARE(shown(7, M::UserCode), QString());
         answerFileDialog(path(QStringLiteral("Config/site.CYV")));
-        click(m->btnLoad);
+        click(ui(m).btnLoad);
         QCOMPARE(shown(7, M::UserCode), QStringLiteral("2468"));
-        QCOMPARE(m->edtDOT_RL1->text(), QStringLiteral("25"));
-        QCOMPARE(m->cbRL2Inverted->isChecked(), inverted);
+        QCOMPARE(ui(m).edtDOT_RL1->text(), QStringLiteral("25"));
+        QCOMPARE(ui(m).cbRL2Inverted->isChecked(), inverted);
 
         download();
         QVERIFY2(status().contains(QStringLiteral("complete")), qPrintable(status()));
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(sim_->memory[size_t(CI::SettingsAddress + CI::Rl2Inverted)] != 0, inverted);
         QVERIFY(imageMatchesMemory(m->image(), *sim_));
         QVERIFY(hasLine(logLines(), QStringLiteral("Panel EEPROM Retrieved")));
-        click(m->btnStop);
+        click(ui(m).btnStop);
         exitProgram();
     }
 
@@ -151,27 +152,27 @@ private slots:
             if (command == QLatin1String("Restore Backup")) // chosen first, then asked about the edits
                 whenShown<RestoreBackupDialog>([](RestoreBackupDialog* d) { click(d->btnRestore); });
             if (command == QLatin1String("New"))
-                click(m->btnNew);
+                click(ui(m).btnNew);
             else if (command == QLatin1String("Load"))
-                click(m->btnLoad);
+                click(ui(m).btnLoad);
             else if (command == QLatin1String("Restore Backup"))
-                QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+                QVERIFY(chooseFromMenu(m->menuBar(), ui(m).RestoreBackup1));
             else
-                click(m->btnUpload);
+                click(ui(m).btnUpload);
             QCOMPARE(asked, QStringLiteral("Do you want to SAVE the existing data first?"));
         };
         const int reads = sim_->counters.reads;
         run(Answer::Cancel);
         QCOMPARE(shown(3, M::UserCode), QStringLiteral("97531"));
         QVERIFY(m->unsavedChanges);
-        QVERIFY(!m->btnUpload->isDown());
+        QVERIFY(!ui(m).btnUpload->isDown());
         if (link)
             waitForIdlePolls();
         QCOMPARE(sim_->counters.reads, reads); // no read began
 
         run(Answer::No);
         if (command == QLatin1String("VX3 >> PC"))
-            QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+            QVERIFY(waitFor([m] { return !ui(m).btnUpload->isDown(); }));
         QVERIFY(shown(3, M::UserCode) != QStringLiteral("97531"));
         QVERIFY(!m->unsavedChanges);
     }
@@ -191,7 +192,7 @@ private slots:
             listed = d->lblDifferences->text();
             click(d->btnRestore);
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).RestoreBackup1));
         QCOMPARE(listed, QStringLiteral("Differences from the image now loaded: 1"));
         QCOMPARE(shown(5, M::Description), QStringLiteral("Tenant Five"));
         QVERIFY(shown(6, M::UserCode) != QStringLiteral("13579"));
@@ -231,10 +232,10 @@ private slots:
         QVERIFY(startAs());
         MainWindow* m = main();
         startLink();
-        click(m->btnUpload);
+        click(ui(m).btnUpload);
         QVERIFY(waitFor([this] { return sim_->counters.reads >= 100; }));
-        click(m->btnStop);
-        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }));
+        click(ui(m).btnStop);
+        QVERIFY(waitFor([m] { return !ui(m).btnUpload->isDown(); }));
         static const QRegularExpression stopped(QStringLiteral("^Upload stopped: (\\d+) of 500 users read"));
         const QRegularExpressionMatch match = stopped.match(status());
         QVERIFY2(match.hasMatch(), qPrintable(status()));
@@ -243,7 +244,7 @@ private slots:
 
         QString asked;
         answerBox(Answer::No, &asked);
-        click(m->btnSave); // no file dialog follows: the fixture fails on one nobody answers
+        click(ui(m).btnSave); // no file dialog follows: the fixture fails on one nobody answers
         QCOMPARE(asked,
                  QStringLiteral("The image is incomplete: only %1 of 500 users were read. Save it anyway?")
                      .arg(rows));
@@ -279,7 +280,7 @@ private slots:
             QStringLiteral("users.csv"),
             "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n" +
                 row);
-        ErrorListDialog* errors = m->frmErrorList;
+        ErrorListDialog* errors = ui(m).frmErrorList;
         QString summary, listed;
         whenVisible(errors, [&] {
             summary = errors->lblSummary->text();
@@ -288,11 +289,12 @@ private slots:
         });
         const QPointer<QTimer> import =
             error.isEmpty()
-                ? whenVisible(m->frmImportPreview,
-                              [w = m] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); })
+                ? whenVisible(
+                      ui(m).frmImportPreview,
+                      [w = m] { QTest::mouseClick(ui(w).frmImportPreview->btnAccept, Qt::LeftButton); })
                 : nullptr;
         answerFileDialog(path(QStringLiteral("users.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportUsers1));
         delete import; // no preview follows a refused file
         if (error.isEmpty()) {
             QCOMPARE(summary, QString());
@@ -318,8 +320,8 @@ private slots:
         upload();
         typeIntoCell(1, M::Description, QStringLiteral("Front desk"));
         typeIntoCell(2, M::UserCode, QStringLiteral("8642"));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareController1));
-        CompareWindow* compare = m->frmCompare;
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).CompareController1));
+        CompareWindow* compare = ui(m).frmCompare;
         QVERIFY(waitFor([compare] { return compare->isVisible(); }));
         QCOMPARE(
             compare->lblSummary->text(),
@@ -334,7 +336,7 @@ private slots:
             QCOMPARE(description(kept, 1), QString());
         }
         QCOMPARE(shown(1, M::Description), QStringLiteral("Front desk"));
-        click(m->btnStop);
+        click(ui(m).btnStop);
         answerBox(Answer::No); // Exit asks about the edits
         exitProgram();
     }
@@ -349,16 +351,16 @@ private slots:
             "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n"
             "2;1;1;0;4711;0;0;;Reception\r\n"
             "9;1;1;1;808080;0;0;;Caretaker\r\n");
-        whenVisible(m->frmImportPreview,
-                    [w = m] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
+        whenVisible(ui(m).frmImportPreview,
+                    [w = m] { QTest::mouseClick(ui(w).frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("users.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportUsers1));
         QCOMPARE(shown(2, M::UserCode), QStringLiteral("4711"));
         QCOMPARE(shown(9, M::Description), QStringLiteral("Caretaker"));
         QVERIFY(m->unsavedChanges);
 
         answerFileDialog(path(QStringLiteral("out.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ExportUsers1));
         const QString exported = QString::fromUtf8(fileBytes(QStringLiteral("out.csv")));
         QVERIFY2(exported.contains(QStringLiteral("4711")) && exported.contains(QStringLiteral("Caretaker")),
                  qPrintable(exported));
@@ -366,15 +368,15 @@ private slots:
         saveAs(QStringLiteral("Config/approved.CYV"));
         typeIntoCell(2, M::UserCode, QStringLiteral("1111"));
         answerFileDialog(path(QStringLiteral("Config/approved.CYV")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareFile1));
-        CompareWindow* compare = m->frmCompare;
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).CompareFile1));
+        CompareWindow* compare = ui(m).frmCompare;
         QVERIFY(waitFor([compare] { return compare->isVisible(); }, 5000));
         QCOMPARE(compare->DifferenceList->topLevelItemCount(), 1);
         QCOMPARE(compare->DifferenceList->topLevelItem(0)->text(0), QStringLiteral("Slot 2"));
         click(compare->btnClose);
 
         // Verify after writing, switched on from the Setup menu, kept in REGFILE.INI.
-        QVERIFY(chooseFromMenu(m->menuBar(), m->VerifyAfterWriting1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).VerifyAfterWriting1));
         QVERIFY(fileBytes(QStringLiteral("REGFILE.INI")).contains("VerifyAfterWriting=1"));
         startLink();
         answerBox(Answer::No); // the edits since the file are dropped for what the controller holds
@@ -389,11 +391,11 @@ private slots:
         // The backup holds what the controller held before the write.
         whenShown<RestoreBackupDialog>([](RestoreBackupDialog* d) { click(d->btnRestore); });
         answerBox(Answer::No);
-        QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).RestoreBackup1));
         QVERIFY(shown(2, M::UserCode) != QStringLiteral("2222"));
         QCOMPARE(code(readFile(QStringLiteral("Config/Backups/") + backups().first()), 2),
                  shown(2, M::UserCode));
-        click(m->btnStop);
+        click(ui(m).btnStop);
     }
 };
 

@@ -1,5 +1,6 @@
 // Translating inside the program and switching languages, as a translator does
 // it; then the language files on disk.
+#include "../support/main_window_parts.h"
 #include "task_fixture.h"
 
 #include "ansi_codec.h"
@@ -20,7 +21,7 @@ class TestTaskLanguages : public QObject, public TaskFixture {
     Q_OBJECT
 
     TMenuItem* languageItem(int lcid) const {
-        for (QAction* a : main()->Language1->subMenu()->actions())
+        for (QAction* a : ui(main()).Language1->subMenu()->actions())
             if (static_cast<TMenuItem*>(a)->Tag == lcid)
                 return static_cast<TMenuItem*>(a);
         return nullptr;
@@ -87,17 +88,17 @@ private slots:
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
 
         QString editorTitles;
-        changeText(m->btnNew, [&](ChangeTextDialog* d) {
+        changeText(ui(m).btnNew, [&](ChangeTextDialog* d) {
             editorTitles += d->windowTitle();
             replaceText(d->edtNewText, QStringLiteral("Neues Bild"));
             replaceText(d->edtNewHint, QStringLiteral("Ein leeres Bild"));
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
         });
-        QCOMPARE(m->btnNew->text(), QStringLiteral("Neues Bild"));
+        QCOMPARE(ui(m).btnNew->text(), QStringLiteral("Neues Bild"));
         // After a text edit Start reads as the program sets it for a modem.
-        QCOMPARE(m->btnStart->text(), program_->messages.MessageText(Msg::DialWord));
+        QCOMPARE(ui(m).btnStart->text(), program_->messages.MessageText(Msg::DialWord));
 
-        changeText(m->btnNew, [&](ChangeTextDialog* d) {
+        changeText(ui(m).btnNew, [&](ChangeTextDialog* d) {
             MessageEditor* list = program_->frmIList;
             whenVisible(list, [&, list] {
                 editorTitles += u'|' + list->windowTitle();
@@ -124,7 +125,7 @@ private slots:
             QTest::mouseClick(d->btnPrintStrings, Qt::LeftButton);
             QTest::mouseClick(d->btnCancel, Qt::LeftButton);
         });
-        QCOMPARE(m->File1->text(), QStringLiteral("&Akte"));
+        QCOMPARE(ui(m).File1->text(), QStringLiteral("&Akte"));
         // The translation windows speak the language in use.
         for (const char* english : {"Change Text", "Internal Strings", "Main Menu Text", "APrint", "Misc"})
             QVERIFY2(!editorTitles.split(u'|').contains(QLatin1String(english)), qPrintable(editorTitles));
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(startAs());
         MainWindow* m = main();
         QVERIFY(chooseFromMenu(m->menuBar(), languageItem(1031)));
-        changeText(m->btnSave, [](ChangeTextDialog* d) {
+        changeText(ui(m).btnSave, [](ChangeTextDialog* d) {
             replaceText(d->edtNewText, QStringLiteral("Sp"));
             // A Cyrillic letter, as a keyboard layout types it.
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(u"\u0416"));
@@ -173,7 +174,7 @@ private slots:
             QCOMPARE(d->edtNewText->text(), QStringLiteral("Speichern"));
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
         });
-        QCOMPARE(m->btnSave->text(), QStringLiteral("Speichern"));
+        QCOMPARE(ui(m).btnSave->text(), QStringLiteral("Speichern"));
         exitProgram();
         QVERIFY(!fileBytes(QStringLiteral("DEU.INI")).contains("btnSave.Caption=Sp?eichern"));
     }
@@ -205,7 +206,7 @@ private slots:
                                      .filePath(QStringLiteral("log-window-hebrew.png")));
             QTest::mouseClick(log->btnClose, Qt::LeftButton);
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ViewSystemLog));
         QVERIFY(mirrored);
     }
 

@@ -1,4 +1,5 @@
 // Logins, rights and the site's encryption code, done as an installer does them.
+#include "../support/main_window_parts.h"
 #include "task_fixture.h"
 
 #include "compound_file.h"
@@ -42,12 +43,12 @@ class TestTaskLogins : public QObject, public TaskFixture {
     }
     void changeLoginTo(const QString& name, const QString& password) {
         typeLoginWhenAsked(name, password);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ChangeLogin1));
         QVERIFY(!program_->frmLogin->isVisible());
     }
     // A login with these rights, made through Create New Login.
     void createLogin(const QString& name, const QString& password, const QList<int>& rights) {
-        inPasswordManager(main()->PWEditExisting, [&](PasswordManager* m) {
+        inPasswordManager(ui(main()).PWEditExisting, [&](PasswordManager* m) {
             fillLogin(m, name, password);
             setRights(m, rights);
             click(m->btnOK);
@@ -80,7 +81,7 @@ private slots:
         QVERIFY(program_->start());
         QCOMPARE(beforeLogin, firstLogin);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("VX3.CF"))));
-        QCOMPARE(main()->pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
+        QCOMPARE(ui(main()).pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
         const QString factory =
             QStringLiteral("The system login DODIVEV still has its factory password: change it "
                            "now (File, Change Password, Edit Own).");
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(startAs());
         QCOMPARE(status(), factory);
         QCOMPARE(logLines().filter(factory).size(), 1); // once a day
-        inPasswordManager(main()->PWCreateNew, [](PasswordManager* m) {
+        inPasswordManager(ui(main()).PWCreateNew, [](PasswordManager* m) {
             fillLogin(m, QString(), QStringLiteral("Kestrel 7"));
             QCOMPARE(m->focusWidget(), m->btnOK);
             QTest::keyClick(m->btnOK, Qt::Key_Return);
@@ -137,21 +138,21 @@ private slots:
 
         changeLoginTo(QStringLiteral("clerk"), QStringLiteral("clerk pw"));
         MainWindow* m = main();
-        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("CLERK"));
+        QCOMPARE(ui(m).pnlLoggedIn->caption(), QStringLiteral("CLERK"));
         QVERIFY(logLines()[0].endsWith(QStringLiteral("[CLERK] Logged In")));
-        QVERIFY(m->btnLoad->isEnabled() && m->btnStart->isEnabled());
-        QVERIFY(!m->btnSave->isEnabled() && !m->btnNew->isEnabled() && !m->btnDefault->isEnabled());
-        QVERIFY(!chooseFromMenu(m->menuBar(), m->PWEditExisting)); // may not manage logins
-        QVERIFY(!chooseFromMenu(m->menuBar(), m->DeleteSystemLog));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Save1) == false);
+        QVERIFY(ui(m).btnLoad->isEnabled() && ui(m).btnStart->isEnabled());
+        QVERIFY(!ui(m).btnSave->isEnabled() && !ui(m).btnNew->isEnabled() && !ui(m).btnDefault->isEnabled());
+        QVERIFY(!chooseFromMenu(m->menuBar(), ui(m).PWEditExisting)); // may not manage logins
+        QVERIFY(!chooseFromMenu(m->menuBar(), ui(m).DeleteSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Save1) == false);
         // It may view the log.
         whenVisible(program_->frmLog, [this] { click(program_->frmLog->btnClose); });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ViewSystemLog));
 
         changeLoginTo(QStringLiteral("dodivev"), QStringLiteral("wombat"));
         QString warned;
         answerBox(Answer::Ok, &warned); // the name is that of a login there
-        inPasswordManager(m->DeleteLogin, [&](PasswordManager* pm) {
+        inPasswordManager(ui(m).DeleteLogin, [&](PasswordManager* pm) {
             fillLogin(pm, QStringLiteral("clerk"), QStringLiteral("new clerk"));
             QVERIFY(pm->flagBox(17)->isChecked()); // found: its rights are shown
             setRights(pm, {1, 17, 18, 26});
@@ -166,7 +167,7 @@ private slots:
         QString asked;
         answerBox(Answer::Ok);
         answerBox(Answer::Yes, &asked);
-        inPasswordManager(m->DeleteLogin, [](PasswordManager* pm) {
+        inPasswordManager(ui(m).DeleteLogin, [](PasswordManager* pm) {
             type(pm->edtLoginName, QStringLiteral("clerk"));
             QTest::keyClick(pm->edtLoginName, Qt::Key_Tab);
             click(pm->btnDelete);
@@ -181,7 +182,7 @@ private slots:
     // loads here, and is refused at a site without the code.
     void securityCodeTiesFilesToTheSite() {
         QVERIFY(startAs());
-        inPasswordManager(main()->DeleteLogin, [](PasswordManager* m) {
+        inPasswordManager(ui(main()).DeleteLogin, [](PasswordManager* m) {
             fillLogin(m, QStringLiteral("security"), QStringLiteral("Site Code 1"));
             click(m->btnOK);
         });
@@ -190,18 +191,18 @@ private slots:
         QCOMPARE(code->passwordHash, PasswordHash(QStringLiteral("sitecode1")));
 
         MainWindow* m = main();
-        m->Page->setCurrentWidget(m->TabConfig);
-        m->edtInstaller->selectAll();
-        type(m->edtInstaller, QStringLiteral("4455"));
+        ui(m).Page->setCurrentWidget(ui(m).TabConfig);
+        ui(m).edtInstaller->selectAll();
+        type(ui(m).edtInstaller, QStringLiteral("4455"));
         answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
-        click(m->btnSave);
+        click(ui(m).btnSave);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/coded.CYV"))));
         const QByteArray file = fileBytes(QStringLiteral("Config/coded.CYV"));
-        click(m->btnNew);
-        QVERIFY(m->edtInstaller->text() != QStringLiteral("4455"));
+        click(ui(m).btnNew);
+        QVERIFY(ui(m).edtInstaller->text() != QStringLiteral("4455"));
         answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
-        click(m->btnLoad);
-        QCOMPARE(m->edtInstaller->text(), QStringLiteral("4455"));
+        click(ui(m).btnLoad);
+        QCOMPARE(ui(m).edtInstaller->text(), QStringLiteral("4455"));
         exitProgram();
 
         // Another site, without a code.
@@ -211,17 +212,17 @@ private slots:
         writeFile(QStringLiteral("Config/coded.CYV"), file);
         QVERIFY(startAs());
         m = main();
-        const QString before = m->edtInstaller->text();
+        const QString before = ui(m).edtInstaller->text();
         answerFileDialog(path(QStringLiteral("Config/coded.CYV")));
         QString said;
         answerBox(Answer::Ok, &said);
-        click(m->btnLoad);
+        click(ui(m).btnLoad);
         QVERIFY(waitFor([&said] { return !said.isEmpty(); }, 5000));
         QCOMPARE(said,
                  QDir::toNativeSeparators(path(QStringLiteral("Config/coded.CYV"))) +
                      QStringLiteral(" is not a configuration file of this site: its format or its file key "
                                     "does not fit."));
-        QCOMPARE(m->edtInstaller->text(), before);
+        QCOMPARE(ui(m).edtInstaller->text(), before);
         QVERIFY(!status().contains(QStringLiteral("coded.CYV")) ||
                 !status().contains(QStringLiteral("oaded")));
     }
@@ -232,31 +233,31 @@ private slots:
         QVERIFY(startAs());
         createLogin(QStringLiteral("viewer"), QStringLiteral("look"), {26, 27});
         MainWindow* m = main();
-        click(m->btnStart);
-        QVERIFY(waitFor([m] { return m->btnStop->isEnabled() && !m->btnStart->isEnabled(); }));
-        QVERIFY(m->btnUpload->isEnabled());
+        click(ui(m).btnStart);
+        QVERIFY(waitFor([m] { return ui(m).btnStop->isEnabled() && !ui(m).btnStart->isEnabled(); }));
+        QVERIFY(ui(m).btnUpload->isEnabled());
 
         changeLoginTo(QStringLiteral("viewer"), QStringLiteral("look"));
-        QVERIFY(!m->btnUpload->isEnabled());
-        QVERIFY(!m->btnDownload->isEnabled());
-        QVERIFY(!m->btnDefault->isEnabled());
-        QVERIFY(!m->btnNew->isEnabled());
-        QVERIFY(!m->btnStart->isEnabled());
-        QVERIFY(m->btnStop->isEnabled());
+        QVERIFY(!ui(m).btnUpload->isEnabled());
+        QVERIFY(!ui(m).btnDownload->isEnabled());
+        QVERIFY(!ui(m).btnDefault->isEnabled());
+        QVERIFY(!ui(m).btnNew->isEnabled());
+        QVERIFY(!ui(m).btnStart->isEnabled());
+        QVERIFY(ui(m).btnStop->isEnabled());
         QVERIFY(logLines()[0].endsWith(QStringLiteral("[VIEWER] Logged In")));
         const int readsBefore = sim_->counters.reads;
         waitForIdlePolls();
         QCOMPARE(sim_->counters.reads, readsBefore); // nothing was started
-        click(m->btnStop);
-        QVERIFY(!m->btnStart->isEnabled()); // it may not start the link again
-        QVERIFY(!m->btnNew->isEnabled());
+        click(ui(m).btnStop);
+        QVERIFY(!ui(m).btnStart->isEnabled()); // it may not start the link again
+        QVERIFY(!ui(m).btnNew->isEnabled());
 
         // A cancelled change of login leaves the one in force named in the log.
         whenVisible(program_->frmLogin, [this] { click(program_->frmLogin->btnCancel); });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ChangeLogin1));
-        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("VIEWER"));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ChangeLogin1));
+        QCOMPARE(ui(m).pnlLoggedIn->caption(), QStringLiteral("VIEWER"));
         answerBox(Answer::Yes);
-        QVERIFY(chooseFromMenu(m->menuBar(), m->DeleteSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).DeleteSystemLog));
         QVERIFY2(logLines()[0].endsWith(QStringLiteral("System Log Cleared by [VIEWER]")),
                  qPrintable(logLines()[0]));
     }
@@ -326,27 +327,27 @@ private slots:
         createLogin(QStringLiteral("viewer"), QStringLiteral("look"), {26, 27});
         MainWindow* m = main();
         startLink();
-        click(m->btnUpload);
+        click(ui(m).btnUpload);
         QVERIFY(waitFor([this] { return sim_->counters.reads >= 20; }));
         changeLoginTo(QStringLiteral("viewer"), QStringLiteral("look"));
-        click(m->btnStop);
+        click(ui(m).btnStop);
         QVERIFY(waitFor([m] { return m->windowTitle().endsWith(u'*'); }));
-        QVERIFY(!m->btnSave->isEnabled());
+        QVERIFY(!ui(m).btnSave->isEnabled());
 
         // No: it stays, the image with it.
         QString asked;
         answerBox(Answer::No, &asked);
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ChangeLogin1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ChangeLogin1));
         QCOMPARE(asked, QStringLiteral("This login may not save: the unsaved changes will be lost. Go on?"));
-        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("VIEWER"));
+        QCOMPARE(ui(m).pnlLoggedIn->caption(), QStringLiteral("VIEWER"));
         QVERIFY(m->windowTitle().endsWith(u'*'));
 
         // Yes, and the system login takes over with nothing unsaved.
         answerBox(Answer::Yes);
         changeLoginTo(QStringLiteral("dodivev"), QStringLiteral("wombat"));
-        QCOMPARE(m->pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
+        QCOMPARE(ui(m).pnlLoggedIn->caption(), QStringLiteral("SYSTEM"));
         QVERIFY(!m->windowTitle().endsWith(u'*'));
-        QVERIFY(m->btnSave->isEnabled());
+        QVERIFY(ui(m).btnSave->isEnabled());
         exitProgram(); // nothing unsaved: no question
     }
 
@@ -356,10 +357,10 @@ private slots:
         QVERIFY(startAs());
         createLogin(QStringLiteral("viewer"), QStringLiteral("look"), {26, 27});
         startLink();
-        click(main()->btnUpload);
+        click(ui(main()).btnUpload);
         QVERIFY(waitFor([this] { return sim_->counters.reads >= 20; }));
         changeLoginTo(QStringLiteral("viewer"), QStringLiteral("look"));
-        click(main()->btnStop);
+        click(ui(main()).btnStop);
         QVERIFY(waitFor([this] { return main()->windowTitle().endsWith(u'*'); }));
         QString asked;
         answerBox(Answer::Yes, &asked);
@@ -377,7 +378,7 @@ private slots:
         const auto refused = [this, m](const QString& name) {
             QString said;
             answerBox(Answer::Ok, &said);
-            inPasswordManager(m->PWEditExisting, [name](PasswordManager* pm) {
+            inPasswordManager(ui(m).PWEditExisting, [name](PasswordManager* pm) {
                 type(pm->edtLoginName, name);
                 click(pm->btnOK);
             });
@@ -392,7 +393,7 @@ private slots:
         QCOMPARE(refused(QStringLiteral("ALPHA")), QStringLiteral("Login Name Exists"));
         QCOMPARE(storedLogins().count(), 3);
 
-        inPasswordManager(m->DeleteLogin, [](PasswordManager* pm) {
+        inPasswordManager(ui(m).DeleteLogin, [](PasswordManager* pm) {
             fillLogin(pm, QStringLiteral("ALPHA"), QStringLiteral("third"));
             click(pm->btnOK);
         });
@@ -416,7 +417,7 @@ private slots:
         QVERIFY2(status() != warning, qPrintable(status()));
         changeLoginTo(QStringLiteral("dodivev"), QStringLiteral("wombat"));
         QCOMPARE(status(), warning);
-        inPasswordManager(main()->PWCreateNew, [](PasswordManager* pm) {
+        inPasswordManager(ui(main()).PWCreateNew, [](PasswordManager* pm) {
             fillLogin(pm, QString(), QStringLiteral("a new secret"));
             click(pm->btnOK);
         });
@@ -465,7 +466,7 @@ private slots:
             statusShown = d->StatusBar->isVisible() && !d->StatusBar->currentMessage().isEmpty();
             click(d->btnCancel);
         });
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ChangeLogin1));
         QVERIFY(!statusShown);
 
         PasswordManager* m = program_->frmPassword;
@@ -480,7 +481,7 @@ private slots:
                 m->reject();
             }
         });
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->PWEditExisting));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PWEditExisting));
         QVERIFY2(!leftOpen, "Enter on Close left the password manager open");
     }
 };

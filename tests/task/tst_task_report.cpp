@@ -2,6 +2,7 @@
 // the codes hidden unless asked for, a heading on every page of the users
 // table, no row cut in two, and lines for both to sign. The compare printout
 // carries the same heading.
+#include "../support/main_window_parts.h"
 #include "error_list_dialog.h"
 #include "task_fixture.h"
 
@@ -37,10 +38,10 @@ class TestTaskReport : public QObject, public TaskFixture {
                        .arg(description(n))
                        .toLatin1();
         writeFile(QStringLiteral("users.csv"), csv);
-        whenVisible(main()->frmImportPreview,
-                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
+        whenVisible(ui(main()).frmImportPreview,
+                    [w = main()] { QTest::mouseClick(ui(w).frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("users.csv")));
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ImportUsers1));
     }
 
     // The printer writes a PDF; each page's text as pdftotext reads it.
@@ -106,7 +107,7 @@ private slots:
         const QString pdf = path(QStringLiteral("customer.pdf"));
         printTo(pdf, main()->runPrintDialog);
         answerOptions(site, false);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PrintReport1));
         QCOMPARE(status(), QStringLiteral("Configuration report printed: untitled"));
 
         const QStringList customer = pages(pdf);
@@ -155,7 +156,7 @@ private slots:
         printTo(own, main()->runPrintDialog);
         QString nameShown;
         answerOptions(QString(), true, &nameShown);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PrintReport1));
         QCOMPARE(nameShown, site);
         const QString installer = pages(own).join(u' ');
         QVERIFY(installer.contains(QLatin1String("470001")) && installer.contains(QLatin1String("470090")));
@@ -172,7 +173,7 @@ private slots:
             QTest::keyClicks(d->edtSiteName, QStringLiteral("Nowhere"));
             QTest::mouseClick(d->btnCancel, Qt::LeftButton);
         });
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PrintReport1));
         QVERIFY(!QFileInfo::exists(pdf));
         QVERIFY(!QString::fromLatin1(fileBytes(QStringLiteral("REGFILE.INI")))
                      .contains(QLatin1String("Nowhere")));
@@ -183,17 +184,17 @@ private slots:
         QVERIFY(startAs());
         importUsers();
         answerFileDialog(path(QStringLiteral("site.CYV")));
-        click(main()->btnSave);
+        click(ui(main()).btnSave);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("site.CYV"))));
         typeIntoCell(5, 4, QStringLiteral("2580"));
 
         printTo(path(QStringLiteral("unused.pdf")), main()->runPrintDialog);
         answerOptions(QStringLiteral("Harbour Office"), false);
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->PrintReport1)); // names the site
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PrintReport1)); // names the site
 
         answerFileDialog(path(QStringLiteral("site.CYV")));
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->CompareFile1));
-        CompareWindow* result = main()->frmCompare;
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareFile1));
+        CompareWindow* result = ui(main()).frmCompare;
         QVERIFY(waitFor([result] { return result->isVisible(); }));
         const QString pdf = path(QStringLiteral("compare.pdf"));
         printTo(pdf, result->runPrintDialog);

@@ -1,6 +1,7 @@
 // The site's files over time: the system log used from the window and the
 // command line together, and a first start cut short.
 #include "../support/answer_print_dialog.h"
+#include "../support/main_window_parts.h"
 #include "task_fixture.h"
 
 #include <QRegularExpression>
@@ -48,18 +49,18 @@ private slots:
             if (window->isVisible())
                 click(window->btnClose);
         });
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ViewSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ViewSystemLog));
         QVERIFY2(shown.contains(QStringLiteral("[SYSTEM] Logged In")), qPrintable(shown));
         QVERIFY(fileBytes(QStringLiteral("printed.pdf")).startsWith("%PDF"));
 
         answerFileDialog(path(QStringLiteral("saved.LYV")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ExportSystemLog));
         const QByteArray exported = fileBytes(QStringLiteral("saved.LYV"));
         QVERIFY2(exported.contains("[SYSTEM] Logged In\r\n"), exported.constData());
 
         QString asked;
         answerBox(Answer::Yes, &asked);
-        QVERIFY(chooseFromMenu(m->menuBar(), m->DeleteSystemLog));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).DeleteSystemLog));
         QVERIFY(!asked.isEmpty());
         const QStringList lines = logLines();
         QCOMPARE(lines.size(), 1);
@@ -84,7 +85,7 @@ private slots:
         // Meanwhile the operator changes login, which writes a line each time.
         for (int i = 0; i < Runs; ++i) {
             typeLoginWhenAsked(QStringLiteral("dodivev"), QStringLiteral("wombat"));
-            QVERIFY(chooseFromMenu(main()->menuBar(), main()->ChangeLogin1));
+            QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ChangeLogin1));
         }
         for (const auto& p : running) {
             QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
@@ -146,7 +147,7 @@ private slots:
                 QVERIFY(find(storedLogins(), QStringLiteral("DODIVEV")));
         }
         QVERIFY(startAs());
-        QCOMPARE(main()->pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
+        QCOMPARE(ui(main()).pnlLoggedIn->caption(), QStringLiteral("[SYSTEM]"));
         QVERIFY(find(storedLogins(), QStringLiteral("DODIVEV")));
     }
 
@@ -170,7 +171,7 @@ private slots:
         QString said;
         answerBox(Answer::Ok, &said);
         QVERIFY(startAs());
-        QVERIFY(!main()->lblTracing->isVisible());
+        QVERIFY(!ui(main()).lblTracing->isVisible());
         QCOMPARE(said, program_->messages.MessageText(Msg::ComPortNotFound));
     }
 
@@ -178,30 +179,30 @@ private slots:
     void aBadLineSaysItsRepeats() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        QTest::mouseClick(m->btnStart, Qt::LeftButton);
-        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
-        QCOMPARE(m->ProgressBar->format(), QStringLiteral("%p%"));
+        QTest::mouseClick(ui(m).btnStart, Qt::LeftButton);
+        QVERIFY(waitFor([m] { return ui(m).btnUpload->isEnabled(); }));
+        QCOMPARE(ui(m).ProgressBar->format(), QStringLiteral("%p%"));
         sim_->faults.drop = 0.03;
-        QTest::mouseClick(m->btnUpload, Qt::LeftButton);
-        QVERIFY(waitFor([m] { return m->ProgressBar->format().contains(QStringLiteral("line quality: ")); },
-                        60000));
-        QVERIFY(waitFor([m] { return !m->btnUpload->isDown(); }, 300000));
+        QTest::mouseClick(ui(m).btnUpload, Qt::LeftButton);
+        QVERIFY(waitFor(
+            [m] { return ui(m).ProgressBar->format().contains(QStringLiteral("line quality: ")); }, 60000));
+        QVERIFY(waitFor([m] { return !ui(m).btnUpload->isDown(); }, 300000));
         sim_->faults.drop = 0;
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
         bool logged = false;
         for (const QString& line : logLines())
             logged = logged || line.contains(QStringLiteral(" repeated during the transfer"));
         QVERIFY(logged);
-        QTest::mouseClick(m->btnStop, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnStop, Qt::LeftButton);
     }
 
     // A device pulled out during a transfer is said, and stays said while it is gone.
     void aDeviceGoneStaysSaid() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        QTest::mouseClick(m->btnStart, Qt::LeftButton);
-        QVERIFY(waitFor([m] { return m->btnUpload->isEnabled(); }));
-        QTest::mouseClick(m->btnUpload, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnStart, Qt::LeftButton);
+        QVERIFY(waitFor([m] { return ui(m).btnUpload->isEnabled(); }));
+        QTest::mouseClick(ui(m).btnUpload, Qt::LeftButton);
         unplugSimulator(); // the cable's device is gone before the first answer
         const QString gone = QStringLiteral("The serial device COM1 (");
         QVERIFY(waitFor([this, &gone] { return status().startsWith(gone); }, 10000));
@@ -210,14 +211,14 @@ private slots:
         static const QRegularExpression repeats(QStringLiteral("line quality: (\\d+) repeats"));
         QVERIFY(waitFor(
             [m] {
-                const QRegularExpressionMatch match = repeats.match(m->ProgressBar->format());
+                const QRegularExpressionMatch match = repeats.match(ui(m).ProgressBar->format());
                 return match.hasMatch() && match.captured(1).toInt() >= 4;
             },
             60000));
         QVERIFY2(status().startsWith(gone) &&
                      status().endsWith(QStringLiteral("is gone; the link goes on when it is back.")),
                  qPrintable(status()));
-        QTest::mouseClick(m->btnStop, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnStop, Qt::LeftButton);
     }
 };
 

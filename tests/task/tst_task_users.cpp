@@ -1,6 +1,7 @@
 // Working on the users table as an installer does: finding people, undoing
 // by name, a setting typed out of range, a spreadsheet's lost zeros, and when
 // PC >> VX3 may write and what its question names.
+#include "../support/main_window_parts.h"
 #include "task_fixture.h"
 
 #include "compare_window.h"
@@ -23,14 +24,14 @@ class TestTaskUsers : public QObject, public TaskFixture {
         "Slot;User Valid;Door 1;Door 2;User Code;Device Valid;Device Type;Device Code;Description\r\n";
 
     QString shown(int slot, int column) const {
-        return main()->DeviceTable->model()->index(slot - 1, column).data().toString();
+        return ui(main()).DeviceTable->model()->index(slot - 1, column).data().toString();
     }
     void importUsers(const QByteArray& rows) {
         writeFile(QStringLiteral("users.csv"), Header + rows);
-        whenVisible(main()->frmImportPreview,
-                    [w = main()] { QTest::mouseClick(w->frmImportPreview->btnAccept, Qt::LeftButton); });
+        whenVisible(ui(main()).frmImportPreview,
+                    [w = main()] { QTest::mouseClick(ui(w).frmImportPreview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("users.csv")));
-        QVERIFY(chooseFromMenu(main()->menuBar(), main()->ImportUsers1));
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ImportUsers1));
     }
     // The menu's words as the person reads them.
     static QString menuText(const QAction* item) { return item->text(); }
@@ -87,7 +88,7 @@ private slots:
                                                                     "12;1;1;0;9563;0;0;0;Flat 2\r\n"
                                                                     "13;1;0;1;771204;0;0;0;Flat 3\r\n"
                                                                     "14;1;1;1;482913;0;0;0;Flat 4\r\n");
-        ErrorListDialog* preview = m->frmImportPreview;
+        ErrorListDialog* preview = ui(m).frmImportPreview;
         QString summary, listed, go;
         whenVisible(preview, [&] {
             summary = preview->lblSummary->text();
@@ -96,7 +97,7 @@ private slots:
             QTest::mouseClick(preview->btnClose, Qt::LeftButton); // Cancel
         });
         answerFileDialog(path(QStringLiteral("sheet.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportUsers1));
         QCOMPARE(summary,
                  QStringLiteral(
                      "Slots added: 4, changed: 0, unchanged: 0.\nLook at 3 warnings before importing:"));
@@ -115,17 +116,17 @@ private slots:
 
         whenVisible(preview, [&] { QTest::mouseClick(preview->btnAccept, Qt::LeftButton); });
         answerFileDialog(path(QStringLiteral("sheet.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportUsers1));
         QCOMPARE(shown(12, M::UserCode), QStringLiteral("9563"));
         QCOMPARE(shown(11, M::DeviceCode), QString()); // 0: no device
         QVERIFY(m->unsavedChanges);
-        QVERIFY2(m->StatusBar->panelText(2).endsWith(QStringLiteral(": 4 users")),
-                 qPrintable(m->StatusBar->panelText(2)));
+        QVERIFY2(ui(m).StatusBar->panelText(2).endsWith(QStringLiteral(": 4 users")),
+                 qPrintable(ui(m).StatusBar->panelText(2)));
 
         // One user is one user.
         importUsers("13;1;1;1;771204;0;0;;Flat 3\r\n");
-        QVERIFY2(m->StatusBar->panelText(2).endsWith(QStringLiteral(": 1 user")),
-                 qPrintable(m->StatusBar->panelText(2)));
+        QVERIFY2(ui(m).StatusBar->panelText(2).endsWith(QStringLiteral(": 1 user")),
+                 qPrintable(ui(m).StatusBar->panelText(2)));
         answerBox(Answer::No); // Exit asks about the imported users
         exitProgram();
     }
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(startAs());
         MainWindow* m = main();
         writeFile(QStringLiteral("bad.csv"), QByteArray(Header) + "3;1;1;0;7;0;0;;One digit\r\n");
-        ErrorListDialog* errors = m->frmErrorList;
+        ErrorListDialog* errors = ui(m).frmErrorList;
         QString copied, note;
         whenVisible(errors, [&] {
             QTest::mouseClick(errors->btnCopy, Qt::LeftButton);
@@ -146,7 +147,7 @@ private slots:
             QTest::mouseClick(errors->btnClose, Qt::LeftButton);
         });
         answerFileDialog(path(QStringLiteral("bad.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportUsers1));
         const QString expected = QStringLiteral("The file was not imported: 1 error. Nothing was "
                                                 "changed.\nLine 2: user code \"7\" has one digit; a code "
                                                 "needs at least two; a spreadsheet may have dropped its "
@@ -166,31 +167,31 @@ private slots:
                     "12;1;0;1;2468;0;0;;Cleaner\r\n");
         QCOMPARE(shown(9, M::Description), QStringLiteral("Caretaker"));
 
-        m->Page->setCurrentWidget(m->TabUsers);
+        ui(m).Page->setCurrentWidget(ui(m).TabUsers);
         QTest::keySequence(m, QKeySequence::Find);
-        QTest::keyClicks(m->edtFind, QStringLiteral("ca"));
-        QCOMPARE(m->lblMatches->text(), QStringLiteral("Matching slots: 1"));
-        QTest::keyClick(m->edtFind, Qt::Key_Backspace);
-        QTest::keyClick(m->edtFind, Qt::Key_Backspace);
-        QCOMPARE(m->lblMatches->text(), QString()); // no filter, no count
-        tick(m->cbUsedOnly);
-        QCOMPARE(m->lblMatches->text(), QStringLiteral("Matching slots: 3"));
-        tick(m->cbUsedOnly);
+        QTest::keyClicks(ui(m).edtFind, QStringLiteral("ca"));
+        QCOMPARE(ui(m).lblMatches->text(), QStringLiteral("Matching slots: 1"));
+        QTest::keyClick(ui(m).edtFind, Qt::Key_Backspace);
+        QTest::keyClick(ui(m).edtFind, Qt::Key_Backspace);
+        QCOMPARE(ui(m).lblMatches->text(), QString()); // no filter, no count
+        tick(ui(m).cbUsedOnly);
+        QCOMPARE(ui(m).lblMatches->text(), QStringLiteral("Matching slots: 3"));
+        tick(ui(m).cbUsedOnly);
 
-        QCOMPARE(menuText(m->Undo1), QStringLiteral("&Undo import of 3 users"));
+        QCOMPARE(menuText(ui(m).Undo1), QStringLiteral("&Undo import of 3 users"));
         typeIntoCell(5, M::UserCode, QStringLiteral("1357"));
-        QCOMPARE(menuText(m->Undo1), QStringLiteral("&Undo edit of slot 5"));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Undo1));
+        QCOMPARE(menuText(ui(m).Undo1), QStringLiteral("&Undo edit of slot 5"));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Undo1));
         QCOMPARE(shown(5, M::UserCode), QString());
-        QCOMPARE(menuText(m->Undo1), QStringLiteral("&Undo import of 3 users"));
-        QCOMPARE(menuText(m->Redo1), QStringLiteral("&Redo edit of slot 5"));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->Undo1));
+        QCOMPARE(menuText(ui(m).Undo1), QStringLiteral("&Undo import of 3 users"));
+        QCOMPARE(menuText(ui(m).Redo1), QStringLiteral("&Redo edit of slot 5"));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).Undo1));
         QCOMPARE(shown(9, M::Description), QString());
-        QCOMPARE(menuText(m->Undo1), QStringLiteral("&Undo"));
-        QVERIFY(!m->Undo1->isEnabled());
-        QCOMPARE(menuText(m->Redo1), QStringLiteral("&Redo import of 3 users"));
+        QCOMPARE(menuText(ui(m).Undo1), QStringLiteral("&Undo"));
+        QVERIFY(!ui(m).Undo1->isEnabled());
+        QCOMPARE(menuText(ui(m).Redo1), QStringLiteral("&Redo import of 3 users"));
         // The text files keep the plain captions.
-        QCOMPARE(m->Redo1->caption(), QStringLiteral("&Redo"));
+        QCOMPARE(ui(m).Redo1->caption(), QStringLiteral("&Redo"));
         exitProgram();
     }
 
@@ -201,12 +202,12 @@ private slots:
         importUsers("2;1;1;0;4711;0;0;;Reception\r\n"
                     "9;1;1;1;808080;0;0;;Caretaker\r\n"
                     "12;1;0;1;2468;0;0;;Cleaner\r\n");
-        m->Page->setCurrentWidget(m->TabUsers);
-        type(m->edtFind, QStringLiteral("care"));
+        ui(m).Page->setCurrentWidget(ui(m).TabUsers);
+        type(ui(m).edtFind, QStringLiteral("care"));
         QString asked;
         answerBox(Answer::Yes, &asked);
         answerFileDialog(path(QStringLiteral("shown.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ExportUsers1));
         QCOMPARE(asked, QStringLiteral(
                             "A filter is on. Export only the slots shown (1)? No exports every used slot."));
         const QByteArray shown = fileBytes(QStringLiteral("shown.csv"));
@@ -214,12 +215,12 @@ private slots:
 
         answerBox(Answer::No);
         answerFileDialog(path(QStringLiteral("all.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ExportUsers1));
         QCOMPARE(fileBytes(QStringLiteral("all.csv")).count('\n'), 4); // the header and three users
 
-        m->edtFind->clear(); // no filter, no question
+        ui(m).edtFind->clear(); // no filter, no question
         answerFileDialog(path(QStringLiteral("plain.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ExportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ExportUsers1));
         QCOMPARE(fileBytes(QStringLiteral("plain.csv")), fileBytes(QStringLiteral("all.csv")));
         answerBox(Answer::No); // Exit asks about the imported users
         exitProgram();
@@ -230,24 +231,24 @@ private slots:
     void outOfRangeAndLostZerosSayWhy() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        m->Page->setCurrentWidget(m->TabConfig);
-        m->edtDOT_RL1->setFocus();
-        m->edtDOT_RL1->selectAll();
-        QTest::keyClicks(m->edtDOT_RL1, QStringLiteral("300"));
+        ui(m).Page->setCurrentWidget(ui(m).TabConfig);
+        ui(m).edtDOT_RL1->setFocus();
+        ui(m).edtDOT_RL1->selectAll();
+        QTest::keyClicks(ui(m).edtDOT_RL1, QStringLiteral("300"));
         QCOMPARE(status(), QStringLiteral("Door Open Time RL1 must be from 0 to 255"));
-        QTest::keyClick(m->edtDOT_RL1, Qt::Key_Backspace);
+        QTest::keyClick(ui(m).edtDOT_RL1, Qt::Key_Backspace);
         QCOMPARE(status(), QString());
 
         writeFile(QStringLiteral("users.csv"),
                   QByteArray(Header) + "5;1;1;0;4711;1;1;100A1B2C3;Gate\r\n6;1;1;0;7;0;0;;Yard\r\n");
-        ErrorListDialog* errors = m->frmErrorList;
+        ErrorListDialog* errors = ui(m).frmErrorList;
         QString listed;
         whenVisible(errors, [&] {
             listed = errors->ErrorList->toPlainText();
             QTest::mouseClick(errors->btnClose, Qt::LeftButton);
         });
         answerFileDialog(path(QStringLiteral("users.csv")));
-        QVERIFY(chooseFromMenu(m->menuBar(), m->ImportUsers1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportUsers1));
         const QString hint =
             QStringLiteral("; a spreadsheet may have dropped its leading zeros: format the column as text");
         QCOMPARE(listed,
@@ -265,30 +266,30 @@ private slots:
         MainWindow* m = main();
         const QString nothing = QStringLiteral(
             "There is nothing to write: read the controller, load a file or enter a user first.");
-        QVERIFY(!m->btnDownload->isEnabled());
-        QVERIFY2(hoverHint(m->btnDownload).endsWith(nothing), qPrintable(hoverHint(m->btnDownload)));
+        QVERIFY(!ui(m).btnDownload->isEnabled());
+        QVERIFY2(hoverHint(ui(m).btnDownload).endsWith(nothing), qPrintable(hoverHint(ui(m).btnDownload)));
 
         // An upload stopped before its first row leaves the new image as empty as it was.
         startLink();
-        QVERIFY(!m->btnDownload->isEnabled());
-        click(m->btnUpload);
-        click(m->btnUpload); // before the first answer can come
+        QVERIFY(!ui(m).btnDownload->isEnabled());
+        click(ui(m).btnUpload);
+        click(ui(m).btnUpload); // before the first answer can come
         QVERIFY2(status().startsWith(QStringLiteral("Upload stopped: 0 of 500")), qPrintable(status()));
-        QVERIFY(!m->btnDownload->isEnabled());
-        QVERIFY(hoverHint(m->btnDownload).endsWith(nothing));
-        click(m->btnStop);
-        QVERIFY(waitFor([m] { return m->btnStart->isEnabled(); }));
+        QVERIFY(!ui(m).btnDownload->isEnabled());
+        QVERIFY(hoverHint(ui(m).btnDownload).endsWith(nothing));
+        click(ui(m).btnStop);
+        QVERIFY(waitFor([m] { return ui(m).btnStart->isEnabled(); }));
 
         if (m->unsavedChanges)
             answerBox(Answer::No); // what the stopped upload read is dropped
-        click(m->btnNew);
+        click(ui(m).btnNew);
         importUsers("7;1;1;0;2580;0;0;;Porter\r\n");
         startLink();
-        QVERIFY(m->btnDownload->isEnabled());
+        QVERIFY(ui(m).btnDownload->isEnabled());
         BoxSeen first;
         const auto memory = sim_->memory;
         inspectNextBox(first);
-        click(m->btnDownload);
+        click(ui(m).btnDownload);
         QVERIFY(waitFor([&first] { return first.marginBelowButtons >= 0; }, 5000));
         QVERIFY2(first.text.endsWith(QStringLiteral("Write anyway?")), qPrintable(first.text));
         // Under the buttons, where it goes and what is written; no empty room.
@@ -300,14 +301,14 @@ private slots:
         QVERIFY(sim_->memory == memory); // No: nothing written
         // Saved, the image is the file's: the question names it.
         answerFileDialog(path(QStringLiteral("porter.CYV")));
-        click(m->btnSave);
+        click(ui(m).btnSave);
         BoxSeen second;
         inspectNextBox(second);
-        click(m->btnDownload);
+        click(ui(m).btnDownload);
         QVERIFY(waitFor([&second] { return second.marginBelowButtons >= 0; }, 5000));
         QVERIFY2(second.barText.endsWith(QStringLiteral(" from porter.CYV")), qPrintable(second.barText));
         QVERIFY(sim_->memory == memory);
-        click(m->btnStop);
+        click(ui(m).btnStop);
         // Other boxes have no bar under their buttons.
         importUsers("8;1;1;0;1357;0;0;;Gardener\r\n");
         BoxSeen exitAsked;
@@ -325,11 +326,11 @@ private slots:
         MainWindow* m = main();
         importUsers("2;1;1;0;4711;0;0;;Reception\r\n");
         answerFileDialog(path(QStringLiteral("Config/a.CYV")));
-        QTest::mouseClick(m->btnSave, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnSave, Qt::LeftButton);
         typeIntoCell(2, M::UserCode, QStringLiteral("2222"));
         answerFileDialog(path(QStringLiteral("Config/b.CYV")), static_cast<FileDialogSeen*>(nullptr),
                          QStringLiteral("SaveDialog"));
-        QTest::mouseClick(m->btnSave, Qt::LeftButton);
+        QTest::mouseClick(ui(m).btnSave, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(path(QStringLiteral("Config/b.CYV"))));
         typeIntoCell(2, M::UserCode, QStringLiteral("3333"));
 
@@ -347,9 +348,9 @@ private slots:
                 }
         });
         second->start(5);
-        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareTwoFiles1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).CompareTwoFiles1));
         QCOMPARE(titles, QStringList{QStringLiteral("Compare: the second file (B)")});
-        CompareWindow* compare = m->frmCompare;
+        CompareWindow* compare = ui(m).frmCompare;
         QVERIFY(waitFor([compare] { return compare->isVisible(); }, 5000));
         QCOMPARE(compare->DifferenceList->topLevelItemCount(), 1);
         const QTreeWidgetItem* d = compare->DifferenceList->topLevelItem(0);
@@ -376,7 +377,7 @@ private slots:
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
         const QString before = shown(2, M::UserCode);
         typeIntoCell(2, M::UserCode, QStringLiteral("2468"));
-        click(m->btnStop);
+        click(ui(m).btnStop);
 
         struct Seen {
             int rows = -1;
@@ -394,7 +395,7 @@ private slots:
         });
         QString asked;
         answerBox(Answer::No, &asked); // the edit is dropped
-        QVERIFY(chooseFromMenu(m->menuBar(), m->RestoreBackup1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).RestoreBackup1));
         QCOMPARE(seen.rows, 1);
         QCOMPARE(seen.first.size(), 3);
         QVERIFY2(seen.first[0].startsWith(QStringLiteral("COM1 (")), qPrintable(seen.first[0]));
@@ -415,14 +416,14 @@ private slots:
     void aFailedVerifyIsTitledSo() {
         QVERIFY(startAs());
         MainWindow* m = main();
-        QVERIFY(chooseFromMenu(m->menuBar(), m->VerifyAfterWriting1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).VerifyAfterWriting1));
         startLink();
         upload();
         typeIntoCell(2, M::UserCode, QStringLiteral("2468"));
         sim_->faults.loseWrite = 1.0;
         answerBox(Answer::Yes);
-        click(m->btnDownload);
-        CompareWindow* compare = m->frmCompare;
+        click(ui(m).btnDownload);
+        CompareWindow* compare = ui(m).frmCompare;
         QVERIFY(waitFor([compare] { return compare->isVisible(); }, 120000));
         sim_->faults.loseWrite = 0;
         QCOMPARE(compare->windowTitle(),
@@ -449,20 +450,20 @@ private slots:
         typeIntoCell(3, M::UserCode, QStringLiteral("1357"));
         sim_->faults.loseWrite = 1.0;
         answerBox(Answer::Yes);
-        click(m->btnDownload);
+        click(ui(m).btnDownload);
         QVERIFY(waitFor([compare] { return compare->isVisible(); }, 120000));
         sim_->faults.loseWrite = 0;
         QVERIFY(compare->btnRewrite->isVisible());
         answerBox(Answer::No); // New asks about the edit
-        click(m->btnNew);
+        click(ui(m).btnNew);
         QVERIFY(!compare->btnRewrite->isVisible());
         click(compare->btnClose);
         // A comparison asked for later is titled as before.
-        QVERIFY(chooseFromMenu(m->menuBar(), m->CompareController1));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).CompareController1));
         QVERIFY(waitFor([compare] { return compare->isVisible(); }));
         QCOMPARE(compare->windowTitle(), QStringLiteral("Compare"));
         click(compare->btnClose);
-        click(m->btnStop);
+        click(ui(m).btnStop);
         answerBox(Answer::No); // Exit asks about the edit
         exitProgram();
     }
