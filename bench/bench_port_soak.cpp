@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 
-using C = FakeControls;
+using C = EngineWatch;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -6,6 +6,7 @@
 // with fast transfers (a gap of 0-20 ms) against a controller with a random
 // reply delay and write time, which refuses frames that come too soon.
 //   build/bench/bench_soak [MINUTES=60] [SEED=1] [fast]
+#include "../tests/link/engine_watch.h"
 #include "../tests/link/fake_link.h"
 #include "../tests/support/recording_presenter.h"
 #include "controller_image.h"
@@ -18,7 +19,7 @@
 #include <QRandomGenerator>
 #include <cstdio>
 
-using C = FakeControls;
+using C = EngineWatch;
 using CI = ControllerImage;
 
 namespace {
@@ -46,7 +47,7 @@ int main(int argc, char* argv[]) {
     FakeLinkPort port;
     ControllerSimulator sim(seed);
     ControllerImage image;
-    FakeControls controls;
+    EngineWatch controls;
     MessageTable messages;
     TransferEngine engine(image, messages, [](const LogText&) {});
     engine.setAsk([](const TransferQuestion&) { return true; });

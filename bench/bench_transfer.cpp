@@ -46,12 +46,12 @@ int main(int argc, char* argv[]) {
         std::printf("%-16s elapsed %8.1f ms, floor %8.1f ms, ratio %.4f\n", name, ms, floor, ms / floor);
         return ms;
     };
-    const double upload = run("upload", FakeControls::Upload, uploadFloor);
-    const double download = run("download", FakeControls::Download, downloadFloor);
+    const double upload = run("upload", EngineWatch::Upload, uploadFloor);
+    const double download = run("download", EngineWatch::Download, downloadFloor);
     engine.setAnswerGapMs(gapMs);
     std::printf("fast transfers, %d ms after each answer:\n", gapMs);
-    const double fastUpload = run("fast upload", FakeControls::Upload, uploadFloor);
-    const double fastDownload = run("fast download", FakeControls::Download, downloadFloor);
+    const double fastUpload = run("fast upload", EngineWatch::Upload, uploadFloor);
+    const double fastDownload = run("fast download", EngineWatch::Download, downloadFloor);
     const bool exact = imageMatchesMemory(link.image, sim);
     std::printf("fast / standard: upload %.3f, download %.3f; refused %d; image %s\n", fastUpload / upload,
                 fastDownload / download, sim.counters.refused, exact ? "exact" : "NOT EXACT");
@@ -59,9 +59,9 @@ int main(int argc, char* argv[]) {
     sim.faults.drop = 0.05;
     sim.faults.corrupt = 0.05;
     std::printf("fast transfers on a bad line (5%% of replies dropped, 5%% corrupted):\n");
-    const double badUpload = run("fast upload", FakeControls::Upload, uploadFloor);
+    const double badUpload = run("fast upload", EngineWatch::Upload, uploadFloor);
     const int uploadRepeats = engine.repeats();
-    const double badDownload = run("fast download", FakeControls::Download, downloadFloor);
+    const double badDownload = run("fast download", EngineWatch::Download, downloadFloor);
     const int downloadRepeats = engine.repeats();
     sim.faults = {};
     const bool badExact = imageMatchesMemory(link.image, sim);
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < ControllerImage::Size; ++i)
         link.image.bytes()[size_t(i)] = uint8_t(i * 11 + 5);
     engine.imageReplaced(true);
-    const double freshDownload = run("fast download", FakeControls::Download, downloadFloor);
+    const double freshDownload = run("fast download", EngineWatch::Download, downloadFloor);
     sim.faults = {};
     const bool freshExact = imageMatchesMemory(link.image, sim);
     std::printf("fast download right after Start, writes acknowledged with address 0 / standard download: "

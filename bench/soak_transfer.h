@@ -2,6 +2,7 @@
 
 // One round of a link soak: random line faults, then an upload of random
 // controller memory (even rounds) or a download of a random image (odd rounds).
+#include "../tests/link/engine_watch.h"
 #include "../tests/link/fake_link.h"
 #include "controller_image.h"
 #include "controller_simulator.h"
@@ -22,9 +23,9 @@ inline ControllerSimulator::Faults randomLineFaults(QRandomGenerator& random, in
 
 // Starts round n and returns the button that stays down while it runs.
 inline int startRandomTransfer(long long n, QRandomGenerator& random, ControllerSimulator& sim,
-                               ControllerImage& image, FakeControls& controls) {
+                               ControllerImage& image, EngineWatch& controls) {
     const bool upload = n % 2 == 0;
-    const int button = upload ? FakeControls::Upload : FakeControls::Download;
+    const int button = upload ? EngineWatch::Upload : EngineWatch::Download;
     if (upload) {
         for (auto& b : sim.memory)
             b = uint8_t(random.bounded(256));

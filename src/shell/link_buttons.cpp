@@ -53,3 +53,14 @@ TransferEngine::Verb LinkButtons::verbOf(Control control) {
     }
     return V::Start;
 }
+
+void LinkButtons::click(TransferEngine& engine, Control control, bool down) {
+    if (!down)
+        engine.endTransfer();
+    else if (control == Upload)
+        engine.upload();
+    else if (control == Download)
+        engine.download();
+    else if (control == Default)
+        engine.resetToDefaults();
+}

@@ -27,4 +27,6 @@ public:
     }
     // What a click on a control asks of the link.
     static TransferEngine::Verb verbOf(Control control);
+    // A transfer button clicked: pressed down asks its verb, let up ends what it shows.
+    static void click(TransferEngine& engine, Control control, bool down);
 };

@@ -201,16 +201,7 @@ void MainWindow::btnStopClick() {
 }
 
 void MainWindow::transferClicked(Control control, bool down) {
-    guarded([this, control, down] {
-        if (!down)
-            engine_->endTransfer();
-        else if (control == LinkButtons::Upload)
-            engine_->upload();
-        else if (control == LinkButtons::Download)
-            engine_->download();
-        else
-            engine_->resetToDefaults();
-    });
+    guarded([this, control, down] { LinkButtons::click(*engine_, control, down); });
     // The buttons show what the link took up, whatever the click did to them.
     showTransferButtons();
 }

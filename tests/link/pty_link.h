@@ -5,6 +5,7 @@
 // adapter's device node comes back under the same name).
 #include "../support/recording_presenter.h"
 #include "controller_image.h"
+#include "engine_watch.h"
 #include "fake_link.h"
 #include "message_presenter.h"
 #include "message_table.h"
@@ -27,7 +28,7 @@ struct PtyLink {
     std::unique_ptr<PtyServer> server;
     std::unique_ptr<SerialPortAdapter> port;
     ControllerImage image;
-    FakeControls controls;
+    EngineWatch controls;
     MessageTable messages;
     QStringList logged; // the engine's system-log lines
     std::unique_ptr<TransferEngine> engine;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTest>
 
-using C = FakeControls;
+using C = EngineWatch;
 using CI = ControllerImage;
 
 namespace {

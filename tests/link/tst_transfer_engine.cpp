@@ -2,6 +2,7 @@
 #include "../support/recording_presenter.h"
 #include "app_error.h"
 #include "controller_image.h"
+#include "engine_watch.h"
 #include "fake_link.h"
 #include "link_frame.h"
 #include "message_presenter.h"
@@ -14,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-using C = FakeControls;
+using C = EngineWatch;
 using CI = ControllerImage;
 
 namespace {
@@ -43,7 +44,7 @@ class TestTransferEngine : public QObject {
     Q_OBJECT
 
     ControllerImage image_;
-    FakeControls controls_;
+    EngineWatch controls_;
     MessageTable messages_;
     RecordingPresenter presenter_;
     QStringList logged_;
@@ -55,7 +56,7 @@ class TestTransferEngine : public QObject {
 
     void setUpEngine() {
         image_ = ControllerImage();
-        controls_ = FakeControls();
+        controls_ = EngineWatch();
         presenter_ = RecordingPresenter();
         presenter_.answer = MessagePresenter::ResultYes;
         logged_.clear();
@@ -164,10 +165,9 @@ private slots:
         QVERIFY(controls_.isEnabled(C::Download));
         QVERIFY(controls_.isEnabled(C::Default));
         QVERIFY(controls_.isEnabled(C::New));
-        QCOMPARE(controls_.imageToPage, 1);
-        QCOMPARE(controls_.redraws, 1);
+        QCOMPARE(controls_.uploadsEnded, 1);
         QCOMPARE(controls_.colour, LinkButtons::Colour::Blue);
-        QCOMPARE(controls_.unsavedCleared, 1);
+        QCOMPARE(controls_.uploadsStarted, 1);
         QCOMPARE(logged_, QStringList{QStringLiteral("Panel EEPROM Retrieved")});
         // Every answer during the transfer re-armed with 5 ticks, the last one with 11:
         // it completed the upload, so no transfer runs any more.
@@ -192,7 +192,6 @@ private slots:
         engine_->imageReplaced(true);
         const qsizetype first = port_.written.size();
         controls_.press(C::Download);
-        QCOMPARE(controls_.pageToImage, 1);
         QCOMPARE(presenter_.texts, QStringList{messages_.MessageText(Msg::OverwriteQuestion)});
         QVERIFY(driver_->runUntil([&] { return !controls_.isDown(C::Download); }));
 
@@ -637,7 +636,7 @@ private slots:
         const QString said = QStringLiteral("Upload stopped: 20 of 500 users read; the image is incomplete.");
         QCOMPARE(controls_.status, said);
         QVERIFY(logged_.contains(said));
-        QVERIFY(controls_.unsaved);
+        QVERIFY(controls_.endedEarly);
         QVERIFY(engine_->state().imageIncomplete);
         QVERIFY(controls_.isEnabled(C::New));
         if (byStop) {
@@ -855,7 +854,6 @@ private slots:
         for (int i = 0; i < CI::Size; ++i)
             image_.bytes()[size_t(i)] = uint8_t(i % 13);
         const ControllerImage before = image_;
-        controls_.unsaved = true;
         QVERIFY(!engine_->readBack(TransferEngine::ReadPurpose::Compare)); // the link is not started
         startLink();
         ControllerImage read;
@@ -875,8 +873,8 @@ private slots:
         QCOMPARE(completed, 1);
         QCOMPARE(uploads, 0);
         QVERIFY(image_ == before);
-        QVERIFY(controls_.unsaved);
-        QCOMPARE(controls_.unsavedCleared, 0);
+        QCOMPARE(controls_.uploadsStarted, 0); // the image is not the controller's now
+        QCOMPARE(controls_.uploadsEnded, 0);
         QVERIFY(imageMatchesMemory(read, sim_));
         // Descriptions are the PC's: the copy has the image's.
         QVERIFY(std::equal(read.row(7).begin() + CI::Description, read.row(7).end(),
