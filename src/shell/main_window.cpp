@@ -4,9 +4,15 @@
 #include "ansi_codec.h"
 #include "app_error.h"
 #include "backup_index.h"
-#include "compare_commands.h"
+#include "backup_keeper.h"
+#include "change_login_command.h"
+#include "command_context.h"
+#include "compare_controller_command.h"
+#include "compare_file_command.h"
+#include "compare_two_files_command.h"
 #include "compare_window.h"
 #include "debug_log.h"
+#include "default_command.h"
 #include "device_table_delegate.h"
 #include "edit_history.h"
 #include "error_list_dialog.h"
@@ -18,6 +24,7 @@
 #include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "new_command.h"
 #include "operator_commands.h"
 #include "password_manager.h"
 #include "permissions.h"
@@ -25,6 +32,7 @@
 #include "program_paths.h"
 #include "report_commands.h"
 #include "restore_backup_dialog.h"
+#include "rewrite_command.h"
 #include "settings_page.h"
 #include "startup_splash.h"
 #include "tapdstatuslight.h"
@@ -50,6 +58,7 @@
 #include "users_csv_commands.h"
 #include "users_filter.h"
 #include "users_table_model.h"
+#include "verify_after_writing_command.h"
 #include "window_rights.h"
 
 #include <QApplication>
@@ -147,12 +156,43 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     links_ = new LinkCommands(comPort_, *engine_, linkStore_, messages_, presenter_, appendLog_, this);
     wireLink();
     frmCompare = new CompareWindow(messages_, presenter_, this);
-    compare_ = std::make_unique<CompareCommands>(CompareCommands::Context{
-        messages_, presenter_, image_, *engine_, *frmCompare, this, appendLog_,
-        [this]() -> FileCommands& { return files(); }, [this] { return PageToImage(); },
-        [this] { return comparisonWords(); }, [this] { return statusText_; },
-        [this](const QString& text) { setStatusText(text); }, [this] { return transferOptions.backupsKept; },
-        [this] { return loginName ? loginName() : QString(); }});
+    const CommandContext commands{
+        .messages = messages_,
+        .presenter = presenter_,
+        .image = image_,
+        .engine = *engine_,
+        .dialogParent = this,
+        .appendLog = appendLog_,
+        .files = [this]() -> FileCommands& { return files(); },
+        .commitPage = [this] { return PageToImage(); },
+        .words = [this] { return comparisonWords(); },
+        .status = [this] { return statusText_; },
+        .setStatus = [this](const QString& text) { setStatusText(text); },
+    };
+    backups_ = std::make_unique<BackupKeeper>(
+        commands, [this] { return transferOptions.backupsKept; },
+        [this] { return loginName ? loginName() : QString(); });
+    compareFile_ = std::make_unique<CompareFileCommand>(commands, *frmCompare);
+    compareTwoFiles_ = std::make_unique<CompareTwoFilesCommand>(commands, *frmCompare);
+    compareController_ = std::make_unique<CompareControllerCommand>(commands, *frmCompare, *backups_);
+    verifyAfterWriting_ = std::make_unique<VerifyAfterWritingCommand>(commands, *frmCompare, [this](bool on) {
+        transferOptions.verifyAfterWriting = on;
+        applyTransferOptions();
+        transferOptions.writeSwitches(dmod_->siteSettings);
+    });
+    rewrite_ = std::make_unique<RewriteCommand>(commands, *frmCompare);
+    new_ = std::make_unique<NewCommand>(commands, *frmCompare,
+                                        NewCommand::Window{
+                                            .mayReplaceImage = [this] { return mayReplaceImage(); },
+                                            .endEdits =
+                                                [this] {
+                                                    finishCellEdit();
+                                                    setCurrentFile(QString());
+                                                },
+                                            .showImage = [this] { showNewImage(); },
+                                        });
+    default_ = std::make_unique<DefaultCommand>(*engine_);
+    commands_ = std::make_unique<CommandContext>(commands);
     report_ = std::make_unique<ReportCommands>(ReportCommands::Context{
         messages_, presenter_, image_, this, [this] { return dmod_ ? &dmod_->siteSettings : nullptr; },
         [this] { return printTexts ? printTexts() : QStringList(); },
@@ -168,7 +208,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     frmCompare->heading = [this] { return report_->heading(); };
     engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
-    connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { compare_->rewriteDifferences(); });
+    connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { rewrite_->run(); });
     frmErrorList = new ErrorListDialog(QStringLiteral("frmErrorList"), messages_, presenter_, this);
     frmImportPreview = new ErrorListDialog(QStringLiteral("frmImportPreview"), messages_, presenter_, this);
     runPrintDialog = [this](QPrinter& printer) {
@@ -220,7 +260,15 @@ MainWindow::~MainWindow() {
     // an open cell editor commits into the image as the table goes.
     delete centralWidget();
     delete links_;
-    compare_.reset();
+    changeLogin_.reset();
+    default_.reset();
+    new_.reset();
+    rewrite_.reset();
+    verifyAfterWriting_.reset();
+    compareController_.reset();
+    compareTwoFiles_.reset();
+    compareFile_.reset();
+    backups_.reset();
     report_.reset();
     usersCsv_.reset();
     delete engine_;
@@ -334,16 +382,14 @@ bool MainWindow::maySave() const {
 }
 
 void MainWindow::newAfterAsking() {
-    if (mayReplaceImage())
-        btnNewClick();
+    new_->run();
 }
 
 void MainWindow::btnNewClick() {
-    finishCellEdit();
-    setCurrentFile(QString());
-    engine_->imageReplaced(false);
-    frmCompare->imageReplaced();
-    image_.ResetImage();
+    new_->takeFreshImage();
+}
+
+void MainWindow::showNewImage() {
     ImageToPage();
     usersModel_->refresh();
     history_->restart(true);
@@ -555,11 +601,13 @@ void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
 void MainWindow::RestoreBackup1Click() {
     // The backup is chosen with its differences in view; then unsaved edits are asked about.
     if (!frmRestoreBackup)
-        frmRestoreBackup = new RestoreBackupDialog(
-            {messages_, [this] { return BackupIndex(files().backupFolder()).list(); },
-             [this](const QString& name) { return compare_->differencesFrom(files().backupFolder() + name); },
-             [this](int slot) { return frmCompare->where(slot); }},
-            this);
+        frmRestoreBackup =
+            new RestoreBackupDialog({messages_, [this] { return BackupIndex(files().backupFolder()).list(); },
+                                     [this](const QString& name) {
+                                         return compareFile_->differencesFrom(files().backupFolder() + name);
+                                     },
+                                     [this](int slot) { return frmCompare->where(slot); }},
+                                    this);
     const auto chosen = frmRestoreBackup->choose();
     if (!chosen || !mayReplaceImage())
         return;
@@ -608,12 +656,12 @@ ImageComparison::Words MainWindow::comparisonWords() const {
 
 void MainWindow::CompareFile1Click() {
     finishCellEdit();
-    compare_->compareWithFile();
+    compareFile_->run();
 }
 
 void MainWindow::CompareController1Click() {
     finishCellEdit();
-    compare_->compareWithController();
+    compareController_->run();
 }
 
 void MainWindow::applyTransferOptions() {
@@ -624,13 +672,11 @@ void MainWindow::applyTransferOptions() {
 }
 
 void MainWindow::VerifyAfterWriting1Click() {
-    transferOptions.verifyAfterWriting = VerifyAfterWriting1->isChecked();
-    applyTransferOptions();
-    transferOptions.writeSwitches(dmod_->siteSettings);
+    verifyAfterWriting_->run(!transferOptions.verifyAfterWriting);
 }
 
 void MainWindow::FastTransfers1Click() {
-    transferOptions.fastTransfers = FastTransfers1->isChecked();
+    transferOptions.fastTransfers = !transferOptions.fastTransfers;
     applyTransferOptions();
     transferOptions.writeSwitches(dmod_->siteSettings);
 }
@@ -678,6 +724,13 @@ void MainWindow::writeDebugLine(const QString& text) {
 
 void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords, const QString& systemName) {
     operators_ = std::make_unique<OperatorCommands>(login, passwords, systemName);
+    changeLogin_ = std::make_unique<ChangeLoginCommand>(
+        *commands_, *operators_, *new_, [this] { return mayReplaceImage(); },
+        [this] { return unsavedChanges; },
+        [this](const QString& caption) {
+            applyMarkers();
+            pnlLoggedIn->setCaption(caption);
+        });
     login.applyRights = [this] { applyRights(); };
     login.showStatus = [this](const QString& text) { setStatusText(text); };
     login.exitProgram = [this] {
@@ -687,19 +740,8 @@ void MainWindow::attachOperators(LoginDialog& login, PasswordManager& passwords,
 }
 
 void MainWindow::ChangeLogin1Click() {
-    // The login that made the edits saves them or lets them go, as at Exit;
-    // none is handed to the next login.
-    if (!mayReplaceImage())
-        return;
-    const bool drop = unsavedChanges;
-    const auto caption = operators_->changeLogin();
-    if (!caption)
-        return;
-    if (drop)
-        btnNewClick();
-    appendLog_(LogText(u'[' + *caption + QStringLiteral("] ")) + messages_.logText(Msg::LoggedIn));
-    applyMarkers();
-    pnlLoggedIn->setCaption(*caption);
+    if (changeLogin_) // made with the operators
+        changeLogin_->run();
 }
 
 void MainWindow::openPasswordManager(TMenuItem* item) {

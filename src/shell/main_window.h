@@ -19,7 +19,16 @@
 #include <functional>
 #include <memory>
 
-class CompareCommands;
+class BackupKeeper;
+class ChangeLoginCommand;
+struct CommandContext;
+class DefaultCommand;
+class NewCommand;
+class CompareControllerCommand;
+class CompareFileCommand;
+class CompareTwoFilesCommand;
+class RewriteCommand;
+class VerifyAfterWritingCommand;
 class ReportCommands;
 class CompareWindow;
 class EditHistory;
@@ -411,7 +420,19 @@ private:
     // The enabled state the link last asked for, by control.
     std::array<bool, LinkButtons::ControlCount> linkWants_{};
     EditHistory* history_ = nullptr;
-    std::unique_ptr<CompareCommands> compare_;
+    // The commands, each in its unit; the backups first, as the compare with the controller keeps them.
+    std::unique_ptr<BackupKeeper> backups_;
+    std::unique_ptr<CompareFileCommand> compareFile_;
+    std::unique_ptr<CompareTwoFilesCommand> compareTwoFiles_;
+    std::unique_ptr<CompareControllerCommand> compareController_;
+    std::unique_ptr<VerifyAfterWritingCommand> verifyAfterWriting_;
+    std::unique_ptr<RewriteCommand> rewrite_;
+    std::unique_ptr<NewCommand> new_;
+    std::unique_ptr<DefaultCommand> default_;
+    std::unique_ptr<CommandContext> commands_; // for the commands made with the operators
+    std::unique_ptr<ChangeLoginCommand> changeLogin_;
+    // New's image shown: page, table, undo, title and PC >> VX3.
+    void showNewImage();
     std::unique_ptr<ReportCommands> report_;
     std::unique_ptr<UsersCsvCommands> usersCsv_;
     // The file commands, told the folders the window keeps.

@@ -1,6 +1,8 @@
 // The main window's controls: title strip, button column, menus and the two pages.
 #include "main_window.h"
 
+#include "compare_two_files_command.h"
+
 #include "ansi_codec.h"
 #include "device_table_delegate.h"
 #include "edit_history.h"
@@ -203,7 +205,7 @@ void MainWindow::buildMenu() {
     connect(CompareTwoFiles1, &QAction::triggered, this, [this] {
         guarded([this] {
             finishCellEdit();
-            compare_->compareTwoFiles();
+            compareTwoFiles_->run();
         });
     });
     connect(CompareController1, &QAction::triggered, this,

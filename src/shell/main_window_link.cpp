@@ -2,7 +2,9 @@
 // transfer buttons' clicks, and the port the Source dialog chooses.
 #include "main_window.h"
 
-#include "compare_commands.h"
+#include "backup_keeper.h"
+#include "compare_controller_command.h"
+#include "default_command.h"
 #include "edit_history.h"
 #include "message_ids.h"
 #include "message_table.h"
@@ -17,6 +19,7 @@
 #include "tspeedbutton.h"
 #include "tstatusbar.h"
 #include "users_table_model.h"
+#include "verify_after_writing_command.h"
 #include "window_rights.h"
 
 #include <QFileInfo>
@@ -50,14 +53,14 @@ void MainWindow::wireLink() {
     connect(engine_, &TransferEngine::uploadCompleted, this, [this] {
         redrawUsers();
         ImageToPage();
-        guarded([this] { compare_->keepBackup(image_); });
+        guarded([this] { backups_->keep(image_); });
     });
     connect(engine_, &TransferEngine::readBackCompleted, this,
             [this](TransferEngine::ReadPurpose purpose, const ControllerImage& read) {
-                guarded([this, purpose, &read] { compare_->readBackCompleted(purpose, read); });
+                guarded([this, purpose, &read] { compareController_->readBackCompleted(purpose, read); });
             });
     connect(engine_, &TransferEngine::finished, this, [this](const TransferOutcome& outcome) {
-        guarded([this, &outcome] { compare_->transferFinished(outcome); });
+        guarded([this, &outcome] { verifyAfterWriting_->transferFinished(outcome); });
     });
     connect(&comPort_, &LinkPort::triggerTimer, this,
             [this](int handle) { guarded([this, handle] { engine_->pollTimerFired(handle); }); });
@@ -226,13 +229,16 @@ void MainWindow::btnDownloadClick() {
             return;
         }
         // A download over contents never read asks its question in other words.
-        engine_->setContentsKept(compare_->contentsKept(engine_->portDescription()));
+        engine_->setContentsKept(backups_->contentsKept(engine_->portDescription()));
     }
     transferClicked(LinkButtons::Download, down);
 }
 
 void MainWindow::btnDefaultClick() {
-    transferClicked(LinkButtons::Default, btnDefault->isDown());
+    const bool down = btnDefault->isDown();
+    guarded([this, down] { default_->run(down); });
+    // The buttons show what the link took up, whatever the click did to them.
+    showTransferButtons();
 }
 
 QString MainWindow::idleHint(const QWidget* widget) const {
