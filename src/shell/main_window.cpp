@@ -194,17 +194,27 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     default_ = std::make_unique<DefaultCommand>(*engine_);
     commands_ = std::make_unique<CommandContext>(commands);
     report_ = std::make_unique<ReportCommands>(ReportCommands::Context{
-        messages_, presenter_, image_, this, [this] { return dmod_ ? &dmod_->siteSettings : nullptr; },
-        [this] { return printTexts ? printTexts() : QStringList(); },
-        [this] { return loginName ? loginName() : pnlLoggedIn->caption(); }, [this] { return currentFile_; },
-        [this] {
-            // A stopped upload leaves edits unsaved without steps to count.
-            const int steps = history_->stepsFromClean();
-            return unsavedChanges && steps == 0 ? -1 : steps;
-        },
-        [this] { return files().backupFolder(); }, [this] { return comparisonWords(); },
-        [this] { return PageToImage(); }, [this](QPrinter& printer) { return runPrintDialog(printer); },
-        appendLog_, [this](const QString& text) { setStatusText(text); }});
+        .messages = messages_,
+        .presenter = presenter_,
+        .image = image_,
+        .dialogParent = this,
+        .siteSettings = [this] { return dmod_ ? &dmod_->siteSettings : nullptr; },
+        .printTexts = [this] { return printTexts ? printTexts() : QStringList(); },
+        .loginName = [this] { return loginName ? loginName() : pnlLoggedIn->caption(); },
+        .fileName = [this] { return currentFile_; },
+        .unsavedChanges =
+            [this] {
+                // A stopped upload leaves edits unsaved without steps to count.
+                const int steps = history_->stepsFromClean();
+                return unsavedChanges && steps == 0 ? -1 : steps;
+            },
+        .backupFolder = [this] { return files().backupFolder(); },
+        .words = [this] { return comparisonWords(); },
+        .commitPage = [this] { return PageToImage(); },
+        .runPrintDialog = [this](QPrinter& printer) { return runPrintDialog(printer); },
+        .appendLog = appendLog_,
+        .setStatus = [this](const QString& text) { setStatusText(text); },
+    });
     frmCompare->heading = [this] { return report_->heading(); };
     engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
@@ -238,9 +248,19 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         showDownloadState(); // an image that holds something may be written
     });
     usersCsv_ = std::make_unique<UsersCsvCommands>(UsersCsvCommands::Context{
-        messages_, image_, *usersModel_, *history_, *frmErrorList, *frmImportPreview, this,
-        [this]() -> FileCommands& { return files(); }, [this](const QString& text) { setStatusText(text); },
-        [this] { setUnsavedChanges(true); }, [this] { return rowsShown(); }, presenter_});
+        .messages = messages_,
+        .image = image_,
+        .model = *usersModel_,
+        .history = *history_,
+        .errors = *frmErrorList,
+        .preview = *frmImportPreview,
+        .dialogParent = this,
+        .files = [this]() -> FileCommands& { return files(); },
+        .setStatus = [this](const QString& text) { setStatusText(text); },
+        .markUnsaved = [this] { setUnsavedChanges(true); },
+        .rowsShown = [this] { return rowsShown(); },
+        .presenter = presenter_,
+    });
     btnNewClick();
     watchEdits();
 }
