@@ -478,6 +478,9 @@ std::unique_ptr<ControllerTask> CliCommands::newTask(ControllerImage& image) {
     QObject::connect(task.get(), &ControllerTask::problem, task.get(),
                      [this](const QString& problem) { say(problem); });
     QObject::connect(task.get(), &ControllerTask::ended, task.get(), [&progress] { progress.endLine(); });
+    // interrupt() reaches it only while it is there.
+    task_ = task.get();
+    QObject::connect(task.get(), &QObject::destroyed, [this] { task_ = nullptr; });
     return task;
 }
 
@@ -526,8 +529,6 @@ ExitCode CliCommands::upload() {
         return *cannot;
     ControllerImage image;
     const auto task = newTask(image);
-    task_ = task.get();
-    const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(*task))
         return *failed;
     const auto outcome = task->upload();
@@ -554,8 +555,6 @@ ExitCode CliCommands::download() {
     if (const auto bad = readFile(options_.words[1], image, true))
         return *bad;
     const auto task = newTask(image);
-    task_ = task.get();
-    const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(*task))
         return *failed;
     const auto outcome = task->download();
@@ -628,8 +627,6 @@ ExitCode CliCommands::reset() {
         return *no;
     ControllerImage image;
     const auto task = newTask(image);
-    task_ = task.get();
-    const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
     if (const auto failed = startLink(*task))
         return *failed;
     const auto outcome = task->reset();
@@ -666,8 +663,6 @@ ExitCode CliCommands::compare() {
     if (isController(a) || isController(b)) {
         ControllerImage& read = isController(a) ? first : second;
         const auto task = newTask(file);
-        task_ = task.get();
-        const ClearOnExit inUse{task_}; // interrupt() reaches it only while it runs
         if (const auto failed = startLink(*task))
             return *failed;
         const auto outcome = task->readBack(read);

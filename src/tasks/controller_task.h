@@ -96,9 +96,3 @@ private:
     QEventLoop* loop_ = nullptr;      // run()'s own loop, set only while run() waits in it
     ControllerImage* copy_ = nullptr; // readBack()'s argument, set only while readBack() runs
 };
-
-// Clears a pointer to a local task when the local's scope ends, however it ends.
-struct ClearOnExit {
-    ControllerTask*& pointer;
-    ~ClearOnExit() { pointer = nullptr; }
-};
