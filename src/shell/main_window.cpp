@@ -218,7 +218,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     frmCompare->heading = [this] { return report_->heading(); };
     engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
-    connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { rewrite_->run(); });
+    connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { guarded([this] { rewrite_->run(); }); });
     frmErrorList = new ErrorListDialog(QStringLiteral("frmErrorList"), messages_, presenter_, this);
     frmImportPreview = new ErrorListDialog(QStringLiteral("frmImportPreview"), messages_, presenter_, this);
     runPrintDialog = [this](QPrinter& printer) {
