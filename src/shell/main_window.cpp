@@ -34,6 +34,7 @@
 #include "restore_backup_dialog.h"
 #include "rewrite_command.h"
 #include "settings_page.h"
+#include "settings_page_view.h"
 #include "startup_splash.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
@@ -115,7 +116,10 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     setStatusBar(StatusBar);
 
     buildUsersPage();
-    buildConfigPage();
+    TabConfig = new TTabSheet(QStringLiteral("TabConfig"), Page, QStringLiteral("Config"));
+    settings_ = new SettingsPageView(
+        TabConfig, messages_, [this](const QString& text) { setStatusText(text); },
+        [this] { return statusText_; });
     // Leaving the users page ends an open cell edit, keeping what was typed.
     connect(Page, &QTabWidget::currentChanged, this, [this] { finishCellEdit(); });
     Page->setCurrentWidget(TabUsers);
@@ -218,7 +222,8 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     frmCompare->heading = [this] { return report_->heading(); };
     engine_->setImageName([this] { return QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName(); });
     frmCompare->mayRewrite = [this] { return allowed(LinkButtons::Download); };
-    connect(frmCompare, &CompareWindow::rewriteRequested, this, [this] { guarded([this] { rewrite_->run(); }); });
+    connect(frmCompare, &CompareWindow::rewriteRequested, this,
+            [this] { guarded([this] { rewrite_->run(); }); });
     frmErrorList = new ErrorListDialog(QStringLiteral("frmErrorList"), messages_, presenter_, this);
     frmImportPreview = new ErrorListDialog(QStringLiteral("frmImportPreview"), messages_, presenter_, this);
     runPrintDialog = [this](QPrinter& printer) {
@@ -234,8 +239,12 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     qApp->installEventFilter(this);
 
     history_ = new EditHistory(
-        image_, *usersModel_, [this] { return pageState(); },
-        [this](const QVariantList& state) { setPageState(state); }, this);
+        image_, *usersModel_, [this] { return settings_->state(); },
+        [this](const QVariantList& state) {
+            settings_->setState(state);
+            Page->setCurrentWidget(TabConfig); // an undone setting is seen where it is
+        },
+        this);
     connect(usersModel_, &UsersTableModel::rowEdited, history_, &EditHistory::rowEdited);
     // Undoing back to what was last loaded or saved leaves nothing unsaved.
     connect(&history_->stack(), &QUndoStack::cleanChanged, this,
@@ -298,67 +307,35 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ImageToPage() {
-    SettingsPage page;
-    ::ImageToPage(image_, page);
-    edtDOT_RL1->setAsInteger(page.doorOpenTimeRL1);
-    edtDOT_RL2->setAsInteger(page.doorOpenTimeRL2);
-    edtDOTL_RL1->setAsInteger(page.doorOpenTooLongIN1);
-    edtAlarmTimer->setAsInteger(page.doorAlarmTimeRL2);
-    cbRL1Inverted->setChecked(page.rl1Inverted);
-    cbRL2Inverted->setChecked(page.rl2Inverted);
-    for (size_t k = 0; k < readersRL1.size(); ++k) {
-        readersRL1[k]->setChecked(page.readersRL1[k]);
-        readersRL2[k]->setChecked(page.readersRL2[k]);
-    }
-    rgUserMode->setItemIndex(page.userMode);
-    edtInstaller->setText(page.installer);
-    edtMaster->setText(page.master);
+    settings_->show(image_);
     if (history_)
         history_->pageShown();
 }
 
 bool MainWindow::checkPage() {
-    const std::pair<TOvcPictureField*, TLabel*> fields[] = {{edtDOT_RL1, Label8}, {edtDOT_RL2, Label9}};
-    for (const auto& [field, caption] : fields) {
-        if (field->isValid())
-            continue;
-        Page->setCurrentWidget(TabConfig);
-        field->setFocus();
-        field->selectAll();
-        QString name = caption->text();
-        name.remove(u'&');
-        presenter_.ShowMessageBox(messages_.MessageText(Msg::OutOfRange, {name, QString::number(field->low()),
-                                                                          QString::number(field->high())}),
-                                  messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::finishCellEdit() {
-    deviceDelegate_->finishOpenEditor();
+    const auto wrong = settings_->firstWrong();
+    if (!wrong)
+        return true;
+    Page->setCurrentWidget(TabConfig);
+    wrong->field->setFocus();
+    wrong->field->selectAll();
+    presenter_.ShowMessageBox(
+        messages_.MessageText(Msg::OutOfRange, {wrong->name, QString::number(wrong->field->low()),
+                                                QString::number(wrong->field->high())}),
+        messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleWarning);
+    return false;
 }
 
 bool MainWindow::PageToImage() {
     finishCellEdit();
     if (!checkPage())
         return false;
-    SettingsPage page;
-    page.doorOpenTimeRL1 = edtDOT_RL1->asInteger();
-    page.doorOpenTimeRL2 = edtDOT_RL2->asInteger();
-    page.doorOpenTooLongIN1 = edtDOTL_RL1->asInteger();
-    page.doorAlarmTimeRL2 = edtAlarmTimer->asInteger();
-    page.rl1Inverted = cbRL1Inverted->isChecked();
-    page.rl2Inverted = cbRL2Inverted->isChecked();
-    for (size_t k = 0; k < readersRL1.size(); ++k) {
-        page.readersRL1[k] = readersRL1[k]->isChecked();
-        page.readersRL2[k] = readersRL2[k]->isChecked();
-    }
-    page.userMode = rgUserMode->itemIndex();
-    page.installer = edtInstaller->text();
-    page.master = edtMaster->text();
-    ::PageToImage(page, image_);
+    ::PageToImage(settings_->values(), image_);
     return true;
+}
+
+void MainWindow::finishCellEdit() {
+    deviceDelegate_->finishOpenEditor();
 }
 
 void MainWindow::setUnsavedChanges(bool unsaved) {
@@ -427,30 +404,6 @@ void MainWindow::guarded(const std::function<void()>& handler) {
     } catch (const std::exception& e) {
         showStandardError(QString::fromLocal8Bit(e.what()));
     }
-}
-
-QVariantList MainWindow::pageState() const {
-    QVariantList state{edtDOT_RL1->text(),     edtDOT_RL2->text(),         edtInstaller->text(),
-                       edtMaster->text(),      cbRL1Inverted->isChecked(), cbRL2Inverted->isChecked(),
-                       rgUserMode->itemIndex()};
-    for (size_t k = 0; k < readersRL1.size(); ++k)
-        state << readersRL1[k]->isChecked() << readersRL2[k]->isChecked();
-    return state;
-}
-
-void MainWindow::setPageState(const QVariantList& state) {
-    edtDOT_RL1->setText(state.value(0).toString());
-    edtDOT_RL2->setText(state.value(1).toString());
-    edtInstaller->setText(state.value(2).toString());
-    edtMaster->setText(state.value(3).toString());
-    cbRL1Inverted->setChecked(state.value(4).toBool());
-    cbRL2Inverted->setChecked(state.value(5).toBool());
-    rgUserMode->setItemIndex(state.value(6).toInt());
-    for (size_t k = 0; k < readersRL1.size(); ++k) {
-        readersRL1[k]->setChecked(state.value(7 + 2 * int(k)).toBool());
-        readersRL2[k]->setChecked(state.value(8 + 2 * int(k)).toBool());
-    }
-    Page->setCurrentWidget(TabConfig); // an undone setting is seen where it is
 }
 
 // --- commands ---
@@ -671,7 +624,7 @@ ImageComparison::Words MainWindow::comparisonWords() const {
                 TabConfig->findChild<QObject*>(control); // the page alone: dialogs reuse names
             return shown ? shown->property("Caption").toString() : QString();
         },
-        [this](int mode) { return rgUserMode->items().value(mode); });
+        [this](int mode) { return settings_->userModeCaption(mode); });
 }
 
 void MainWindow::CompareFile1Click() {

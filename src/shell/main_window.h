@@ -41,6 +41,7 @@ class OperatorCommands;
 class FormPlacement;
 class TextStores;
 class TMemo;
+class SettingsPageView;
 class StartupSplash;
 class LanguageSwitcher;
 class LinkPort;
@@ -357,30 +358,7 @@ private:
     TCheckBox* cbUsedOnly;
 
     // Settings page
-    TOvcPictureField* edtDOT_RL1;
-    TOvcPictureField* edtDOT_RL2;
-    TOvcPictureField* edtDOTL_RL1;
-    TOvcPictureField* edtAlarmTimer;
-    TLabel* Label4;
-    TLabel* Label5;
-    TLabel* Label6;
-    TLabel* Label7;
-    TLabel* Label8;
-    TLabel* Label9;
-    TLabel* Label10;
-    TLabel* Label11;
-    TLabel* Label12;
-    TLabel* Label13;
-    TCheckBox* cbRL1Inverted;
-    TCheckBox* cbRL2Inverted;
-    TGroupBox* GroupBox1;
-    TGroupBox* GroupBox2;
-    // Readers 1-4 assigned to each relay: cbReader11 .. cbReader41, cbReader12 .. cbReader42.
-    std::array<TCheckBox*, 4> readersRL1{};
-    std::array<TCheckBox*, 4> readersRL2{};
-    TRadioGroup* rgUserMode;
-    TOvcPictureField* edtInstaller;
-    TOvcPictureField* edtMaster;
+    SettingsPageView* settings_ = nullptr;
 
     // Bottom
     TOvcMeter* ProgressBar;
@@ -395,14 +373,9 @@ private:
     void buildTitleStrip(QWidget* parent);
     void buildButtonColumn(QWidget* parent);
     void buildUsersPage();
-    void buildConfigPage();
-    void edtInstallerKeyPress(TOvcPictureField* field, QChar& key);
     void wireLink();
     // A Load or Restore Backup put a file into the image.
     void takeLoadedFile(const QString& fileName, const QString& line);
-    // The settings page's editable controls, for undo and redo.
-    QVariantList pageState() const;
-    void setPageState(const QVariantList& state);
     // Whether the login in force may use a control of the link.
     bool allowed(Control control) const;
     // The link's state shown on its controls, as far as the login in force may use them.

@@ -175,7 +175,8 @@ void MainWindow::FormCreate(TextStores& dmod, LanguageSwitcher& language) {
 
     if (!QDir(QStringLiteral("Config")).exists()) {
         if (!QDir().mkdir(QStringLiteral("Config")))
-            throw AppError(MessageTable::builtinTexts().at(294) + QStringLiteral(" .\\Config"));
+            throw AppError(MessageTable().MessageText(Msg::CannotCreateFolder) +
+                           QStringLiteral(" .\\Config"));
         qCInfo(lcStartup, "FormCreate: Config folder created");
     }
 

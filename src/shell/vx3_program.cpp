@@ -22,6 +22,7 @@
 #include "program_message_box.h"
 #include "radio_group_text_editor.h"
 #include "serial_port_adapter.h"
+#include "settings_page_view.h"
 #include "site_parts.h"
 #include "site_setup.h"
 #include "site_store.h"
@@ -384,17 +385,11 @@ void Vx3Program::bindTranslationTools() {
             h->bind(c);
         return h;
     };
-    QList<QWidget*> mainControls = {
-        main->btnUpload,    main->btnDownload, main->btnWaitForCall, main->btnDefault,    main->btnExit,
-        main->btnLoad,      main->btnSave,     main->btnPrint,       main->btnCallback,   main->btnNew,
-        main->Page,         main->TabConfig,   main->Label4,         main->Label5,        main->Label6,
-        main->Label7,       main->Label8,      main->Label9,         main->Label10,       main->Label11,
-        main->Label12,      main->Label13,     main->cbRL1Inverted,  main->cbRL2Inverted, main->GroupBox1,
-        main->GroupBox2,    main->edtDOT_RL1,  main->edtDOT_RL2,     main->edtDOTL_RL1,   main->edtAlarmTimer,
-        main->edtInstaller, main->edtMaster};
-    for (const auto* relay : {&main->readersRL1, &main->readersRL2})
-        for (TCheckBox* reader : *relay)
-            mainControls << reader;
+    QList<QWidget*> mainControls = {main->btnUpload,  main->btnDownload, main->btnWaitForCall,
+                                    main->btnDefault, main->btnExit,     main->btnLoad,
+                                    main->btnSave,    main->btnPrint,    main->btnCallback,
+                                    main->btnNew,     main->Page,        main->TabConfig};
+    mainControls << main->settings_->controls();
     TranslationHook* mainHook = hook(main, true, mainControls);
     mainHook->bind(main->Page, main->Page->tabBar()); // a press on a tab stands for the page control
 
