@@ -58,6 +58,7 @@
 #include "ttabsheet.h"
 #include "users_csv_commands.h"
 #include "users_filter.h"
+#include "users_page_view.h"
 #include "users_table_model.h"
 #include "verify_after_writing_command.h"
 #include "window_rights.h"
@@ -115,7 +116,16 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     StatusBar = new TStatusBar(QStringLiteral("StatusBar"), this, {110, 50, 500});
     setStatusBar(StatusBar);
 
-    buildUsersPage();
+    TabUsers = new TTabSheet(QStringLiteral("TabUsers"), Page, QStringLiteral("Users"));
+    usersModel_ = new UsersTableModel(image_, AnsiCodec::site(), this);
+    users_ = new UsersPageView(TabUsers, *usersModel_, image_, messages_,
+                               [this](const QString& text) { setStatusText(text); });
+    deviceDelegate_ = users_->delegate();
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        Page->setCurrentWidget(TabUsers);
+        users_->focusFind();
+    });
     TabConfig = new TTabSheet(QStringLiteral("TabConfig"), Page, QStringLiteral("Config"));
     settings_ = new SettingsPageView(
         TabConfig, messages_, [this](const QString& text) { setStatusText(text); },
@@ -267,7 +277,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         .files = [this]() -> FileCommands& { return files(); },
         .setStatus = [this](const QString& text) { setStatusText(text); },
         .markUnsaved = [this] { setUnsavedChanges(true); },
-        .rowsShown = [this] { return rowsShown(); },
+        .rowsShown = [this] { return users_->rowsShown(); },
         .presenter = presenter_,
     });
     btnNewClick();
@@ -550,8 +560,8 @@ void MainWindow::btnLoadClick() {
         if (!mayReplaceImage())
             return;
         const auto loaded = files().load(this, [this] {
-            DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
-            DeviceTable->viewport()->update();
+            users_->table()->setCurrentIndex(usersModel_->index(0, 1));
+            users_->table()->viewport()->update();
         });
         if (!loaded)
             return;
@@ -584,7 +594,7 @@ void MainWindow::RestoreBackup1Click() {
     const auto chosen = frmRestoreBackup->choose();
     if (!chosen || !mayReplaceImage())
         return;
-    DeviceTable->setCurrentIndex(usersModel_->index(0, 1));
+    users_->table()->setCurrentIndex(usersModel_->index(0, 1));
     const ControllerImage before = image_;
     const auto loaded = files().loadNamed(QDir::toNativeSeparators(files().backupFolder() + *chosen));
     if (!loaded)

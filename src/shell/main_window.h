@@ -43,6 +43,7 @@ class TextStores;
 class TMemo;
 class SettingsPageView;
 class StartupSplash;
+class UsersPageView;
 class LanguageSwitcher;
 class LinkPort;
 class LoginList;
@@ -118,15 +119,9 @@ public:
     bool checkPage();
     // Ends an open cell edit of the users table, keeping what was typed.
     void finishCellEdit();
-    // Column widths that show every heading in the language in use.
-    void fitUsersColumns();
     // Texts that come from the message table rather than a stored caption:
     // after every change of language.
     void showLanguageTexts();
-    // Shows the slots the find box and "Used slots only" ask for.
-    void applyUsersFilter();
-    // The rows the users table shows while a filter is on; nothing without one.
-    std::optional<QList<int>> rowsShown() const;
 
     // Commands.
     // Asks as Exit does when edits are unsaved; true when the image may be replaced.
@@ -351,11 +346,7 @@ private:
     TPageControl* Page;
     TTabSheet* TabUsers;
     TTabSheet* TabConfig;
-    TOvcTable* DeviceTable;
-    TLabel* lblFind;
-    TEdit* edtFind;
-    QLabel* lblMatches;
-    TCheckBox* cbUsedOnly;
+    UsersPageView* users_ = nullptr;
 
     // Settings page
     SettingsPageView* settings_ = nullptr;
@@ -372,7 +363,6 @@ private:
     void buildMenu();
     void buildTitleStrip(QWidget* parent);
     void buildButtonColumn(QWidget* parent);
-    void buildUsersPage();
     void wireLink();
     // A Load or Restore Backup put a file into the image.
     void takeLoadedFile(const QString& fileName, const QString& line);

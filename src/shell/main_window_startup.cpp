@@ -1,6 +1,8 @@
 // Start-up, exit and the language parts of the main window.
 #include "main_window.h"
 
+#include "users_page_view.h"
+
 #include "compare_window.h"
 #include "edit_history.h"
 #include "leave_check.h"
@@ -293,7 +295,7 @@ bool MainWindow::FormShow(const StartupSteps& steps) {
 
 void MainWindow::showLanguageTexts() {
     usersModel_->refresh(); // headings and device types in the new language
-    fitUsersColumns();
+    users_->fitColumns();
     frmCompare->applyTexts();
     lblTracing->setText(messages_.MessageText(Msg::TracingWord));
 }
