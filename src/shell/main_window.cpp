@@ -20,6 +20,7 @@
 #include "leave_check.h"
 #include "link_commands.h"
 #include "link_port.h"
+#include "link_status_view.h"
 #include "login_dialog.h"
 #include "message_ids.h"
 #include "message_presenter.h"
@@ -115,6 +116,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     outer->addWidget(ProgressBar);
     StatusBar = new TStatusBar(QStringLiteral("StatusBar"), this, {110, 50, 500});
     setStatusBar(StatusBar);
+    linkStatus_ = new LinkStatusView(ProgressBar, StatusBar, Panel2, ledTX, ledRX, this);
 
     TabUsers = new TTabSheet(QStringLiteral("TabUsers"), Page, QStringLiteral("Users"));
     usersModel_ = new UsersTableModel(image_, AnsiCodec::site(), this);
@@ -129,7 +131,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
     TabConfig = new TTabSheet(QStringLiteral("TabConfig"), Page, QStringLiteral("Config"));
     settings_ = new SettingsPageView(
         TabConfig, messages_, [this](const QString& text) { setStatusText(text); },
-        [this] { return statusText_; });
+        [this] { return linkStatus_->status(); });
     // Leaving the users page ends an open cell edit, keeping what was typed.
     connect(Page, &QTabWidget::currentChanged, this, [this] { finishCellEdit(); });
     Page->setCurrentWidget(TabUsers);
@@ -180,7 +182,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         .files = [this]() -> FileCommands& { return files(); },
         .commitPage = [this] { return PageToImage(); },
         .words = [this] { return comparisonWords(); },
-        .status = [this] { return statusText_; },
+        .status = [this] { return linkStatus_->status(); },
         .setStatus = [this](const QString& text) { setStatusText(text); },
     };
     backups_ = std::make_unique<BackupKeeper>(
@@ -538,7 +540,7 @@ void MainWindow::startSession(const QString& loginTag) {
     }
     delete splash_; // the start-up window lives until the login has succeeded
     pnlLoggedIn->setToolTip(messages_.MessageText(Msg::CurrentLoggedInUser));
-    ProgressBar->setPercent(0);
+    linkStatus_->resetMeter();
     applyMarkers();
     btnPrint->setEnabled(false);
     btnNewClick();

@@ -42,6 +42,7 @@ class FormPlacement;
 class TextStores;
 class TMemo;
 class SettingsPageView;
+class LinkStatusView;
 class StartupSplash;
 class UsersPageView;
 class LanguageSwitcher;
@@ -347,6 +348,7 @@ private:
     TTabSheet* TabUsers;
     TTabSheet* TabConfig;
     UsersPageView* users_ = nullptr;
+    LinkStatusView* linkStatus_ = nullptr;
 
     // Settings page
     SettingsPageView* settings_ = nullptr;
@@ -416,7 +418,6 @@ private:
     TransferEngine* engine_ = nullptr;
     LinkCommands* links_ = nullptr;
     int hintHidePause_ = 0;
-    QTimer* rxOff_ = nullptr;
     ControllerImage image_;
     UsersTableModel* usersModel_ = nullptr;
     TextStores* dmod_ = nullptr; // the program's first member
@@ -428,6 +429,5 @@ private:
     void refreshTitle();
     QString baseTitle_;
     QString currentFile_;
-    QString lastFile_;   // kept after New and uploads: what the Save dialog offers
-    QString statusText_; // the status bar's third panel, as last set
+    QString lastFile_; // kept after New and uploads: what the Save dialog offers
 };

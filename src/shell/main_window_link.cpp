@@ -6,6 +6,7 @@
 #include "compare_controller_command.h"
 #include "default_command.h"
 #include "edit_history.h"
+#include "link_status_view.h"
 #include "message_ids.h"
 #include "message_table.h"
 #include "permissions.h"
@@ -27,20 +28,7 @@
 
 void MainWindow::wireLink() {
     connect(engine_, &TransferEngine::stateChanged, this, &MainWindow::showLinkState);
-    connect(engine_, &TransferEngine::progressChanged, this,
-            [this](int percent) { ProgressBar->setPercent(percent); });
-    // A bad line's repeats stand beside the progress while the transfer runs.
-    connect(engine_, &TransferEngine::repeatsChanged, this, [this] {
-        const QString quality = engine_->lineQuality();
-        ProgressBar->setFormat(quality.isEmpty() ? QStringLiteral("%p%")
-                                                 : QStringLiteral("%p%  \u00b7  ") + quality);
-    });
-    connect(engine_, &TransferEngine::statusChanged, this, &MainWindow::setStatusText);
-    // Panel2: teal while frames arrive, button face when the link stops.
-    connect(engine_, &TransferEngine::lineActive, this, [this](bool active) {
-        Panel2->setColor(active ? QColor(0x00, 0x80, 0x80) : palette().color(QPalette::Button));
-    });
-    connect(engine_, &TransferEngine::byteReceived, this, [this] { ledTX->setLit(false); });
+    linkStatus_->follow(*engine_, *links_);
     connect(engine_, &TransferEngine::uploadStarted, this, [this] {
         setUnsavedChanges(false);
         frmCompare->imageReplaced();
@@ -66,22 +54,6 @@ void MainWindow::wireLink() {
             [this](int handle) { guarded([this, handle] { engine_->pollTimerFired(handle); }); });
     connect(&comPort_, &LinkPort::triggerAvail, this,
             [this](int count) { guarded([this, count] { engine_->bytesArrived(count); }); });
-    // The activity lights: TX while sending, RX while receiving.
-    rxOff_ = new QTimer(this);
-    rxOff_->setSingleShot(true);
-    rxOff_->setInterval(100);
-    connect(rxOff_, &QTimer::timeout, this, [this] { ledRX->setLit(false); });
-    connect(links_, &LinkCommands::sent, this, [this] { ledTX->setLit(true); });
-    connect(links_, &LinkCommands::received, this, [this] {
-        ledRX->setLit(true);
-        rxOff_->start();
-    });
-    connect(links_, &LinkCommands::monitoringChanged, this, [this](bool on) {
-        if (!on) {
-            ledTX->setLit(false);
-            ledRX->setLit(false);
-        }
-    });
 }
 
 bool MainWindow::tracing() const {
@@ -143,9 +115,7 @@ void MainWindow::showLinkState() {
     for (int c = 0; c < LinkButtons::ControlCount; ++c)
         if (view.enabled[size_t(c)] != LinkButtons::Enable::Keep)
             setLinkEnabled(Control(c), view.enabled[size_t(c)] == LinkButtons::Enable::On);
-    if (view.progress != LinkButtons::Colour::Keep)
-        ProgressBar->setUsedColor(view.progress == LinkButtons::Colour::Blue ? QColor(Qt::blue)
-                                                                             : QColor(Qt::red));
+    linkStatus_->showColour(view.progress);
     showTransferButtons();
     showDownloadReason();
 }
@@ -174,8 +144,7 @@ void MainWindow::showTransferButtons() {
 }
 
 void MainWindow::setStatusText(const QString& text) {
-    statusText_ = text;
-    StatusBar->setPanelText(2, text);
+    linkStatus_->setStatus(text);
 }
 
 void MainWindow::redrawUsers() {
@@ -258,7 +227,7 @@ const LinkSettings& MainWindow::linkSettings() const {
 
 void MainWindow::openLinkPort() {
     if (links_->open(tracing()))
-        StatusBar->setPanelText(0, links_->portLine());
+        linkStatus_->setPortLine(links_->portLine());
 }
 
 void MainWindow::Source1Click() {

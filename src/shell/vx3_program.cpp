@@ -158,7 +158,7 @@ LanguageSwitcher::MainWindowParts Vx3Program::languageWindow() const {
             main->Comps,
             main->Hints,
             main->ProgramName,
-            [main](const QString& text) { main->StatusBar->setPanelText(2, text); },
+            [main](const QString& text) { main->setStatusText(text); },
             [main](TMenuItem* item) { main->Language1Click(item); },
             [main](const QString& title) { main->setBaseTitle(title); }};
 }
