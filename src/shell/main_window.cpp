@@ -14,6 +14,7 @@
 #include "debug_log.h"
 #include "default_command.h"
 #include "device_table_delegate.h"
+#include "difference_report.h"
 #include "edit_history.h"
 #include "error_list_dialog.h"
 #include "file_commands.h"
@@ -586,13 +587,17 @@ void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
 void MainWindow::RestoreBackup1Click() {
     // The backup is chosen with its differences in view; then unsaved edits are asked about.
     if (!frmRestoreBackup)
-        frmRestoreBackup =
-            new RestoreBackupDialog({messages_, [this] { return BackupIndex(files().backupFolder()).list(); },
-                                     [this](const QString& name) {
-                                         return compareFile_->differencesFrom(files().backupFolder() + name);
-                                     },
-                                     [this](int slot) { return frmCompare->where(slot); }},
-                                    this);
+        frmRestoreBackup = new RestoreBackupDialog(
+            {
+                .messages = messages_,
+                .backups = [this] { return BackupIndex(files().backupFolder()).list(); },
+                .differences =
+                    [this](const QString& name) {
+                        return compareFile_->differencesFrom(files().backupFolder() + name);
+                    },
+                .where = [this](int slot) { return DifferenceReport(messages_).where(slot); },
+            },
+            this);
     const auto chosen = frmRestoreBackup->choose();
     if (!chosen || !mayReplaceImage())
         return;
