@@ -223,6 +223,7 @@ protected:
     std::deque<Pending> answers_;
     std::unique_ptr<QTimer> answerer_;
     QPointer<QWidget> answered_;
+    QPointer<QFileDialog> lingering_; // a file dialog seen once while an answer waited
 
     static QWidget* visibleBox() {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -261,10 +262,17 @@ protected:
     }
 
     void closeUnexpectedBoxes() {
-        // A file dialog nobody answers (answerFileDialog answers at once).
+        // A file dialog nobody answers (answerFileDialog answers at once). One
+        // that has just come up while an answer waits is left to that answer
+        // (on a busy machine this tick can come before the answer's); still
+        // there at the next tick, it was not taken.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
                 const bool waiting = qApp->findChild<QTimer*>(QStringLiteral("pendingFileDialogAnswer"));
+                if (waiting && lingering_ != d) {
+                    lingering_ = d;
+                    continue;
+                }
                 unexpected_ << QStringLiteral("file dialog: ") + d->windowTitle() +
                                    (waiting ? QStringLiteral(" (an answer was waiting)") : QString());
                 d->reject();
