@@ -1,15 +1,42 @@
 #include "port_lock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A device node's identity: its number, and when it was made. A pseudo-terminal's
+// number and inode come back for the next one, its making time does not.
+QByteArray nodeOf(const QString& devicePath) {
+    struct stat node {};
+    if (::stat(QFile::encodeName(devicePath).constData(), &node) != 0 || !S_ISCHR(node.st_mode))
+        return {};
+    return QByteArray::number(quint64(node.st_rdev)) + ' ' + QByteArray::number(quint64(node.st_ino)) + ' ' +
+           QByteArray::number(qint64(node.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(node.st_ctim.tv_nsec));
+}
+
+bool running(qint64 pid) {
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+} // namespace
 
 PortLock::PortLock() = default;
-PortLock::~PortLock() = default;
+
+PortLock::~PortLock() {
+    unlock();
+}
 
 QString PortLock::lockFileName(const QString& devicePath) {
     // Two names of one device (a by-id link and its node) lock the same file.
@@ -48,34 +75,94 @@ std::optional<bool> PortLock::holdsOpen(qint64 pid, const QString& devicePath) {
     return false;
 }
 
+PortLock::Claim PortLock::judge(const QString& name, const QString& devicePath) {
+    const QByteArray native = QFile::encodeName(name);
+    struct stat before {};
+    if (::stat(native.constData(), &before) != 0)
+        return Claim::Gone;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return Claim::Held; // cannot be read, so cannot be judged
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    holder_.pid = lines.value(0).trimmed().toLongLong();
+    holder_.program = QString::fromUtf8(lines.value(1).trimmed());
+    const QString host = QString::fromUtf8(lines.value(2).trimmed());
+    const QByteArray node = lines.value(3).trimmed();
+    // A lock taken a moment ago may not have its device open yet, nor even its lines written.
+    const bool settled = std::time(nullptr) - before.st_mtim.tv_sec >= 2;
+    if (holder_.pid <= 0)
+        return settled ? Claim::Stale : Claim::Held;
+    if (host != QSysInfo::machineHostName())
+        return Claim::Held;
+    if (!running(holder_.pid))
+        return Claim::Stale;
+    // A lock taken for a device that has gone since keeps no one off the one now
+    // there, however new the lock; nor does one whose program has not the device
+    // open once it has had time to open it.
+    if (!node.isEmpty() && node != nodeOf(devicePath))
+        return Claim::Stale;
+    const std::optional<bool> open = holdsOpen(holder_.pid, devicePath);
+    return open == false && settled ? Claim::Stale : Claim::Held;
+}
+
 bool PortLock::lock(const QString& devicePath) {
     unlock();
     holder_ = {};
     const QString name = lockFileName(devicePath);
-    auto file = std::make_unique<QLockFile>(name);
-    file->setStaleLockTime(0); // stale only when its program has gone
-    for (int attempt = 0; !file->tryLock(0); ++attempt) {
-        // A folder where no lock can be made must not keep anyone off the port.
-        if (file->error() != QLockFile::LockFailedError)
+    const QByteArray native = QFile::encodeName(name);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const QByteArray lines = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                     QCoreApplication::applicationName().toUtf8() + '\n' +
+                                     QSysInfo::machineHostName().toUtf8() + '\n' + nodeOf(devicePath) + '\n';
+            const bool written = ::write(fd, lines.constData(), size_t(lines.size())) == lines.size();
+            ::close(fd);
+            if (!written) {
+                ::unlink(native.constData());
+                return true; // a folder that takes no lock must not keep anyone off the port
+            }
+            name_ = name;
+            lines_ = lines;
+            holder_ = {};
             return true;
-        QString host;
-        file->getLockInfo(&holder_.pid, &host, &holder_.program);
-        // A holder that no longer has the device open keeps no one off it: its
-        // device went away, and the path may now name another one. A lock taken
-        // a moment ago may not have its device open yet.
-        const bool settled = QFileInfo(name).lastModified().secsTo(QDateTime::currentDateTime()) >= 2;
-        if (attempt > 0 || host != QSysInfo::machineHostName() || !settled ||
-            holdsOpen(holder_.pid, devicePath) != false)
+        }
+        // A folder where no lock can be made must not keep anyone off the port.
+        if (errno != EEXIST)
+            return true;
+        struct stat judged {};
+        ::stat(native.constData(), &judged);
+        switch (judge(name, devicePath)) {
+        case Claim::Held:
             return false;
-        file->removeStaleLockFile();
-        holder_ = {};
+        case Claim::Gone:
+            continue;
+        case Claim::Stale: {
+            // Only the file that was judged: another program may have replaced it since.
+            struct stat now {};
+            if (::stat(native.constData(), &now) == 0 && now.st_dev == judged.st_dev &&
+                now.st_ino == judged.st_ino)
+                ::unlink(native.constData());
+            holder_ = {};
+            continue;
+        }
+        }
     }
-    file_ = std::move(file);
-    return true;
+    return false;
 }
 
 void PortLock::unlock() {
-    file_.reset();
+    if (name_.isEmpty())
+        return;
+    // A lock file taken over by another program (this one's device went away) is
+    // that program's now; its lines say so, as its inode number may be this one's.
+    QFile file(name_);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == lines_) {
+        file.close();
+        ::unlink(QFile::encodeName(name_).constData());
+    }
+    name_.clear();
+    lines_.clear();
 }
 
 bool PortLock::heldByOther(const QString& devicePath, Holder* holder) {

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTest>
+#include <ctime>
+#include <sys/stat.h>
 
 using C = EngineWatch;
 using CI = ControllerImage;
@@ -110,6 +112,42 @@ private slots:
         QVERIFY2(next.open(), qPrintable(next.openFailure().text(MessageTable())));
         QVERIFY(!old.write(QByteArray("\x01", 1))); // the name is the other one's now
         QVERIFY(next.write(QByteArray("\x01", 1)));
+    }
+
+    // A program whose device went away a moment after it took the lock keeps no
+    // one off the next device under that name, and giving its lock back later
+    // leaves the newcomer's.
+    void aLockForAVanishedDeviceIsTakenAtOnce() {
+        ControllerSimulator first(1);
+        auto server = std::make_unique<PtyServer>(first);
+        QVERIFY(server->start());
+        const QString path = server->devicePath();
+        PortLock old;
+        QVERIFY(old.lock(path));
+        struct stat made {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &made) == 0);
+        server.reset();
+        // Node times come from a coarse clock: the next node is made after it has moved on.
+        QVERIFY(waitUntil(
+            [&made] {
+                timespec now{};
+                ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+                return now.tv_sec > made.st_ctim.tv_sec ||
+                       (now.tv_sec == made.st_ctim.tv_sec && now.tv_nsec > made.st_ctim.tv_nsec);
+            },
+            5000));
+
+        ControllerSimulator second(2);
+        server = std::make_unique<PtyServer>(second);
+        QVERIFY(server->start());
+        if (server->devicePath() != path)
+            QSKIP("the new pseudo-terminal got another name");
+        PortLock next;
+        QVERIFY(next.lock(path));
+        old.unlock();
+        QVERIFY(QFile::exists(PortLock::lockFileName(path)));
+        PortLock third;
+        QVERIFY(!third.lock(path)); // this process has the new device open through its server
     }
 
     void defaultResetsTheController() {
