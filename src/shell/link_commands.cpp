@@ -3,6 +3,7 @@
 #include "message_ids.h"
 #include "message_presenter.h"
 #include "message_table.h"
+#include "port_opening.h"
 #include "transfer_engine.h"
 
 LinkCommands::LinkCommands(LinkPort& port, TransferEngine& engine, QSettings& store,
@@ -37,18 +38,19 @@ bool LinkCommands::open(bool tracing) {
     close();
     // Remembered rates are kept for the record; the line always runs at 38400.
     settings.baud = 38400;
-    if (port_.isPortAvailable(settings.portNumber) && port_.openLine(settings.portNumber)) {
+    const PortOpening opening = PortOpening::open(port_, settings.portNumber, messages_);
+    if (opening.opened()) {
         setMonitoring(true);
         pollTimer_ = port_.addTimerTrigger();
         engine_.setPort(&port_, pollTimer_);
         return true;
     }
     engine_.setPort(&port_, -1);
-    if (const QString failure = port_.openFailure().text(messages_); !failure.isEmpty()) {
+    if (opening.result == PortOpening::Result::Refused) {
         // Another VX3 program has the device, or this user may not open it: say that, not "not found".
         if (appendLog_)
-            appendLog_(failure);
-        presenter_.ShowMessageBox(failure, messages_.MessageText(Msg::ErrorCaption),
+            appendLog_(opening.refusal);
+        presenter_.ShowMessageBox(opening.refusal, messages_.MessageText(Msg::ErrorCaption),
                                   MessagePresenter::StyleOk);
         return false;
     }

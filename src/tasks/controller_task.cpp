@@ -5,6 +5,7 @@
 #include "link_settings.h"
 #include "message_ids.h"
 #include "message_table.h"
+#include "port_opening.h"
 #include "port_table.h"
 #include "serial_port_adapter.h"
 #include "transfer_engine.h"
@@ -97,11 +98,10 @@ std::optional<QString> ControllerTask::start(int portNumber, bool fast, bool ver
             return text(Msg::NoPortChosen);
         portNumber = link.portNumber;
     }
-    if (!port_->openLine(portNumber)) {
-        LinkPort::OpenFailure failure = port_->openFailure();
-        failure.device = QStringLiteral("COM%1 (%2)").arg(portNumber).arg(failure.device);
-        if (failure.kind != LinkPort::OpenFailure::None)
-            return failure.text(c_.messages);
+    const PortOpening opening = PortOpening::open(*port_, portNumber, c_.messages);
+    if (!opening.opened()) {
+        if (opening.result == PortOpening::Result::Refused)
+            return opening.refusal;
         const QString device = c_.ports.devicePath(portNumber);
         if (device.isEmpty())
             return c_.messages.MessageText(Msg::PortNotInTable, {QString::number(portNumber)});

@@ -87,9 +87,9 @@ private slots:
         QVERIFY(other.lock(server.devicePath()));
         QVERIFY(!link.open(false));
         const QString holder = QCoreApplication::applicationName();
-        const QString inUse =
-            messages_.MessageText(Msg::DeviceInUse, {server.devicePath(), holder,
-                                                     QString::number(QCoreApplication::applicationPid())});
+        const QString inUse = messages_.MessageText(
+            Msg::DeviceInUse, {QStringLiteral("COM4 (%1)").arg(server.devicePath()), holder,
+                               QString::number(QCoreApplication::applicationPid())});
         QCOMPARE(boxes_.shown,
                  QStringList{messages_.MessageText(Msg::ErrorCaption) + QStringLiteral(": ") + inUse});
         QCOMPARE(logged_, QStringList{inUse});
