@@ -2,15 +2,17 @@
 
 #include "ansi_codec.h"
 
+namespace {
+using CI = ControllerImage;
+} // namespace
+
 bool UsersFilter::isUsed(const ControllerImage& image, int row) {
-    using CI = ControllerImage;
     const auto r = image.row(row);
     return r[CI::UserValid] == CI::ValidMarker || (r[CI::DoorRights] & 0x03) != 0 ||
            r[CI::DeviceValid] == CI::ValidMarker || r[CI::UserCode] != CI::NoDigit || r[CI::Description] != 0;
 }
 
 bool UsersFilter::matches(const ControllerImage& image, int row, const AnsiCodec& codec) const {
-    using CI = ControllerImage;
     if (usedOnly && !isUsed(image, row))
         return false;
     const QString wanted = text.trimmed();

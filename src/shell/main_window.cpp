@@ -551,9 +551,6 @@ void MainWindow::startSession(const QString& loginTag) {
 // --- configuration files ---
 
 FileCommands& MainWindow::files() {
-    // The stored folder text is the design text until the first Load or Save.
-    const QString stored = LastConfigFolder->text();
-    files_->lastFolder = stored == QLatin1String("LastConfigFolder") ? QString() : stored;
     files_->programFolder = ProgramFolder;
     return *files_;
 }
@@ -568,9 +565,15 @@ void MainWindow::btnLoadClick() {
         });
         if (!loaded)
             return;
-        LastConfigFolder->setText(files_->lastFolder);
+        showLastFolder();
         takeLoadedFile(loaded->fileName, loaded->line);
     });
+}
+
+void MainWindow::showLastFolder() {
+    // The folder is the file commands' value; the hidden edit only shows it,
+    // keeping its design text until the first Load or Save.
+    LastConfigFolder->setText(files_->lastFolder);
 }
 
 void MainWindow::takeLoadedFile(const QString& fileName, const QString& line) {
@@ -694,7 +697,7 @@ void MainWindow::btnSaveClick() {
             return;
         if (incomplete)
             appendLog_(messages_.logText(Msg::SavedIncomplete, {saved->fileName, rows}));
-        LastConfigFolder->setText(files_->lastFolder);
+        showLastFolder();
         setStatusText(saved->line);
         setCurrentFile(saved->fileName);
         history_->stack().setClean();

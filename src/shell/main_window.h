@@ -132,11 +132,12 @@ public:
     // The New button: asks as Exit does when edits are unsaved, then btnNewClick.
     void newAfterAsking();
     void btnNewClick();
-    void btnDefaultClick();
+    // A transfer button clicked: `down` is the state the click put it in.
+    void btnDefaultClick(bool down);
     void btnStartClick();
     void btnStopClick();
-    void btnUploadClick();
-    void btnDownloadClick();
+    void btnUploadClick(bool down);
+    void btnDownloadClick(bool down);
     void chooseHintPause(TMenuItem* item);
     void Source1Click();
     void About1Click();
@@ -163,6 +164,11 @@ public:
     void applyTransferOptions();
     // The words a comparison is shown in: the table's headings, the page's labels.
     ImageComparison::Words comparisonWords() const;
+
+    // The status bar's third panel: what the last command or the link had to say.
+    void setStatusText(const QString& text);
+    // The users table shows a new image: what it had to undo is gone.
+    void redrawUsers();
 
     // Start-up: FormCreate while the window is made, FormShow when it is first shown.
     struct StartupSteps {
@@ -230,12 +236,6 @@ public:
     FormPlacement* FormState = nullptr;
     ComponentState* printComps = nullptr; // the print-text list's state
 
-private:
-    FileKey ownKey_;
-
-public:
-    // Set by the operators' login; read by Load and Save.
-    FileKey& fileKey; // the login session's key (made before the window), else ownKey_ above
     bool tracing() const;
     // Milliseconds a tooltip stays up; 0 leaves it to the toolkit.
     int hintHidePause() const { return hintHidePause_; }
@@ -248,16 +248,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-public:
-    // The status bar's third panel: what the last command or the link had to say.
-    void setStatusText(const QString& text);
-    // The users table shows a new image: what it had to undo is gone.
-    void redrawUsers();
-
 private:
     // The program assembles the window: it hands its controls to the language
     // machinery and the commands of other windows.
     friend class Vx3Program;
+
+    FileKey ownKey_;
+    // Set by the operators' login; read by Load and Save.
+    FileKey& fileKey; // the login session's key (made before the window), else ownKey_ above
 
     LanguageSwitcher* frmLanguage = nullptr; // the program's, set by FormCreate
 
@@ -366,6 +364,7 @@ private:
     void buildTitleStrip(QWidget* parent);
     void buildButtonColumn(QWidget* parent);
     void wireLink();
+    void showLastFolder();
     // A Load or Restore Backup put a file into the image.
     void takeLoadedFile(const QString& fileName, const QString& line);
     // Whether the login in force may use a control of the link.

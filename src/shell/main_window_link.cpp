@@ -178,8 +178,7 @@ void MainWindow::transferClicked(Control control, bool down) {
     showTransferButtons();
 }
 
-void MainWindow::btnUploadClick() {
-    const bool down = btnUpload->isDown();
+void MainWindow::btnUploadClick(bool down) {
     // Pressed down to read while the link runs: the read will replace the image.
     if (down && engine_->running() && !mayReplaceImage()) {
         showTransferButtons();
@@ -190,8 +189,7 @@ void MainWindow::btnUploadClick() {
         setCurrentFile(QString()); // the image is to be the controller's, no longer the file's
 }
 
-void MainWindow::btnDownloadClick() {
-    const bool down = btnDownload->isDown();
+void MainWindow::btnDownloadClick(bool down) {
     if (down && engine_->running()) {
         if (!PageToImage()) {
             showTransferButtons();
@@ -203,8 +201,7 @@ void MainWindow::btnDownloadClick() {
     transferClicked(LinkButtons::Download, down);
 }
 
-void MainWindow::btnDefaultClick() {
-    const bool down = btnDefault->isDown();
+void MainWindow::btnDefaultClick(bool down) {
     guarded([this, down] { default_->run(down); });
     // The buttons show what the link took up, whatever the click did to them.
     showTransferButtons();

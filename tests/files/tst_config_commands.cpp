@@ -151,7 +151,7 @@ private slots:
     }
 
     void protectedFiles() {
-        form_->fileKey = {QStringLiteral("1A2B"), true};
+        fx_.fileKey = {QStringLiteral("1A2B"), true};
         form_->image() = patterned(3);
         form_->ImageToPage();
         save(QStringLiteral("P"));
@@ -160,7 +160,7 @@ private slots:
                  QStringLiteral("Password Protected Configuration File (%1) Saved").arg(file));
 
         // Another site's code: said, nothing changed.
-        form_->fileKey = {QStringLiteral("FFFF"), true};
+        fx_.fileKey = {QStringLiteral("FFFF"), true};
         QTest::mouseClick(ui(form_).btnNew, Qt::LeftButton);
         const ControllerImage before = form_->image();
         load(file);
@@ -172,9 +172,9 @@ private slots:
         QCOMPARE(logged_.size(), 1);
 
         // An unprotected file loads whatever code is set.
-        form_->fileKey = {};
+        fx_.fileKey = {};
         save(QStringLiteral("OPEN"));
-        form_->fileKey = {QStringLiteral("FFFF"), true};
+        fx_.fileKey = {QStringLiteral("FFFF"), true};
         load(QDir::toNativeSeparators(programFolder() + QStringLiteral("Config/OPEN.CYV")));
         QVERIFY(logged_.last().startsWith(QStringLiteral("Password Protected Configuration File (")));
     }

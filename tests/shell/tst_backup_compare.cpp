@@ -5,6 +5,7 @@
 #include "../support/menu_click.h"
 #include "compare_window.h"
 #include "config_file.h"
+#include "login_session.h"
 #include "program_fixture.h"
 #include "restore_backup_dialog.h"
 #include "system_log.h"
@@ -143,7 +144,8 @@ private slots:
         other.settings()[CI::DoorOpenTimeRL2] = 25;
         const QString otherFile = path(QStringLiteral("OTHER.CYV"));
         ConfigFile(path(QString()))
-            .WriteConfigFile(otherFile, main()->fileKey.text, other.toByteArray(), ConfigFile::FormatWord);
+            .WriteConfigFile(otherFile, program_->session->fileKey.text, other.toByteArray(),
+                             ConfigFile::FormatWord);
 
         answerFileDialog(otherFile);
         QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareFile1));
@@ -185,7 +187,7 @@ private slots:
         // The same image saved: nothing differs.
         const QString same = path(QStringLiteral("SAME.CYV"));
         ConfigFile(path(QString()))
-            .WriteConfigFile(same, main()->fileKey.text, main()->image().toByteArray(),
+            .WriteConfigFile(same, program_->session->fileKey.text, main()->image().toByteArray(),
                              ConfigFile::FormatWord);
         answerFileDialog(same);
         QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).CompareFile1));

@@ -29,6 +29,7 @@ struct MainWindowFixture {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> store; // the per-user link settings
     QStringList logged;               // the system log's lines
+    FileKey fileKey;                  // the login session's key, as the operators set it
     std::unique_ptr<MainWindow> form;
 
     static std::set<int> systemFlags() {
@@ -62,7 +63,7 @@ struct MainWindowFixture {
         paths.ProgramFolder = programFolder.isEmpty() ? dir.path() + u'/' : programFolder;
         form = std::make_unique<MainWindow>(
             MainWindow::Services{messages, answers, port, permissions, *store,
-                                 [this](const LogText& line) { logged << line.text; }, nullptr, paths});
+                                 [this](const LogText& line) { logged << line.text; }, &fileKey, paths});
         form->showStandardError = [this](const QString& text) {
             answers.texts << QStringLiteral("ERROR ") + text;
             answers.shown << QStringLiteral("ERROR ") + text;
