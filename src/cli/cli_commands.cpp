@@ -166,6 +166,7 @@ void CliCommands::help() {
     };
     for (int i = 0; i < int(std::size(commandSyntax)); ++i)
         row(QString::fromLatin1(commandSyntax[i]), text(Msg::FirstCommandHelp + i));
+    row(QString::fromLatin1(ControllersSyntax), text(Msg::ControllersCommandHelp));
     lines << QString() << text(Msg::OptionsHeading);
     for (int i = 0; i < int(std::size(optionSyntax)); ++i)
         row(QString::fromLatin1(optionSyntax[i]), text(Msg::FirstOptionHelp + i));
@@ -229,6 +230,8 @@ ExitCode CliCommands::run() {
             return importCsv();
         if (command == QLatin1String("log"))
             return logCommand();
+        if (command == QLatin1String("controllers"))
+            return controllers();
         return loginsList();
     } catch (const AppError& e) {
         say(e.text());
@@ -364,7 +367,11 @@ std::optional<ExitCode> CliCommands::usage() {
                  {"log show", 2, "log show | log export FILE"},
                  {"log export", 3, "log show | log export FILE"},
                  {"logins list", 2, "logins list"},
-                 {"ports", 1, "ports"}};
+                 {"ports", 1, "ports"},
+                 {"controllers list", 2, ControllersSyntax},
+                 {"controllers add", 4, ControllersSyntax},
+                 {"controllers rename", 4, ControllersSyntax},
+                 {"controllers remove", 3, ControllersSyntax}};
     const QStringList& w = options_.words;
     const char* syntax = nullptr;
     for (const auto& form : forms) {

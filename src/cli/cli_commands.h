@@ -97,6 +97,7 @@ private:
     ExitCode logCommand();
     ExitCode loginsList();
     ExitCode ports();
+    ExitCode controllers();
 
     QStringList arguments_;
     Streams streams_;

@@ -16,6 +16,7 @@ const char* const commandSyntax[] = {
     "logins list",
     "ports",
 };
+const char* const ControllersSyntax = "controllers list | add NAME PORT | rename OLD NEW | remove NAME";
 const char* const optionSyntax[] = {"--login NAME", "--password-stdin", "--port N", "--fast",
                                     "--json",       "--folder DIR",     "--help",   "--version"};
 

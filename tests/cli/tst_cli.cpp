@@ -982,6 +982,7 @@ private slots:
             {QStringLiteral("compare"), QStringLiteral("demo.CYV"), QStringLiteral("other.CYV")},
             {QStringLiteral("logins"), QStringLiteral("list")},
             {QStringLiteral("ports")},
+            {QStringLiteral("controllers"), QStringLiteral("list")},
         };
         const auto runAll = [&] {
             QStringList outs;
@@ -1033,6 +1034,89 @@ private slots:
             }
         }
         QVERIFY(description && tick && setting);
+    }
+
+    // A script names the site's controllers: added, renamed and removed, each
+    // change logged and kept in the Config folder; a login without the right to
+    // set up communications may list them only; a damaged list is said and kept.
+    void controllersOfASite() {
+        const QString list = site_ + QStringLiteral("/Config/Controllers.ini");
+        const auto tidy = qScopeGuard([&list] { QFile::remove(list); });
+        const auto names = [this] {
+            const Run r =
+                asSystem({QStringLiteral("--json"), QStringLiteral("controllers"), QStringLiteral("list")});
+            const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+            QStringList named;
+            for (const QJsonValue& v : o.value(QStringLiteral("controllers")).toArray())
+                named << QStringLiteral("%1 %2")
+                             .arg(v[QStringLiteral("name")].toString())
+                             .arg(v[QStringLiteral("port")].toInt());
+            return named;
+        };
+        // A folder of today: one controller, named after the chosen port, and nothing written.
+        QCOMPARE(names(), QStringList{QStringLiteral("COM1 1")});
+        QVERIFY(!QFile::exists(list));
+
+        Run r = asSystem({QStringLiteral("controllers"), QStringLiteral("add"),
+                          QStringLiteral("Main entrance"), QStringLiteral("2")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("Main entrance\tCOM2\t")), qPrintable(r.out));
+        QVERIFY(fileBytes(list).contains("Name=Main entrance"));
+        QVERIFY(log().contains(QStringLiteral("Controller added: Main entrance on COM2")));
+
+        const struct {
+            QStringList args;
+            QString said;
+        } refused[] = {
+            {{QStringLiteral("add"), QStringLiteral("main ENTRANCE"), QStringLiteral("3")},
+             QStringLiteral("The name main ENTRANCE is taken")},
+            {{QStringLiteral("add"), QStringLiteral("Gate"), QStringLiteral("17")},
+             QStringLiteral("The port must be a number from 1 to 16: 17")},
+            {{QStringLiteral("rename"), QStringLiteral("Gate"), QStringLiteral("Door")},
+             QStringLiteral("There is no controller named Gate in this site.")},
+            {{QStringLiteral("add"), QStringLiteral("Gate")},
+             QStringLiteral("controllers list | add NAME PORT")},
+        };
+        for (const auto& c : refused) {
+            r = asSystem(QStringList{QStringLiteral("controllers")} + c.args);
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains(c.said), qPrintable(r.err));
+        }
+
+        r = asSystem({QStringLiteral("controllers"), QStringLiteral("rename"), QStringLiteral("com1"),
+                      QStringLiteral("Loading bay")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(names(), (QStringList{QStringLiteral("Loading bay 1"), QStringLiteral("Main entrance 2")}));
+        r = asSystem(
+            {QStringLiteral("controllers"), QStringLiteral("remove"), QStringLiteral("Loading bay")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = asSystem(
+            {QStringLiteral("controllers"), QStringLiteral("remove"), QStringLiteral("Main entrance")});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("A site keeps at least one controller")), qPrintable(r.err));
+        const QString logged = log();
+        QVERIFY(logged.contains(QStringLiteral("Controller renamed: com1 is now Loading bay")));
+        QVERIFY(logged.contains(
+            QStringLiteral("Controller removed: Loading bay (its image file and backups are kept)")));
+
+        const QStringList clerk{QStringLiteral("--login"), QStringLiteral("clerk"),
+                                QStringLiteral("--password-stdin"), QStringLiteral("controllers")};
+        r = cli(clerk + QStringList{QStringLiteral("add"), QStringLiteral("Gate"), QStringLiteral("3")},
+                "clerk\n");
+        QCOMPARE(r.code, 4);
+        r = cli(clerk + QStringList{QStringLiteral("list")}, "clerk\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("Main entrance")), qPrintable(r.out));
+        QCOMPARE(names(), QStringList{QStringLiteral("Main entrance 2")});
+
+        QFile damaged(list);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("[Site]\r\nControllers=3\r\n");
+        damaged.close();
+        r = asSystem({QStringLiteral("controllers"), QStringLiteral("list")});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(r.err.contains(QStringLiteral("is damaged and was left as it is")), qPrintable(r.err));
+        QCOMPARE(fileBytes(list), QByteArray("[Site]\r\nControllers=3\r\n"));
     }
 
     void helpListsTheExitCodes() {
