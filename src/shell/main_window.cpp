@@ -225,7 +225,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
                 const int steps = history_->stepsFromClean();
                 return unsavedChanges && steps == 0 ? -1 : steps;
             },
-        .backupFolder = [this] { return files().backupFolder(); },
+        .reads = [this] { return BackupIndex(files().backupFolder()).listOf(linkSettings().portNumber); },
         .words = [this] { return comparisonWords(); },
         .commitPage = [this] { return PageToImage(); },
         .runPrintDialog = [this](QPrinter& printer) { return runPrintDialog(printer); },
@@ -593,7 +593,9 @@ void MainWindow::RestoreBackup1Click() {
         frmRestoreBackup = new RestoreBackupDialog(
             {
                 .messages = messages_,
-                .backups = [this] { return BackupIndex(files().backupFolder()).list(); },
+                // Only this controller's: a backup of another one is never offered for it.
+                .backups =
+                    [this] { return BackupIndex(files().backupFolder()).listOf(linkSettings().portNumber); },
                 .differences =
                     [this](const QString& name) {
                         return compareFile_->differencesFrom(files().backupFolder() + name);

@@ -44,8 +44,8 @@ QList<QPair<QString, QString>> ReportCommands::heading() const {
     const QStringList print = c_.printTexts ? c_.printTexts() : QStringList();
     const QLocale locale;
     QString lastRead = text(Msg::ReportNeverRead);
-    if (c_.backupFolder) {
-        const auto reads = BackupIndex(c_.backupFolder()).list();
+    if (c_.reads) {
+        const auto reads = c_.reads();
         if (!reads.empty() && reads.front().when.isValid()) {
             // A backup older than the list of backups has no port to name.
             lastRead = locale.toString(reads.front().when, QLocale::ShortFormat);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup_index.h"
+
 #include "message_ids.h"
 
 #include "log_text.h"
@@ -32,9 +34,9 @@ public:
         std::function<TextStore*()> siteSettings; // where the site's name is kept; none in bare windows
         std::function<QStringList()> printTexts;
         std::function<QString()> loginName;
-        std::function<QString()> fileName;     // empty while the image was never saved
-        std::function<int()> unsavedChanges;   // -1: unsaved, but how many changes is not known
-        std::function<QString()> backupFolder; // the controller's reads are listed there
+        std::function<QString()> fileName;   // empty while the image was never saved
+        std::function<int()> unsavedChanges; // -1: unsaved, but how many changes is not known
+        std::function<std::vector<BackupIndex::Entry>()> reads; // this controller's backups, newest first
         std::function<ImageComparison::Words()> words;
         // Ends a cell edit and brings the settings page into the image; false when it cannot.
         std::function<bool()> commitPage;

@@ -55,3 +55,20 @@ std::vector<BackupIndex::Entry> BackupIndex::list() const {
     std::reverse(out.begin(), out.end()); // newest first: the names sort by time
     return out;
 }
+
+std::vector<BackupIndex::Entry> BackupIndex::listOf(int port) const {
+    std::vector<Entry> all = list();
+    std::erase_if(all, [port](const Entry& e) { return !isOfPort(e, port); });
+    return all;
+}
+
+bool BackupIndex::isOfPort(const Entry& entry, int port) {
+    return samePort(entry.port, QStringLiteral("COM%1").arg(port));
+}
+
+bool BackupIndex::samePort(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return true;
+    // "COM2 (/dev/ttyUSB1)": the table's entry is the word before the device.
+    return a.section(u' ', 0, 0) == b.section(u' ', 0, 0);
+}

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -74,10 +75,14 @@ ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& rea
         users += UsersFilter::isUsed(read, row) ? 1 : 0;
     index.add({QFileInfo(fileName).fileName(), when, port, login, users});
 
-    // Only our own backups are counted and removed; anything else put there stays.
+    // Only our own backups of this port are counted and removed; anything else
+    // put there stays, another controller's backups too.
+    QHash<QString, QString> ports;
+    for (const BackupIndex::Entry& e : index.list())
+        ports.insert(e.fileName, e.port);
     QStringList backups;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.CYV")}, QDir::Files, QDir::Name))
-        if (BackupIndex::isBackupName(name))
+        if (BackupIndex::isBackupName(name) && BackupIndex::samePort(ports.value(name), port))
             backups << name;
     std::sort(backups.begin(), backups.end(), [](const QString& a, const QString& b) {
         // "_2" after the plain name of the same second, "_10" after "_9".

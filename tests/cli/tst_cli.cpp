@@ -4,6 +4,7 @@
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
 #include "../support/recording_presenter.h"
+#include "backup_index.h"
 #include "compound_file.h"
 #include "config_file.h"
 #include "controller_image.h"
@@ -829,6 +830,20 @@ private slots:
                      .value(QStringLiteral("backups_removed"))
                      .toArray(),
                  QJsonArray::fromStringList(before));
+
+        // Anothers controller's backup in the same folder is not one of this port's to remove.
+        const QString backups = site_ + QStringLiteral("/Config/Backups/");
+        const QString others = QStringLiteral("2001-01-01_00-00-00.CYV");
+        QVERIFY(QFile::copy(backups + QDir(backups).entryList({QStringLiteral("*.CYV")}).first(),
+                            backups + others));
+        BackupIndex(backups).add({others, QDateTime(QDate(2001, 1, 1), QTime(0, 0)),
+                                  QStringLiteral("COM2 (/dev/ttyUSB7)"), QStringLiteral("DODIVEV"), 0});
+        r = asSystem(QStringList{QStringLiteral("--backups"), QStringLiteral("1")} + compare);
+        QVERIFY2(r.code == 0 || r.code == 1, qPrintable(r.err));
+        QVERIFY(QFile::exists(backups + others));
+        QCOMPARE(QDir(backups).entryList({QStringLiteral("*.CYV")}).size(), 2);
+        QVERIFY(QFile::remove(backups + others));
+        BackupIndex(backups).remove(others);
     }
 
     void loginsAndLog() {

@@ -122,7 +122,8 @@ private slots:
     }
 
     // Backups are ordinary configuration files under the site's key, named by
-    // the time; only the newest are kept, and nothing else in the folder is touched.
+    // the time; only the newest of each port are kept, and nothing else in the
+    // folder is touched, another controller's backups neither.
     void backupsAreKeptToTheSetNumber() {
         key_ = FileKey{QStringLiteral("1A2B"), true};
         const QString backups = folder() + QStringLiteral("Config/Backups/");
@@ -131,11 +132,12 @@ private slots:
         QVERIFY(foreign.open(QIODevice::WriteOnly));
         foreign.close();
         const QDateTime start(QDate(2026, 12, 16), QTime(9, 30, 0));
+        const auto otherPort = files_->backup(patterned(9), 3, start.addSecs(-60),
+                                              QStringLiteral("COM2 (/dev/ttyUSB1)"), QStringLiteral("ANNA"));
         QStringList names;
         for (int n = 0; n < 5; ++n) {
-            const auto done =
-                files_->backup(patterned(n + 2), 3, start.addSecs(n < 4 ? 60 * n : 60 * 3),
-                               QStringLiteral("COM%1 (/dev/ttyUSB0)").arg(n + 1), QStringLiteral("ANNA"));
+            const auto done = files_->backup(patterned(n + 2), 3, start.addSecs(n < 4 ? 60 * n : 60 * 3),
+                                             QStringLiteral("COM1 (/dev/ttyUSB0)"), QStringLiteral("ANNA"));
             names << QFileInfo(QDir::fromNativeSeparators(done.fileName)).fileName();
             QCOMPARE(logged_.last(), done.line);
             QVERIFY(done.line.contains(done.fileName));
@@ -143,9 +145,10 @@ private slots:
         // Two in the same second: the second gets a number.
         QCOMPARE(names[3], QStringLiteral("2026-12-16_09-33-00.CYV"));
         QCOMPARE(names[4], QStringLiteral("2026-12-16_09-33-00_2.CYV"));
-        QCOMPARE(QDir(backups).entryList(QDir::Files, QDir::Name),
-                 (QStringList{QStringLiteral("2026-12-16_09-32-00.CYV"), names[3], names[4],
-                              QStringLiteral("Backups.ini"), QStringLiteral("my notes.CYV")}));
+        QCOMPARE(
+            QDir(backups).entryList(QDir::Files, QDir::Name),
+            (QStringList{QFileInfo(otherPort.fileName).fileName(), QStringLiteral("2026-12-16_09-32-00.CYV"),
+                         names[3], names[4], QStringLiteral("Backups.ini"), QStringLiteral("my notes.CYV")}));
 
         // It reads back under the site's key: what the controller holds, byte for byte.
         ControllerImage restored;
@@ -158,10 +161,11 @@ private slots:
 
         // The list of backups: newest first, with port and login; pruned ones
         // are gone from it, and a file of the operator's own is not listed.
-        const std::vector<BackupIndex::Entry> listed = BackupIndex(backups).list();
+        const std::vector<BackupIndex::Entry> listed = BackupIndex(backups).listOf(1);
         QCOMPARE(listed.size(), size_t(3));
+        QCOMPARE(BackupIndex(backups).list().size(), size_t(4));
         QCOMPARE(listed[0].fileName, names[4]);
-        QCOMPARE(listed[0].port, QStringLiteral("COM5 (/dev/ttyUSB0)"));
+        QCOMPARE(listed[0].port, QStringLiteral("COM1 (/dev/ttyUSB0)"));
         QCOMPARE(listed[0].login, QStringLiteral("ANNA"));
         QCOMPARE(listed[2].fileName, QStringLiteral("2026-12-16_09-32-00.CYV"));
         QCOMPARE(listed[2].when, start.addSecs(120));

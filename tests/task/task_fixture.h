@@ -10,6 +10,7 @@
 #include "../support/main_window_parts.h"
 #include "../support/menu_click.h"
 #include "../support/when_visible.h"
+#include "backup_index.h"
 #include "controller_simulator.h"
 #include "ini_file.h"
 #include "link_settings.h"
@@ -317,6 +318,20 @@ protected:
         QVERIFY(ui(main()).btnUpload->isDown());
         QVERIFY(waitFor([this] { return !ui(main()).btnUpload->isDown(); }));
         QVERIFY2(status().startsWith(QStringLiteral("Upload complete")), qPrintable(status()));
+    }
+
+    // Another controller of the site, on COM`port`, read into this folder a
+    // minute after the newest backup by another program (vx3-cli --port N
+    // upload): its backup beside this controller's, with no users in it.
+    void keepAnotherControllersRead(int port) {
+        const QString folder = path(QStringLiteral("Config/Backups/"));
+        const std::vector<BackupIndex::Entry> reads = BackupIndex(folder).list();
+        QVERIFY(!reads.empty());
+        const QDateTime when = reads.front().when.addSecs(60);
+        const QString name = when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".CYV");
+        QVERIFY(QFile::copy(folder + reads.front().fileName, folder + name));
+        BackupIndex(folder).add(
+            {name, when, QStringLiteral("COM%1 (/dev/ttyUSB7)").arg(port), QStringLiteral("DODIVEV"), 0});
     }
 
     // Until the running link has polled the idle controller twice more: a

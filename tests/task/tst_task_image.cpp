@@ -203,6 +203,30 @@ private slots:
         QVERIFY(code(saved, 6) != QStringLiteral("13579"));
     }
 
+    // Restore Backup lists this controller's backups alone: a newer one that
+    // another program read from another controller in the same folder is not
+    // offered, nor chosen for it.
+    void restoreOffersThisControllersBackupsAlone() {
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        startLink();
+        upload();
+        keepAnotherControllersRead(2);
+        QStringList ports;
+        QString chosen;
+        whenShown<RestoreBackupDialog>([&ports, &chosen](RestoreBackupDialog* d) {
+            for (int i = 0; i < d->BackupList->topLevelItemCount(); ++i)
+                ports << d->BackupList->topLevelItem(i)->text(1);
+            if (d->BackupList->currentItem())
+                chosen = d->BackupList->currentItem()->text(1);
+            click(d->btnCancel);
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).RestoreBackup1));
+        QCOMPARE(ports.size(), 1);
+        QVERIFY2(ports.first().startsWith(QStringLiteral("COM1 (")), qPrintable(ports.join(u',')));
+        QCOMPARE(chosen, ports.first());
+    }
+
     // The title bar's close box asks as File › Exit does: Cancel stays with the
     // edits, Yes saves them and the program ends.
     void theCloseBoxAsksAsExitDoes() {

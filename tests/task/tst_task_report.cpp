@@ -165,6 +165,24 @@ private slots:
     }
 
     // Cancelling the options prints nothing and keeps no name.
+    // The heading names this controller's last read, not a newer read of
+    // another controller that another program kept in the same folder.
+    void theHeadingNamesThisControllersLastRead() {
+        QVERIFY(startAs());
+        startLink();
+        upload();
+        keepAnotherControllersRead(2);
+        const QString pdf = path(QStringLiteral("heading.pdf"));
+        printTo(pdf, main()->runPrintDialog);
+        answerOptions(QStringLiteral("Harbour"), false);
+        QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).PrintReport1));
+        const QStringList printed = pages(pdf);
+        QVERIFY(!printed.isEmpty());
+        QVERIFY2(printed.first().contains(QStringLiteral("Controller last read: COM1 (")),
+                 qPrintable(printed.first()));
+        QVERIFY2(!printed.first().contains(QStringLiteral("COM2")), qPrintable(printed.first()));
+    }
+
     void cancelPrintsNothing() {
         QVERIFY(startAs());
         const QString pdf = path(QStringLiteral("none.pdf"));
