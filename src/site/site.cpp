@@ -104,8 +104,6 @@ std::optional<Site::Refusal> Site::rename(const QString& oldName, const QString&
     if (!sameName(found->name, wanted))
         if (const auto no = check(wanted))
             return no;
-    if (wanted.isEmpty())
-        return Refusal::NameEmpty;
     controllers_[size_t(found - controllers_.data())].name = wanted;
     save();
     return std::nullopt;
