@@ -18,6 +18,8 @@ Msg::Id wordsOf(Site::Refusal refusal) {
     switch (refusal) {
     case Site::Refusal::NameEmpty:
         return Msg::ControllerNameEmpty;
+    case Site::Refusal::NameUnfit:
+        return Msg::ControllerNameUnfit;
     case Site::Refusal::NameTaken:
         return Msg::ControllerNameTaken;
     case Site::Refusal::NoSuchController:
@@ -62,7 +64,8 @@ ExitCode CliCommands::controllers() {
                 site_->messages.logText(Msg::ControllerAdded, {name.trimmed(), Site::portName(port)}));
     } else if (verb == QLatin1String("rename")) {
         refused = site.rename(name, other);
-        if (refused == Site::Refusal::NameTaken || refused == Site::Refusal::NameEmpty)
+        if (refused == Site::Refusal::NameTaken || refused == Site::Refusal::NameEmpty ||
+            refused == Site::Refusal::NameUnfit)
             subject = other;
         else if (!refused)
             site_->appendLog(

@@ -76,6 +76,11 @@ const SiteController* Site::find(const QString& name) const {
 std::optional<Site::Refusal> Site::check(const QString& name) const {
     if (name.isEmpty())
         return Refusal::NameEmpty;
+    // Lists print a name on one line, its fields parted by tabs.
+    for (const QChar ch : name)
+        if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator ||
+            ch == QChar::ParagraphSeparator)
+            return Refusal::NameUnfit;
     // "all" stands for every controller on the command line.
     if (sameName(name, QStringLiteral("all")) || find(name))
         return Refusal::NameTaken;

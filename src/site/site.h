@@ -17,7 +17,7 @@ public:
     static constexpr int MaxPort = 16;
 
     // What stands in the way of a change.
-    enum class Refusal { NameEmpty, NameTaken, NoSuchController, PortOutOfRange, LastController };
+    enum class Refusal { NameEmpty, NameUnfit, NameTaken, NoSuchController, PortOutOfRange, LastController };
 
     // The site of `programFolder` (ending in '/'); `chosenPort` is the port the
     // program works on when the folder has no list of controllers yet.

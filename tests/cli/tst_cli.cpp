@@ -1091,6 +1091,8 @@ private slots:
              QStringLiteral("There is no controller named Gate in this site.")},
             {{QStringLiteral("add"), QStringLiteral("Gate")},
              QStringLiteral("controllers list | add NAME PORT")},
+            {{QStringLiteral("add"), QStringLiteral("Gate\tEast"), QStringLiteral("3")},
+             QStringLiteral("A controller's name is one line, without tabs or line breaks.")},
         };
         for (const auto& c : refused) {
             r = asSystem(QStringList{QStringLiteral("controllers")} + c.args);

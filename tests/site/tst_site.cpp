@@ -114,6 +114,12 @@ private slots:
         QTest::newRow("add, no name") << "add"
                                       << "   "
                                       << "2" << int(R::NameEmpty);
+        QTest::newRow("add, a tab in the name") << "add"
+                                                << "Gate\tEast"
+                                                << "2" << int(R::NameUnfit);
+        QTest::newRow("rename to two lines") << "rename"
+                                             << "Door A"
+                                             << "Door\nA" << int(R::NameUnfit);
         QTest::newRow("add, a name taken in other letters") << "add"
                                                             << "door a"
                                                             << "2" << int(R::NameTaken);

@@ -193,6 +193,7 @@ enum class MessageId : int {
     ControllerRenamed = 598,
     ControllerRemoved = 599,
     ControllersCommandHelp = 600,
+    ControllerNameUnfit = 601,
     StartWord = 15,
     StopWord = 16,
     DialWord = 17,

@@ -638,16 +638,19 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("The list could not be saved: %s"),               // 588
         QStringLiteral("The list is on the clipboard."),                 // 589
         QStringLiteral("Older backups removed, the newest %s kept: %s"), // 590
-        QStringLiteral("The site's list of controllers %s is damaged and was left as it is; mend or remove it."), // 591
-        QStringLiteral("A controller needs a name."), // 592
-        QStringLiteral("The name %s is taken: each controller of the site has its own, and \"all\" stands for all of them."), // 593
-        QStringLiteral("There is no controller named %s in this site."), // 594
-        QStringLiteral("The port must be a number from 1 to 16: %s"), // 595
-        QStringLiteral("A site keeps at least one controller: %s cannot be removed."), // 596
-        QStringLiteral("Controller added: %s on %s"), // 597
-        QStringLiteral("Controller renamed: %s is now %s"), // 598
-        QStringLiteral("Controller removed: %s (its image file and backups are kept)"), // 599
+        QStringLiteral(
+            "The site's list of controllers %s is damaged and was left as it is; mend or remove it."), // 591
+        QStringLiteral("A controller needs a name."),                                                  // 592
+        QStringLiteral("The name %s is taken: each controller of the site has its own, and \"all\" stands "
+                       "for all of them."),                                              // 593
+        QStringLiteral("There is no controller named %s in this site."),                 // 594
+        QStringLiteral("The port must be a number from 1 to 16: %s"),                    // 595
+        QStringLiteral("A site keeps at least one controller: %s cannot be removed."),   // 596
+        QStringLiteral("Controller added: %s on %s"),                                    // 597
+        QStringLiteral("Controller renamed: %s is now %s"),                              // 598
+        QStringLiteral("Controller removed: %s (its image file and backups are kept)"),  // 599
         QStringLiteral("lists the site's controllers, or adds, renames or removes one"), // 600
+        QStringLiteral("A controller's name is one line, without tabs or line breaks."), // 601
     };
     return texts;
 }
