@@ -26,6 +26,16 @@ QByteArray nodeOf(const QString& devicePath) {
            QByteArray::number(qint64(node.st_ctim.tv_nsec));
 }
 
+// Removes the lock file only while it still holds `lines`: another program may
+// have taken it over since, under the same inode number.
+void removeIfStill(const QString& name, const QByteArray& lines) {
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == lines) {
+        file.close();
+        ::unlink(QFile::encodeName(name).constData());
+    }
+}
+
 bool running(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
 }
@@ -75,7 +85,7 @@ std::optional<bool> PortLock::holdsOpen(qint64 pid, const QString& devicePath) {
     return false;
 }
 
-PortLock::Claim PortLock::judge(const QString& name, const QString& devicePath) {
+PortLock::Claim PortLock::judge(const QString& name, const QString& devicePath, QByteArray& read) {
     const QByteArray native = QFile::encodeName(name);
     struct stat before {};
     if (::stat(native.constData(), &before) != 0)
@@ -83,7 +93,8 @@ PortLock::Claim PortLock::judge(const QString& name, const QString& devicePath) 
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return Claim::Held; // cannot be read, so cannot be judged
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    read = file.readAll();
+    const QList<QByteArray> lines = read.split('\n');
     holder_.pid = lines.value(0).trimmed().toLongLong();
     holder_.program = QString::fromUtf8(lines.value(1).trimmed());
     const QString host = QString::fromUtf8(lines.value(2).trimmed());
@@ -130,22 +141,16 @@ bool PortLock::lock(const QString& devicePath) {
         // A folder where no lock can be made must not keep anyone off the port.
         if (errno != EEXIST)
             return true;
-        struct stat judged {};
-        ::stat(native.constData(), &judged);
-        switch (judge(name, devicePath)) {
+        QByteArray judged;
+        switch (judge(name, devicePath, judged)) {
         case Claim::Held:
             return false;
         case Claim::Gone:
             continue;
-        case Claim::Stale: {
-            // Only the file that was judged: another program may have replaced it since.
-            struct stat now {};
-            if (::stat(native.constData(), &now) == 0 && now.st_dev == judged.st_dev &&
-                now.st_ino == judged.st_ino)
-                ::unlink(native.constData());
+        case Claim::Stale:
+            removeIfStill(name, judged); // only the file that was judged
             holder_ = {};
             continue;
-        }
         }
     }
     return false;
@@ -154,13 +159,8 @@ bool PortLock::lock(const QString& devicePath) {
 void PortLock::unlock() {
     if (name_.isEmpty())
         return;
-    // A lock file taken over by another program (this one's device went away) is
-    // that program's now; its lines say so, as its inode number may be this one's.
-    QFile file(name_);
-    if (file.open(QIODevice::ReadOnly) && file.readAll() == lines_) {
-        file.close();
-        ::unlink(QFile::encodeName(name_).constData());
-    }
+    // A lock file taken over by another program (this one's device went away) is that program's now.
+    removeIfStill(name_, lines_);
     name_.clear();
     lines_.clear();
 }

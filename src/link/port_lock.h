@@ -39,7 +39,8 @@ public:
 private:
     enum class Claim { Held, Stale, Gone };
     // Whether the lock file at `name` still keeps others off the device.
-    Claim judge(const QString& name, const QString& devicePath);
+    // `read` is what the file held when judged.
+    Claim judge(const QString& name, const QString& devicePath, QByteArray& read);
 
     QString name_;     // the lock file this object made; empty when it holds none
     QByteArray lines_; // what it wrote there
