@@ -20,6 +20,7 @@
 #include "port_lock.h"
 #include "port_table.h"
 #include "program_paths.h"
+#include "site_run.h"
 #include "site_setup.h"
 #include "system_log.h"
 #include "transfer_options.h"
@@ -83,13 +84,14 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
                              verify = option("verify"), backups = option("backups", "N"),
                              rewrite = option("rewrite-differences"),
                              deviceWait = option("device-wait", "SECONDS"),
-                             acceptWarnings = option("accept-warnings");
+                             acceptWarnings = option("accept-warnings"),
+                             controller = option("controller", "NAME");
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     QCommandLineParser parser;
     // "-h" and "--help" alike; no bundled single letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version, verify, backups,
-                       rewrite, deviceWait, acceptWarnings});
+                       rewrite, deviceWait, acceptWarnings, controller});
     if (!parser.parse(arguments_)) {
         // The parser's own words are English only: say what went wrong in ours.
         const QStringList& a = arguments_;
@@ -109,7 +111,7 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
         say(text(Msg::NeedsValue, {a.last()})); // a value-taking option came last
         return ExitCode::BadUse;
     }
-    for (const QCommandLineOption* valued : {&login, &port, &folder, &backups, &deviceWait}) {
+    for (const QCommandLineOption* valued : {&login, &port, &folder, &backups, &deviceWait, &controller}) {
         if (parser.isSet(*valued) && parser.value(*valued).trimmed().isEmpty()) {
             say(text(Msg::NeedsValue, {QStringLiteral("--") + valued->names().first()}));
             return ExitCode::BadUse;
@@ -151,6 +153,11 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
     o.help = parser.isSet(help);
     o.version = parser.isSet(version);
     o.words = parser.positionalArguments();
+    o.controller = parser.value(controller);
+    if (!o.controller.isEmpty() && parser.isSet(port) && !o.help) {
+        say(text(Msg::ControllerOptionNoPort));
+        return ExitCode::BadUse;
+    }
     if (o.rewriteDifferences && !o.help && o.words.value(0) != QLatin1String("download")) {
         say(text(Msg::RewriteOnlyWithDownload));
         return ExitCode::BadUse;
@@ -167,6 +174,8 @@ void CliCommands::help() {
     for (int i = 0; i < int(std::size(commandSyntax)); ++i)
         row(QString::fromLatin1(commandSyntax[i]), text(Msg::FirstCommandHelp + i));
     row(QString::fromLatin1(ControllersSyntax), text(Msg::ControllersCommandHelp));
+    row(QString::fromLatin1(VerifySyntax), text(Msg::VerifyCommandHelp));
+    row(QString::fromLatin1(SyncSyntax), text(Msg::SyncCommandHelp));
     lines << QString() << text(Msg::OptionsHeading);
     for (int i = 0; i < int(std::size(optionSyntax)); ++i)
         row(QString::fromLatin1(optionSyntax[i]), text(Msg::FirstOptionHelp + i));
@@ -175,6 +184,7 @@ void CliCommands::help() {
     row(QStringLiteral("--rewrite-differences"), text(Msg::RewriteOptionHelp));
     row(QStringLiteral("--device-wait SECONDS"), text(Msg::DeviceWaitOptionHelp));
     row(QStringLiteral("--accept-warnings"), text(Msg::AcceptWarningsHelp));
+    row(QStringLiteral("--controller NAME|all"), text(Msg::ControllerOptionHelp));
     lines << QString() << text(Msg::ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
         row(QString::number(code), text(Msg::FirstExitCodeHelp + code));
@@ -216,6 +226,13 @@ ExitCode CliCommands::run() {
         const ExitCode loggedIn = login();
         if (loggedIn != ExitCode::Success)
             return loggedIn;
+        if (!options_.controller.isEmpty()) {
+            using Kind = ControllerJob::Kind;
+            return siteRun(command == QLatin1String("upload")     ? Kind::Read
+                           : command == QLatin1String("download") ? Kind::Write
+                           : command == QLatin1String("sync")     ? Kind::Sync
+                                                                  : Kind::Verify);
+        }
         if (command == QLatin1String("upload"))
             return upload();
         if (command == QLatin1String("download"))
@@ -245,6 +262,8 @@ void CliCommands::interrupt() {
     interrupted_ = true;
     if (task_)
         task_->interrupt();
+    if (siteRun_)
+        siteRun_->stopAll();
 }
 
 std::optional<QString> CliCommands::readPassword(bool prompt) {
@@ -373,6 +392,24 @@ std::optional<ExitCode> CliCommands::usage() {
                  {"controllers rename", 4, ControllersSyntax},
                  {"controllers remove", 3, ControllersSyntax}};
     const QStringList& w = options_.words;
+    // On the site's named controllers each has its own file: the command alone.
+    static const char* const onControllers[] = {"upload", "download", "compare", "verify", "sync"};
+    const bool named = std::any_of(std::begin(onControllers), std::end(onControllers),
+                                   [&w](const char* c) { return w.first() == QLatin1String(c); });
+    if (!options_.controller.isEmpty()) {
+        if (!named) {
+            say(text(Msg::UnknownWord, {QStringLiteral("--controller")}));
+            return ExitCode::BadUse;
+        }
+        if (w.size() == 1)
+            return std::nullopt;
+        say(text(Msg::UsageText, {QStringLiteral("vx3-cli --controller NAME|all ") + w.first()}));
+        return ExitCode::BadUse;
+    }
+    if (named && (w.first() == QLatin1String("verify") || w.first() == QLatin1String("sync"))) {
+        say(text(Msg::NeedsControllerOption, {w.first()}));
+        return ExitCode::BadUse;
+    }
     const char* syntax = nullptr;
     for (const auto& form : forms) {
         const QStringList words = QString::fromLatin1(form.words).split(u' ');
@@ -453,26 +490,28 @@ std::optional<QString> CliCommands::outputName(const QString& name) {
     return QDir::toNativeSeparators(fileName);
 }
 
-std::unique_ptr<ControllerTask> CliCommands::newTask(ControllerImage& image) {
+ControllerTask::Context CliCommands::taskContext() {
     CliSite& site = *site_;
-    auto task = std::make_unique<ControllerTask>(
-        ControllerTask::Context{
-            .messages = site.messages,
-            .ports = *site.ports,
-            .linkStore = *site.linkStore,
-            .options = site.options,
-            .appendLog = [&site](const LogText& line) { site.appendLog(line); },
-            .words = [&site] { return site.comparisonWords(); },
-            // A script has no one to answer: the console says each question, and its answer.
-            .ask =
-                [this](const TransferQuestion& question) {
-                    progress_->endLine();
-                    return presenter_->ShowMessageBoxWithDetail(
-                               question.text, text(Msg::QueryCaption), MessagePresenter::StyleYesNo,
-                               question.detail) == MessagePresenter::ResultYes;
-                },
-        },
-        image);
+    return ControllerTask::Context{
+        .messages = site.messages,
+        .ports = *site.ports,
+        .linkStore = *site.linkStore,
+        .options = site.options,
+        .appendLog = [&site](const LogText& line) { site.appendLog(line); },
+        .words = [&site] { return site.comparisonWords(); },
+        // A script has no one to answer: the console says each question, and its answer.
+        .ask =
+            [this](const TransferQuestion& question) {
+                progress_->endLine();
+                return presenter_->ShowMessageBoxWithDetail(question.text, text(Msg::QueryCaption),
+                                                            MessagePresenter::StyleYesNo,
+                                                            question.detail) == MessagePresenter::ResultYes;
+            },
+    };
+}
+
+std::unique_ptr<ControllerTask> CliCommands::newTask(ControllerImage& image) {
+    auto task = std::make_unique<ControllerTask>(taskContext(), image);
     ConsoleProgress& progress = *progress_;
     QObject::connect(task.get(), &ControllerTask::labelChanged, task.get(),
                      [&progress](const QString& label) { progress.setLabel(label); });

@@ -4,7 +4,10 @@
 
 #include "window_rights.h"
 
+#include "controller_job.h"
+#include "controller_task.h"
 #include "exit_code.h"
+#include "site.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -17,7 +20,7 @@ class CliSite;
 class ConsoleProgress;
 class ConsolePresenter;
 class ControllerImage;
-class ControllerTask;
+class SiteRun;
 
 // vx3-cli: the program's commands for scripts, without a window. Parses the
 // command line, logs in under the program's rules, checks the permission of
@@ -57,6 +60,7 @@ private:
         int backups = 0;                 // backups kept, for this command only; 0: the program's setting
         int deviceWait = 60;             // seconds a transfer waits for a device that went away
         bool acceptWarnings = false;     // import-csv imports a file with warnings
+        QString controller;              // a controller of the site by name, or "all"
         QStringList words;               // the command and its arguments
     };
 
@@ -84,6 +88,12 @@ private:
     std::optional<ExitCode> checkInput(const QString& fileName);
     // A task for one controller, its progress and problems on the console.
     std::unique_ptr<ControllerTask> newTask(ControllerImage& image);
+    // What a task of this command line works with: the site's files, the console's answers.
+    ControllerTask::Context taskContext();
+    // The site's controllers; nothing, with the exit code, when its list is damaged.
+    std::optional<Site> openSite(ExitCode& failure);
+    // The command on the controllers --controller names, all at once.
+    ExitCode siteRun(ControllerJob::Kind kind);
     std::optional<ExitCode> startLink(ControllerTask& task);
     ExitCode linkFailure(int outcome);
     void keepBackup(const ControllerImage& read, const QString& port);
@@ -106,6 +116,7 @@ private:
     std::unique_ptr<ConsoleProgress> progress_;
     std::unique_ptr<CliSite> site_;
     ControllerTask* task_ = nullptr; // the task that runs, for an interrupt
+    SiteRun* siteRun_ = nullptr;     // the site run that runs, for an interrupt
     bool interrupted_ = false;
     QString startFolder_;
     QStringList backupsRemoved_; // by the last backup this command kept

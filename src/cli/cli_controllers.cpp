@@ -39,15 +39,10 @@ ExitCode CliCommands::controllers() {
     if (verb != QLatin1String("list"))
         if (const auto no = require({&WindowRights::communications}))
             return *no;
-    LinkSettings link;
-    link.LoadCommsSettings(*site_->linkStore);
-    std::optional<Site> opened;
-    try {
-        opened = Site::open(site_->folder, link.portNumber, site_->messages);
-    } catch (const FileError& e) {
-        say(e.text()); // the damaged list stays as it is
-        return ExitCode::BadFile;
-    }
+    ExitCode failure = ExitCode::Failed;
+    std::optional<Site> opened = openSite(failure);
+    if (!opened)
+        return failure;
     Site& site = *opened;
     const QString name = options_.words.value(2);
     const QString other = options_.words.value(3);

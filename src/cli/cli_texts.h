@@ -17,6 +17,8 @@ const char* const commandSyntax[] = {
     "ports",
 };
 const char* const ControllersSyntax = "controllers list | add NAME PORT | rename OLD NEW | remove NAME";
+const char* const VerifySyntax = "--controller NAME|all verify";
+const char* const SyncSyntax = "--controller NAME|all sync";
 const char* const optionSyntax[] = {"--login NAME", "--password-stdin", "--port N", "--fast",
                                     "--json",       "--folder DIR",     "--help",   "--version"};
 

@@ -240,11 +240,12 @@ void TransferEngine::endTransfer() {
     }
 }
 
-bool TransferEngine::readBack(ReadPurpose purpose) {
+bool TransferEngine::readBack(ReadPurpose purpose, const WriteSelection& selection) {
     if (!running_ || uploading() || downloading() || state_.stopRequested)
         return false;
     readPurpose_ = purpose;
-    // Descriptions are the PC's own: the copy keeps the image's.
+    readSelection_ = selection;
+    // Descriptions are the PC's own: the copy keeps the image's, as do the slots not read.
     readCopy_ = image_;
     beginUpload();
     return true;
@@ -263,7 +264,11 @@ void TransferEngine::beginUpload() {
     s.downloadFinished = false;
     s.downloadConfirmed = false;
     armDefault(false);
-    s.rowIndex = 0;
+    if (readPurpose_ == ReadPurpose::Image)
+        readSelection_ = WriteSelection();
+    s.rowIndex = readSelection_.first();
+    // Only the settings to read: their phase comes at once.
+    s.uploadSettingsPhase = s.rowIndex >= ControllerImage::UserCount;
     s.settingsOffset = 0;
     s.settingsTotal = SettingsTotal;
     s.settingsDone = 0;
@@ -291,7 +296,7 @@ void TransferEngine::endUploadEarly() {
         // Only the copy was being read: the image and its state are as they were.
         const bool compare = readPurpose_ == ReadPurpose::Compare;
         const Msg::Id message = compare ? Msg::CompareStopped : Msg::VerifyStopped;
-        const int rows = std::clamp<int>(s.rowIndex, 0, ControllerImage::UserCount);
+        const int rows = readSelection_.written(s.rowIndex);
         endReadBack();
         say(message, {QString::number(rows)});
         log(message, {QString::number(rows)});
@@ -458,7 +463,7 @@ void TransferEngine::pollTick() {
     } else if (upload) { // read the next user record
         build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(s.rowIndex + 1),
               ControllerImage::RecordSize, nullptr, 0);
-        setProgress(percent(s.rowIndex, ControllerImage::UserCount));
+        setProgress(readSelection_.percent(s.rowIndex));
     } else if (download && probingEcho_) { // one read first, to learn whether addresses are echoed
         build(LinkFrame::CommandRead, ControllerImage::UserRecordAddress(1), ControllerImage::RecordSize,
               nullptr, 0);
@@ -636,7 +641,9 @@ void TransferEngine::finishDownload() {
     emit downloadCompleted();
     // What was written again is always read back.
     verifyingRewrite_ = !written.everything();
-    if ((verifyAfterWriting_ || verifyingRewrite_) && running_ && readBack(ReadPurpose::Verify)) {
+    // A rewrite is verified where it wrote: the rest was not touched.
+    if ((verifyAfterWriting_ || verifyingRewrite_) && running_ &&
+        readBack(ReadPurpose::Verify, verifyingRewrite_ ? written : WriteSelection())) {
         say(verifyingRewrite_ ? Msg::VerifyingRewrite : Msg::Verifying);
         return;
     }
@@ -664,7 +671,7 @@ void TransferEngine::storeReadReply(const Reply& reply) {
     if (s.rowIndex >= 0 && s.rowIndex < ControllerImage::UserCount)
         std::memcpy(readTarget().row(s.rowIndex).data(), data,
                     size_t(std::min<int>(length, ControllerImage::RecordSize)));
-    ++s.rowIndex;
+    s.rowIndex = readSelection_.next(s.rowIndex);
 }
 
 void TransferEngine::advanceUpload() {
@@ -674,6 +681,8 @@ void TransferEngine::advanceUpload() {
         return;
     }
     s.uploadSettingsPhase = true;
+    if (!readSelection_.settings())
+        s.settingsUploaded = true; // a read-back of some slots alone
     if (!s.settingsUploaded)
         return;
     if (readPurpose_ != ReadPurpose::Image) {

@@ -132,7 +132,9 @@ public:
     // Reads the whole controller into a copy of the image and leaves the image
     // as it is; readBackCompleted gives the copy. False when the link is not
     // started or a transfer is running.
-    bool readBack(ReadPurpose purpose);
+    // With a selection only those slots (and the settings when it names them)
+    // are read; the copy keeps the image's values elsewhere.
+    bool readBack(ReadPurpose purpose, const WriteSelection& selection = WriteSelection());
     // A complete download is followed by a read-back for verification.
     void setVerifyAfterWriting(bool on) { verifyAfterWriting_ = on; }
     bool verifyAfterWriting() const { return verifyAfterWriting_; }
@@ -303,7 +305,8 @@ private:
     bool verifyAfterWriting_ = false;
     bool verifyingRewrite_ = false; // the read-back running follows a write again
     int answerGapMs_ = -1;
-    WriteSelection selection_; // of the download that runs
+    WriteSelection selection_;     // of the download that runs
+    WriteSelection readSelection_; // of the read-back that runs
     std::function<QString()> imageName_;
     AskFunction ask_;
     std::function<ImageComparison::Words()> words_;

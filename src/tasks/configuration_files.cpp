@@ -59,8 +59,8 @@ QString ConfigurationFiles::logLine(Msg::Id message, const QString& fileName) co
 
 ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& read, int keep,
                                                       const QDateTime& when, const QString& port,
-                                                      const QString& login) const {
-    const QString folder = backupFolder();
+                                                      const QString& login, const QString& inFolder) const {
+    const QString folder = inFolder.isEmpty() ? backupFolder() : inFolder;
     if (!QDir().mkpath(folder))
         throw FileError(messages_.MessageText(Msg::CannotCreateFolder) + u' ' +
                         QDir::toNativeSeparators(folder));
@@ -103,9 +103,10 @@ ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& rea
 }
 
 ConfigurationFiles::Kept ConfigurationFiles::keepBackup(const ControllerImage& read, int keep,
-                                                        const QString& port, const QString& login) const {
+                                                        const QString& port, const QString& login,
+                                                        const QString& folder) const {
     try {
-        return {backup(read, keep, QDateTime::currentDateTime(), port, login), {}};
+        return {backup(read, keep, QDateTime::currentDateTime(), port, login, folder), {}};
     } catch (const AppError& e) {
         const LogText failure = messages_.logText(Msg::BackupNotSaved, {e.text()});
         appendLog_(failure);

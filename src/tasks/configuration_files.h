@@ -51,8 +51,9 @@ public:
         QString line;
         QStringList removed; // their names, oldest first
     };
+    // `folder` is the controller's backups folder; empty: Config/Backups.
     Backup backup(const ControllerImage& read, int keep, const QDateTime& when, const QString& port = {},
-                  const QString& login = {}) const;
+                  const QString& login = {}, const QString& folder = {}) const;
     // The backup every complete read of the controller leaves, made now. A
     // backup that cannot be written is logged and given back in words; the
     // read itself stands.
@@ -60,7 +61,8 @@ public:
         std::optional<Backup> backup;
         QString failure;
     };
-    Kept keepBackup(const ControllerImage& read, int keep, const QString& port, const QString& login) const;
+    Kept keepBackup(const ControllerImage& read, int keep, const QString& port, const QString& login,
+                    const QString& folder = {}) const;
     QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
 
     // The used slots to a CSV file; returns the log line. Throws FileError when

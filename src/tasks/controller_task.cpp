@@ -84,6 +84,10 @@ ControllerTask::ControllerTask(Context context, ControllerImage& image)
 }
 
 ControllerTask::~ControllerTask() {
+    close();
+}
+
+void ControllerTask::close() {
     if (engine_->running())
         engine_->stop();
     clock_.stop();
@@ -116,20 +120,39 @@ std::optional<QString> ControllerTask::start(int portNumber, bool fast, bool ver
 }
 
 void ControllerTask::finish(Outcome outcome) {
-    if (!outcome_)
-        outcome_ = outcome;
-    if (loop_)
+    if (outcome_ || !busy_)
+        return; // the first end of a transfer is its outcome
+    outcome_ = outcome;
+    copy_ = nullptr;
+    if (loop_) {
         loop_->quit();
+        return; // run() says it
+    }
+    // Not from inside the call that began it, nor from the engine's own signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome] {
+            busy_ = false;
+            emit ended();
+            emit finished(outcome);
+        },
+        Qt::QueuedConnection);
+}
+
+void ControllerTask::launch(const std::function<void()>& begin) {
+    outcome_.reset();
+    busy_ = true;
+    begin();
 }
 
 ControllerTask::Outcome ControllerTask::run(const std::function<void()>& begin) {
-    outcome_.reset();
-    begin();
     QEventLoop loop;
     loop_ = &loop;
+    launch(begin);
     if (!outcome_)
         loop.exec();
     loop_ = nullptr;
+    busy_ = false;
     emit ended();
     return *outcome_;
 }
@@ -147,30 +170,70 @@ QString ControllerTask::portDescription() const {
     return engine_->portDescription();
 }
 
-ControllerTask::Outcome ControllerTask::upload() {
+std::function<void()> ControllerTask::uploadStep() {
     emit labelChanged(text(Msg::ReadingController));
-    return run([this] { engine_->upload(); });
+    return [this] { engine_->upload(); };
 }
 
-ControllerTask::Outcome ControllerTask::download() {
+std::function<void()> ControllerTask::downloadStep() {
     emit labelChanged(text(Msg::WritingController));
+    verified = false;
+    verifyDifferences.clear();
+    verifyIdentified.clear();
     engine_->imageReplaced(true);
-    return run([this] {
+    return [this] {
         if (!engine_->download())
             finish(Outcome::Stopped);
-    });
+    };
 }
 
-ControllerTask::Outcome ControllerTask::rewrite(const std::vector<ImageDifference>& differences) {
+std::function<void()> ControllerTask::rewriteStep(const std::vector<ImageDifference>& differences) {
     emit labelChanged(text(Msg::WritingAgain));
     verified = false;
     const WriteSelection selection = WriteSelection::of(differences);
     verifyDifferences.clear();
     verifyIdentified.clear();
-    return run([this, selection] {
+    return [this, selection] {
         if (!engine_->rewrite(selection))
             finish(Outcome::Stopped);
-    });
+    };
+}
+
+std::function<void()> ControllerTask::readBackStep(ControllerImage& copy) {
+    emit labelChanged(text(Msg::ReadingController));
+    return [this, &copy] {
+        copy_ = &copy;
+        if (!engine_->readBack(TransferEngine::ReadPurpose::Compare))
+            finish(Outcome::Stopped);
+    };
+}
+
+ControllerTask::Outcome ControllerTask::upload() {
+    return run(uploadStep());
+}
+
+ControllerTask::Outcome ControllerTask::download() {
+    return run(downloadStep());
+}
+
+ControllerTask::Outcome ControllerTask::rewrite(const std::vector<ImageDifference>& differences) {
+    return run(rewriteStep(differences));
+}
+
+void ControllerTask::beginUpload() {
+    launch(uploadStep());
+}
+
+void ControllerTask::beginDownload() {
+    launch(downloadStep());
+}
+
+void ControllerTask::beginRewrite(const std::vector<ImageDifference>& differences) {
+    launch(rewriteStep(differences));
+}
+
+void ControllerTask::beginReadBack(ControllerImage& copy) {
+    launch(readBackStep(copy));
 }
 
 ControllerTask::Outcome ControllerTask::reset() {
@@ -182,14 +245,7 @@ ControllerTask::Outcome ControllerTask::reset() {
 }
 
 ControllerTask::Outcome ControllerTask::readBack(ControllerImage& copy) {
-    emit labelChanged(text(Msg::ReadingController));
-    copy_ = &copy;
-    const Outcome outcome = run([this] {
-        if (!engine_->readBack(TransferEngine::ReadPurpose::Compare))
-            finish(Outcome::Stopped);
-    });
-    copy_ = nullptr;
-    return outcome;
+    return run(readBackStep(copy));
 }
 
 void ControllerTask::interrupt() {

@@ -57,8 +57,21 @@ public:
     Outcome reset();
     // The controller into `copy`, the image left as it is.
     Outcome readBack(ControllerImage& copy);
+    // The same without waiting: `finished` says the outcome, never from inside
+    // the call. `copy` stays the caller's and must live until then.
+    void beginUpload();
+    void beginDownload();
+    void beginRewrite(const std::vector<ImageDifference>& differences);
+    void beginReadBack(ControllerImage& copy);
+    // A transfer runs (begun, not yet finished).
+    bool busy() const { return busy_; }
+    int repeats() const { return engine_->repeats(); }
+    QString lineQuality() const { return engine_->lineQuality(); }
+
     // Ends the transfer that runs: it stops as the Stop button stops it.
     void interrupt();
+    // Stops the link and gives the port back.
+    void close();
     // How long a transfer waits for a device that went away before it gives up.
     void setDeviceWaitSeconds(int seconds);
     int deviceWaitSeconds() const { return deviceWaitSeconds_; }
@@ -78,11 +91,18 @@ signals:
     void statusChanged(const QString& text);
     // An error beside the transfer (a log line that could not be written, the link failing).
     void problem(const QString& text);
-    // run() has returned: a progress line still open is done.
+    // The transfer has ended: a progress line still open is done.
     void ended();
+    // A begun transfer's outcome.
+    void finished(ControllerTask::Outcome outcome);
 
 private:
     Outcome run(const std::function<void()>& begin);
+    void launch(const std::function<void()>& begin);
+    std::function<void()> uploadStep();
+    std::function<void()> downloadStep();
+    std::function<void()> rewriteStep(const std::vector<ImageDifference>& differences);
+    std::function<void()> readBackStep(ControllerImage& copy);
     void finish(Outcome outcome);
     QString text(Msg::Id message) const;
 
@@ -93,6 +113,7 @@ private:
     QTimer clock_; // the window's one-second timer
     int deviceWaitSeconds_ = 60;
     std::optional<Outcome> outcome_;
+    bool busy_ = false;
     QEventLoop* loop_ = nullptr;      // run()'s own loop, set only while run() waits in it
     ControllerImage* copy_ = nullptr; // readBack()'s argument, set only while readBack() runs
 };

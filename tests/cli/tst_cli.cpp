@@ -1136,6 +1136,147 @@ private slots:
         QCOMPARE(fileBytes(list), QByteArray("[Site]\r\nControllers=3\r\n"));
     }
 
+    // Three named controllers worked at once: read into their own files, then
+    // synced, each writing only what differs; one controller loses a write and
+    // gets it again. A controller whose device is missing is the worst outcome.
+    void syncAllOnThreeControllers() {
+        const QString folder = newSite(QStringLiteral("site-three"));
+        QVERIFY(!folder.isEmpty());
+        {
+            QFile reg(folder + QStringLiteral("/REGFILE.INI"));
+            QVERIFY(reg.open(QIODevice::WriteOnly));
+            reg.write("[Settings]\r\nFastTransferGap=0\r\n");
+        }
+        ControllerSimulator sims[3] = {ControllerSimulator(11), ControllerSimulator(12),
+                                       ControllerSimulator(13)};
+        std::unique_ptr<PtyServer> servers[3];
+        const QStringList names{QStringLiteral("Main entrance"), QStringLiteral("Garage"),
+                                QStringLiteral("Back door")};
+        {
+            QSettings store(path(QStringLiteral("config/Security/Port.ini")), QSettings::IniFormat);
+            for (int i = 0; i < 3; ++i) {
+                sims[i].loadDemoUsers();
+                sims[i].memory[size_t(ControllerImage::UserRecordAddress(40 + i)) + 3] = uint8_t(i + 1);
+                servers[i] = std::make_unique<PtyServer>(sims[i]);
+                QVERIFY(servers[i]->start());
+                PortTable(store).setDevicePath(5 + i, servers[i]->devicePath());
+            }
+            PortTable(store).setDevicePath(8, path(QStringLiteral("no-such-device")));
+        }
+        const auto tidy = qScopeGuard([this] {
+            QSettings store(path(QStringLiteral("config/Security/Port.ini")), QSettings::IniFormat);
+            for (int port = 5; port <= 8; ++port)
+                PortTable(store).setDevicePath(port, QString());
+        });
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(asSystemIn(folder, {QStringLiteral("controllers"), QStringLiteral("add"), names[i],
+                                         QString::number(5 + i)})
+                         .code,
+                     0);
+        QCOMPARE(asSystemIn(folder,
+                            {QStringLiteral("controllers"), QStringLiteral("remove"), QStringLiteral("COM1")})
+                     .code,
+                 0);
+
+        const auto objects = [](const Run& r) {
+            QHash<QString, QJsonObject> byName;
+            for (const QString& line : r.out.split(u'\n', Qt::SkipEmptyParts)) {
+                const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+                byName.insert(o.value(QStringLiteral("controller")).toString(), o);
+            }
+            return byName;
+        };
+        // Read all: each controller into its own file, its backup in its own folder.
+        Run r = asSystemIn(folder,
+                           {QStringLiteral("--fast"), QStringLiteral("--json"),
+                            QStringLiteral("--controller"), QStringLiteral("all"), QStringLiteral("upload")});
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        auto read = objects(r);
+        QCOMPARE(read.size(), 3);
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject o = read.value(names[i]);
+            QCOMPARE(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("done"));
+            const QString file = o.value(QStringLiteral("file")).toString();
+            QVERIFY2(file.startsWith(folder + QStringLiteral("/Config/")), qPrintable(file));
+            QVERIFY(o.value(QStringLiteral("seconds")).isDouble());
+            ConfigFile reader(folder);
+            ControllerImage image;
+            QByteArray stream;
+            RecordingPresenter presenter;
+            MessageTable messages;
+            QCOMPARE(reader.ReadConfigFile(file, QString(), stream, presenter, messages),
+                     ConfigFile::FormatWord);
+            ConfigFile::ExtractImage(stream, image);
+            QVERIFY(imageMatchesMemory(image, sims[i]));
+            QCOMPARE(QDir(folder + QStringLiteral("/Config/Backups/") + names[i])
+                         .entryList({QStringLiteral("*.CYV")})
+                         .size(),
+                     1);
+            files << file;
+        }
+
+        // The controllers drift from their files: five slots on one, a setting on
+        // another, two slots on the third, which loses the first write of one.
+        const ControllerSimulator intended[3] = {sims[0], sims[1], sims[2]};
+        for (int slot : {3, 17, 101, 250, 499})
+            sims[0].memory[size_t(ControllerImage::UserRecordAddress(slot)) + 2] ^= 0x5A;
+        sims[1].memory[size_t(ControllerImage::SettingsAddress) + 4] ^= 0x01;
+        sims[2].memory[size_t(ControllerImage::UserRecordAddress(77)) + 1] ^= 0x33;
+        sims[2].memory[size_t(ControllerImage::UserRecordAddress(300)) + 1] ^= 0x33; // the last goes twice
+        sims[2].faults.loseFirstWriteAt = ControllerImage::UserRecordAddress(77);
+        for (auto& sim : sims)
+            sim.counters = {};
+
+        r = asSystemIn(folder,
+                       {QStringLiteral("--fast"), QStringLiteral("--json"), QStringLiteral("--controller"),
+                        QStringLiteral("all"), QStringLiteral("sync")});
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        const auto synced = objects(r);
+        const QJsonObject a = synced.value(names[0]), b = synced.value(names[1]), c = synced.value(names[2]);
+        QCOMPARE(a.value(QStringLiteral("outcome")).toString(), QStringLiteral("done"));
+        QCOMPARE(a.value(QStringLiteral("slots_written")).toInt(), 5);
+        QCOMPARE(a.value(QStringLiteral("settings_written")).toBool(), false);
+        QCOMPARE(a.value(QStringLiteral("verified")).toBool(), true);
+        QCOMPARE(b.value(QStringLiteral("slots_written")).toInt(), 0);
+        QCOMPARE(b.value(QStringLiteral("settings_written")).toBool(), true);
+        QCOMPARE(b.value(QStringLiteral("verified")).toBool(), true);
+        QCOMPARE(c.value(QStringLiteral("outcome")).toString(), QStringLiteral("done"));
+        QCOMPARE(c.value(QStringLiteral("slots_written")).toInt(), 2);
+        QCOMPARE(c.value(QStringLiteral("written_again")).toInt(), 1);
+        QCOMPARE(c.value(QStringLiteral("verified")).toBool(), true);
+        QCOMPARE(sims[2].counters.lostWrites, 1);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(sims[i].memory, intended[i].memory);
+            QCOMPARE(synced.value(names[i]).value(QStringLiteral("file")).toString(), files[i]);
+        }
+        // Only what differed went out: five rows, not five hundred.
+        QVERIFY2(sims[0].counters.writes <= 6, qPrintable(QString::number(sims[0].counters.writes)));
+        const Run shown = asSystemIn(folder, {QStringLiteral("log"), QStringLiteral("show")});
+        QVERIFY2(
+            shown.out.contains(QStringLiteral("Controller Main entrance: done, 5 slots written, verified")),
+            qPrintable(shown.out));
+
+        // A fourth controller whose device is missing: the others are done, the exit code is its.
+        QCOMPARE(asSystemIn(folder, {QStringLiteral("controllers"), QStringLiteral("add"),
+                                     QStringLiteral("Nowhere"), QStringLiteral("8")})
+                     .code,
+                 0);
+        QVERIFY(QFile::copy(files[0], folder + QStringLiteral("/Config/Nowhere.CYV")));
+        r = asSystemIn(folder,
+                       {QStringLiteral("--fast"), QStringLiteral("--json"), QStringLiteral("--controller"),
+                        QStringLiteral("all"), QStringLiteral("verify")});
+        QCOMPARE(r.code, 7);
+        const auto verified = objects(r);
+        QCOMPARE(verified.size(), 4);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(verified.value(names[i]).value(QStringLiteral("outcome")).toString(),
+                     QStringLiteral("done"));
+        QCOMPARE(verified.value(QStringLiteral("Nowhere")).value(QStringLiteral("outcome")).toString(),
+                 QStringLiteral("port-unavailable"));
+        QVERIFY2(r.err.contains(QStringLiteral("Nowhere")), qPrintable(r.err));
+    }
+
     void helpListsTheExitCodes() {
         const Run r = cli({QStringLiteral("--help")});
         QCOMPARE(r.code, 0);

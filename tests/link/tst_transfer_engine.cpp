@@ -960,17 +960,23 @@ private slots:
         QVERIFY(engine_->rewrite(WriteSelection(rows, settings)));
         QVERIFY(driver_->runUntil([&] { return read.has_value(); }));
         QCOMPARE(int(presenter_.shown.size()), asked);
-        // The rest of the image was never written: the verify still differs, but
-        // not in what was written again.
+        // The verify reads back where it wrote, and there it matches; the rest of
+        // the image, never written, is neither read nor counted.
         QCOMPARE(outcomes_.size(), size_t(1));
-        QCOMPARE(outcomes_[0].kind, TransferOutcome::Kind::Differs);
-        for (const ImageDifference& d : outcomes_[0].differences)
-            QVERIFY(d.slot == 0 ? !settings
-                                : std::find(rows.cbegin(), rows.cend(), d.slot - 1) == rows.cend());
-        QSet<int> written;
+        QCOMPARE(outcomes_[0].kind, TransferOutcome::Kind::WrittenAgain);
+        QVERIFY(outcomes_[0].differences.empty());
+        QSet<int> written, readBack;
         for (const auto& frame : sim_.log)
             if (frame.command == LinkFrame::CommandWrite)
                 written.insert(frame.address);
+            else if (frame.command == LinkFrame::CommandRead && frame.address != 0 && frame.length != 0)
+                readBack.insert(frame.address < CI::SettingsAddress ? frame.address : CI::SettingsAddress);
+        QSet<int> readExpected;
+        for (int row : rows)
+            readExpected.insert(CI::UserRecordAddress(row + 1));
+        if (settings)
+            readExpected.insert(CI::SettingsAddress);
+        QCOMPARE(readBack, readExpected);
         QSet<int> expected;
         for (int row : rows)
             expected.insert(CI::UserRecordAddress(row + 1));
@@ -993,7 +999,8 @@ private slots:
                                    before.begin() + qsizetype(at) + CI::RecordSize,
                                    sim_.memory.begin() + qsizetype(at)));
         }
-        QVERIFY(imageMatchesMemory(*read, sim_));
+        // What was read back is the controller's where it was read, the image's elsewhere.
+        QVERIFY(*read == image_);
     }
 
     // Stopped while writing again: the status bar counts the slots it was given,

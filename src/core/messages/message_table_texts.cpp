@@ -651,6 +651,31 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Controller removed: %s (its image file and backups are kept)"),  // 599
         QStringLiteral("lists the site's controllers, or adds, renames or removes one"), // 600
         QStringLiteral("A controller's name is one line, without tabs or line breaks."), // 601
+        QStringLiteral("%s has no image file yet: read it from the controller first."), // 602
+        QStringLiteral("done"), // 603
+        QStringLiteral("stopped"), // 604
+        QStringLiteral("no answer"), // 605
+        QStringLiteral("device gone"), // 606
+        QStringLiteral("differs"), // 607
+        QStringLiteral("not started"), // 608
+        QStringLiteral("failed"), // 609
+        QStringLiteral("Controller %s: %s"), // 610
+        QStringLiteral("%s slots written"), // 611
+        QStringLiteral("settings written"), // 612
+        QStringLiteral("verified"), // 613
+        QStringLiteral("%s differences remain"), // 614
+        QStringLiteral("%s s"), // 615
+        QStringLiteral("%s repeats"), // 616
+        QStringLiteral("NAME or all: the site's controllers in parallel, each on its port with its own image file"), // 617
+        QStringLiteral("reads each controller and compares it with its image file"), // 618
+        QStringLiteral("reads each controller, writes only what differs from its image file, and verifies"), // 619
+        QStringLiteral("%s works on the site's controllers: give --controller NAME or --controller all."), // 620
+        QStringLiteral("--controller and --port cannot go together: each controller has its own port."), // 621
+        QStringLiteral("Outcome"), // 622
+        QStringLiteral("Slots written"), // 623
+        QStringLiteral("Verified"), // 624
+        QStringLiteral("Time"), // 625
+        QStringLiteral("Repeats"), // 626
     };
     return texts;
 }
