@@ -64,7 +64,7 @@ ExitCode CliCommands::siteRun(ControllerJob::Kind kind) {
     if (const auto no = require(rights))
         return *no;
     ExitCode failure = ExitCode::Failed;
-    const std::optional<Site> site = openSite(failure);
+    std::optional<Site> site = openSite(failure);
     if (!site)
         return failure;
     std::vector<SiteController> chosen;
@@ -75,6 +75,11 @@ ExitCode CliCommands::siteRun(ControllerJob::Kind kind) {
     } else {
         say(text(Msg::NoSuchController, {options_.controller.trimmed()}));
         return ExitCode::BadUse;
+    }
+
+    for (SiteController& c : chosen) {
+        site->giveImageFile(c.name); // throws FileError when the list cannot be written
+        c = *site->find(c.name);
     }
 
     const ControllerJob::Setup setup{
@@ -101,14 +106,8 @@ ExitCode CliCommands::siteRun(ControllerJob::Kind kind) {
     }
     SiteRun run(std::move(jobs));
     QObject::connect(&run, &SiteRun::jobDone, &run, [this](int, const ControllerJob::Result& result) {
-        const LogText line = site_->messages.logText(
-            Msg::ControllerJobLine, {result.controller, ControllerJob::summary(result, site_->messages)});
-        say(line.text);
-        try {
-            site_->appendLog(line);
-        } catch (const AppError& e) {
-            say(e.text());
-        }
+        say(text(Msg::ControllerJobLine,
+                 {result.controller, ControllerJob::summary(result, site_->messages)}));
     });
     QEventLoop loop;
     QObject::connect(&run, &SiteRun::allDone, &loop, &QEventLoop::quit);

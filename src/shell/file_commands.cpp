@@ -20,6 +20,7 @@ FileCommands::FileCommands(const MessageTable& messages, MessagePresenter& prese
 
 ConfigurationFiles& FileCommands::disk() {
     disk_.programFolder = programFolder;
+    disk_.backups = backups;
     return disk_;
 }
 

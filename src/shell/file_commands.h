@@ -28,6 +28,8 @@ public:
     QString programFolder;
     // Where the last Load or Save was, with a trailing '/'; empty before the first.
     QString lastFolder;
+    // The backups of the controller in view, relative to the Config folder.
+    QString backups = QStringLiteral("Backups/");
 
     // The file read or written, and the line that went to the log.
     struct Done {
@@ -68,13 +70,14 @@ public:
     // Reads a named file into `image`, leaving the working image alone; false when it cannot.
     bool readNamed(const QString& fileName, ControllerImage& image);
     QString backupFolder();
+    // The files on disk without any dialog, in the folders told.
+    ConfigurationFiles& disk();
 
 private:
     void prepareInitialFolder(QFileDialog* dialog) const;
     QFileDialog* openDialog(QWidget* parent, const QString& folder);
     std::optional<QString> chooseAndRead(QWidget* parent, const QString& folder, ControllerImage& image,
                                          const std::function<void()>& chosen, const QString& title = {});
-    ConfigurationFiles& disk();
     // Reads a chosen file; a refusal is said in a box.
     bool readSaying(const QString& fileName, ControllerImage& image);
 

@@ -37,6 +37,7 @@
 #include "rewrite_command.h"
 #include "settings_page.h"
 #include "settings_page_view.h"
+#include "site_commands.h"
 #include "startup_splash.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
@@ -283,6 +284,66 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         .rowsShown = [this] { return users_->rowsShown(); },
         .presenter = presenter_,
     });
+    site_ = std::make_unique<SiteCommands>(
+        SiteCommands::Context{
+            .messages = messages_,
+            .presenter = presenter_,
+            .dialogParent = this,
+            .linkStore = linkStore_,
+            .appendLog = appendLog_,
+            .programFolder = [this] { return ProgramFolder; },
+            .files = [this]() -> FileCommands& { return files(); },
+            .linkPort = [this] { return linkSettings().portNumber; },
+            .usePort =
+                [this](int port) {
+                    LinkPort::Settings chosen = comPort_.settings();
+                    chosen.portNumber = port;
+                    usePortSettings(chosen, LinkSettings::Direct);
+                },
+            .linkStarted = [this] { return engine_->running(); },
+            .transferRunning =
+                [this] {
+                    return engine_->running() && engine_->activity() != TransferEngine::Activity::Idle;
+                },
+            .stopLink = [this] { btnStopClick(); },
+            .releasePort = [this] { links_->close(); },
+            .takePortBack = [this] { openLinkPort(); },
+            .lineQuality = [this] { return engine_->lineQuality(); },
+            .mayReplaceImage = [this] { return mayReplaceImage(); },
+            .unsaved = [this] { return unsavedChanges; },
+            .loadFile =
+                [this](const QString& file) {
+                    users_->table()->setCurrentIndex(usersModel_->index(0, 1));
+                    const auto loaded = files().loadNamed(file);
+                    if (loaded)
+                        takeLoadedFile(loaded->fileName, loaded->line);
+                    return loaded.has_value();
+                },
+            .freshImage =
+                [this](const QString& file) {
+                    btnNewClick();
+                    lastFile_ = file; // what Save offers: this controller's own file
+                },
+            .imageInView = [this]() -> std::optional<ControllerImage> {
+                finishCellEdit();
+                if (!PageToImage())
+                    return std::nullopt;
+                return image_;
+            },
+            .showRead =
+                [this](const QString& file) {
+                    const auto loaded = files().loadNamed(file);
+                    if (loaded)
+                        takeLoadedFile(loaded->fileName, loaded->line);
+                },
+            .titleChanged = [this] { refreshTitle(); },
+            .setStatus = [this](const QString& text) { setStatusText(text); },
+            .options = [this] { return transferOptions; },
+            .words = [this] { return comparisonWords(); },
+            .login = [this] { return loginName ? loginName() : pnlLoggedIn->caption(); },
+            .rights = [this] { return WindowRights::of(permissions_); },
+        },
+        *cmbController);
     btnNewClick();
     watchEdits();
 }
@@ -370,6 +431,8 @@ void MainWindow::setCurrentFile(const QString& fileName) {
 
 void MainWindow::refreshTitle() {
     QString title = baseTitle_;
+    if (site_ && !site_->title().isEmpty())
+        title += QStringLiteral(" - ") + site_->title();
     if (!currentFile_.isEmpty())
         title += QStringLiteral(" - ") + QFileInfo(QDir::fromNativeSeparators(currentFile_)).fileName();
     if (unsavedChanges)
@@ -490,6 +553,11 @@ void MainWindow::applyRights() {
     ViewSystemLog->setUsable(r.viewLog);
     DeleteSystemLog->setUsable(r.changeLog);
     ExportSystemLog->setUsable(r.changeLog);
+    ReadAll1->setUsable(r.link && r.save);
+    for (TMenuItem* item : {VerifyAll1, SyncAll1, SyncController1})
+        item->setUsable(r.link && r.load);
+    for (TMenuItem* item : {AddController1, RenameController1, RemoveController1})
+        item->setUsable(r.communications);
 }
 
 void MainWindow::applyMarkers() {
@@ -528,6 +596,7 @@ void MainWindow::startSession(const QString& loginTag) {
     pnlLoggedIn->setCaption(loginTag);
     splashState(Msg::OpeningComPort);
     openLinkPort();
+    site_->open(); // the controller on the link's port is in view
     qCInfo(lcStartup, "session: link port %s", comPort_.isOpen() ? "open" : "closed");
     if (WindowRights::of(permissions_).link)
         btnStart->setFocus();

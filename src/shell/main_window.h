@@ -34,6 +34,8 @@ class CompareWindow;
 class EditHistory;
 class ErrorListDialog;
 class RestoreBackupDialog;
+class SiteCommands;
+class QComboBox;
 class ComponentState;
 class DeviceTableDelegate;
 class FileCommands;
@@ -300,6 +302,15 @@ private:
     TMenuItem* Source1;
     TMenuItem* VerifyAfterWriting1;
     TMenuItem* FastTransfers1;
+    TMenuItem* Site1;
+    TMenuItem* SiteView1;
+    TMenuItem* ReadAll1;
+    TMenuItem* VerifyAll1;
+    TMenuItem* SyncAll1;
+    TMenuItem* SyncController1;
+    TMenuItem* AddController1;
+    TMenuItem* RenameController1;
+    TMenuItem* RemoveController1;
     TMenuItem* Help1;
     TMenuItem* About1;
 
@@ -318,6 +329,7 @@ private:
     TLabel* Label3;
     TLabel* lblTracing;
     TLabel* lblFaxDefeat;
+    QComboBox* cmbController; // the controller in view; always there
 
     // Button column
     TPanel* Panel1;
@@ -403,6 +415,10 @@ private:
     FileCommands& files();
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<OperatorCommands> operators_;
+    // The site's named controllers; after the file commands, whose backups it sets.
+    std::unique_ptr<SiteCommands> site_;
+    // The port table entry the link works on, as Setup's dialog would set it.
+    void usePortSettings(const LinkPort::Settings& chosen, int source);
 
     // All made by the program before this window and destroyed after it (or the caller's in tests).
     const MessageTable& messages_;

@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "compare_two_files_command.h"
+#include "site_commands.h"
 
 #include "ansi_codec.h"
 #include "device_table_delegate.h"
@@ -29,6 +30,7 @@
 #include "users_filter.h"
 #include "users_table_model.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,9 +86,15 @@ void MainWindow::buildTitleStrip(QWidget* parent) {
     lblTracing->setSizePolicy(keepPlace);
     lblTracing->hide();
 
+    cmbController = new QComboBox(Panel3);
+    cmbController->setObjectName(QStringLiteral("ControllerSelector"));
+    cmbController->setMinimumWidth(200);
+    cmbController->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
     layout->addWidget(lblFaxDefeat);
     layout->addWidget(Label3, 1);
     layout->addWidget(lblTracing);
+    layout->addWidget(cmbController);
 }
 
 void MainWindow::buildButtonColumn(QWidget* parent) {
@@ -274,6 +282,37 @@ void MainWindow::buildMenu() {
             history_->stack().redo();
         });
     });
+    Site1 = top("Site1", "&Site");
+    SiteView1 = Site1->addItem(QStringLiteral("SiteView1"), QStringLiteral("Site &View..."));
+    ReadAll1 = Site1->addItem(QStringLiteral("ReadAll1"), QStringLiteral("&Read All"));
+    VerifyAll1 = Site1->addItem(QStringLiteral("VerifyAll1"), QStringLiteral("&Verify All"));
+    SyncAll1 = Site1->addItem(QStringLiteral("SyncAll1"), QStringLiteral("S&ync All"));
+    SyncController1 =
+        Site1->addItem(QStringLiteral("SyncController1"), QStringLiteral("Sync This &Controller"));
+    Site1->addSeparator(QStringLiteral("N5"));
+    AddController1 = Site1->addItem(QStringLiteral("AddController1"), QStringLiteral("&Add Controller..."));
+    RenameController1 =
+        Site1->addItem(QStringLiteral("RenameController1"), QStringLiteral("Re&name Controller..."));
+    RemoveController1 =
+        Site1->addItem(QStringLiteral("RemoveController1"), QStringLiteral("Re&move Controller..."));
+    const auto siteItem = [this](TMenuItem* item, void (SiteCommands::*command)()) {
+        connect(item, &QAction::triggered, this, [this, command] {
+            guarded([this, command] {
+                finishCellEdit();
+                (site_.get()->*command)();
+            });
+        });
+    };
+    siteItem(SiteView1, &SiteCommands::showView);
+    siteItem(ReadAll1, &SiteCommands::readAll);
+    siteItem(VerifyAll1, &SiteCommands::verifyAll);
+    siteItem(SyncAll1, &SiteCommands::syncAll);
+    siteItem(AddController1, &SiteCommands::addController);
+    connect(SyncController1, &QAction::triggered, this, [this] { guarded([this] { site_->syncOne({}); }); });
+    connect(RenameController1, &QAction::triggered, this,
+            [this] { guarded([this] { site_->renameController(); }); });
+    connect(RemoveController1, &QAction::triggered, this,
+            [this] { guarded([this] { site_->removeController(); }); });
     Language1 = top("Language1", "&Language");
     Language1->setVisible(false);
     Setup1 = top("Setup1", "Setup");

@@ -236,7 +236,11 @@ void MainWindow::Source1Click() {
         links_->setMonitoring(true);
         return;
     }
-    links_->choose(frmComPrtOpt->scratch, frmComPrtOpt->chosenSource);
+    usePortSettings(frmComPrtOpt->scratch, frmComPrtOpt->chosenSource);
+}
+
+void MainWindow::usePortSettings(const LinkPort::Settings& chosen, int source) {
+    links_->choose(chosen, source);
     btnWaitForCall->setEnabled(false);
     btnCallback->setEnabled(false);
     lblFaxDefeat->hide();

@@ -109,15 +109,18 @@ const char* const CaptionAndHint[] = {"About1",
                                       "TabUsers",
                                       "TranslationOff",
                                       "ViewSystemLog"};
-const char* const CaptionOnly[] = {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
-                                   "Label8", "Label9", "Label10", "Label11", "Label12", "Label13",
-                                   "Language1", "lblFaxDefeat",
-                                   // Backups, Compare and the transfer options.
-                                   "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1",
-                                   "CompareTwoFiles1", "VerifyAfterWriting1", "FastTransfers1",
-                                   "ExportUsers1", "ImportUsers1", "PrintReport1", "Edit1", "Undo1", "Redo1",
-                                   // Finding users.
-                                   "lblFind"};
+const char* const CaptionOnly[] = {
+    "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
+    "Label11", "Label12", "Label13", "Language1", "lblFaxDefeat",
+    // Backups, Compare and the transfer options.
+    "RestoreBackup1", "Compare1", "CompareFile1", "CompareController1", "CompareTwoFiles1",
+    "VerifyAfterWriting1", "FastTransfers1", "ExportUsers1", "ImportUsers1", "PrintReport1", "Edit1", "Undo1",
+    "Redo1",
+    // Finding users.
+    "lblFind",
+    // The site's controllers.
+    "Site1", "SiteView1", "ReadAll1", "VerifyAll1", "SyncAll1", "SyncController1", "AddController1",
+    "RenameController1", "RemoveController1"};
 const char* const HintOnly[] = {
     "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
     "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn", "edtFind"};

@@ -93,6 +93,10 @@ std::optional<Site::Refusal> Site::add(const QString& name, int port) {
         return no;
     if (port < 1 || port > MaxPort)
         return Refusal::PortOutOfRange;
+    // Once there are two, each has its own image file to switch to.
+    for (SiteController& c : controllers_)
+        if (c.imageFile.isEmpty())
+            c.imageFile = fileStem(c.name) + QStringLiteral(".CYV");
     const QString stem = fileStem(wanted);
     controllers_.push_back(
         {wanted, port, stem + QStringLiteral(".CYV"), QStringLiteral("Backups/") + stem + u'/'});
@@ -112,6 +116,15 @@ std::optional<Site::Refusal> Site::rename(const QString& oldName, const QString&
     controllers_[size_t(found - controllers_.data())].name = wanted;
     save();
     return std::nullopt;
+}
+
+void Site::giveImageFile(const QString& name) {
+    const SiteController* found = find(name);
+    if (!found || !found->imageFile.isEmpty())
+        return;
+    const QString file = fileStem(found->name) + QStringLiteral(".CYV");
+    controllers_[size_t(found - controllers_.data())].imageFile = file;
+    save();
 }
 
 std::optional<Site::Refusal> Site::remove(const QString& name) {

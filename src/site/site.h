@@ -36,6 +36,9 @@ public:
     std::optional<Refusal> add(const QString& name, int port);
     std::optional<Refusal> rename(const QString& oldName, const QString& newName);
     std::optional<Refusal> remove(const QString& name);
+    // A controller without an image file of its own (the one of a folder of
+    // today) gets one, named after it, when it first needs it; written at once.
+    void giveImageFile(const QString& name);
 
     // The default controller's name for a port: "COM1".
     static QString portName(int port) { return QStringLiteral("COM%1").arg(port); }

@@ -80,11 +80,11 @@ ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& rea
     QHash<QString, QString> ports;
     for (const BackupIndex::Entry& e : index.list())
         ports.insert(e.fileName, e.port);
-    QStringList backups;
+    QStringList ours;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.CYV")}, QDir::Files, QDir::Name))
         if (BackupIndex::isBackupName(name) && BackupIndex::samePort(ports.value(name), port))
-            backups << name;
-    std::sort(backups.begin(), backups.end(), [](const QString& a, const QString& b) {
+            ours << name;
+    std::sort(ours.begin(), ours.end(), [](const QString& a, const QString& b) {
         // "_2" after the plain name of the same second, "_10" after "_9".
         const auto key = [](const QString& n) {
             const qsizetype u = n.indexOf(u'_', 11);
@@ -93,10 +93,10 @@ ConfigurationFiles::Backup ConfigurationFiles::backup(const ControllerImage& rea
         return key(a) < key(b);
     });
     QStringList removed;
-    for (qsizetype i = 0; i + std::max(keep, 1) < backups.size(); ++i) {
-        if (QFile::remove(folder + backups[i]))
-            removed << backups[i];
-        index.remove(backups[i]);
+    for (qsizetype i = 0; i + std::max(keep, 1) < ours.size(); ++i) {
+        if (QFile::remove(folder + ours[i]))
+            removed << ours[i];
+        index.remove(ours[i]);
     }
     const QString written = QDir::toNativeSeparators(fileName);
     return {written, logLine(Msg::BackupSaved, written), removed};

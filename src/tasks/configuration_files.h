@@ -63,7 +63,9 @@ public:
     };
     Kept keepBackup(const ControllerImage& read, int keep, const QString& port, const QString& login,
                     const QString& folder = {}) const;
-    QString backupFolder() const { return programFolder + QStringLiteral("Config/Backups/"); }
+    // The backups of the controller worked on, relative to the Config folder, ending in '/'.
+    QString backups = QStringLiteral("Backups/");
+    QString backupFolder() const { return programFolder + QStringLiteral("Config/") + backups; }
 
     // The used slots to a CSV file; returns the log line. Throws FileError when
     // it cannot be written.

@@ -242,6 +242,13 @@ void ControllerJob::end(Outcome outcome, const QString& why) {
     result_.users = 0;
     for (int row = 0; row < ControllerImage::UserCount; ++row)
         result_.users += UsersFilter::isUsed(image_, row) ? 1 : 0;
+    // The log names the controller and what became of it, whoever ran it.
+    try {
+        s_.task.appendLog(s_.task.messages.logText(Msg::ControllerJobLine,
+                                                   {controller_.name, summary(result_, s_.task.messages)}));
+    } catch (const AppError& e) {
+        emit problem(e.text());
+    }
     emit done(result_);
 }
 

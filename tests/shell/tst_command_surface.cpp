@@ -63,7 +63,7 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
         s.boxes = int(boxes_.shown.size());
         program_->systemLog->LoadLog(s.log);
         s.pause = ui(m).edtHintHidePause->text();
-        s.title = m->windowTitle();
+        s.title = m->windowTitle().section(QStringLiteral(" - "), 0, 0); // the site and controller follow
         s.mainVisible = m->isVisible();
         s.linkRunning = ui(m).btnStop->isEnabled() && !ui(m).btnStart->isEnabled();
         s.uploading = ui(m).btnUpload->isDown();
@@ -309,6 +309,18 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
             {"MainForm", {"Source1"}, {23}, "opens frmComPrtOpt"},
             {"MainForm", {"VerifyAfterWriting1"}, {23}, "verify on"},
             {"MainForm", {"FastTransfers1"}, {23}, "fast on"},
+            {"MainForm", {"Site1"}, {}, ""},
+            {"MainForm", {"SiteView1"}, {}, "opens frmSiteView"},
+            {"MainForm", {"ReadAll1"}, {1, 18}, "opens frmSiteView"},
+            {"MainForm", {"VerifyAll1"}, {1, 17, 18}, "opens frmSiteView"},
+            {"MainForm", {"SyncAll1"}, {1, 17, 18}, "opens frmSiteView"},
+            {"MainForm", {"SyncController1"}, {1, 17, 18}, "opens frmSiteView"},
+            {"MainForm", {"AddController1"}, {23}, "opens frmController"},
+            {"MainForm", {"RenameController1"}, {23}, "opens frmController"},
+            {"MainForm",
+             {"RemoveController1"},
+             {23},
+             "asks Error: A site keeps at least one controller: COM1 cannot be removed."},
             {"MainForm", {"Help1"}, {}, ""},
             {"MainForm", {"About1"}, {}, "opens frmAbout"},
             // The main window's buttons.

@@ -181,7 +181,9 @@ private slots:
         MainWindow* m = program_->mainForm.get();
         QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Beenden"));
         QCOMPARE(program_->messages.MessageText(Msg::YesWord), QStringLiteral("Ja"));
-        QCOMPARE(m->windowTitle(), QStringLiteral("VX3")); // the menu was hidden when it was chosen
+        // The menu was hidden when it was chosen; the site and its controller follow.
+        QCOMPARE(m->windowTitle().section(QStringLiteral(" - "), 0, 0), QStringLiteral("VX3"));
+        QVERIFY2(m->windowTitle().endsWith(QStringLiteral(" - COM1")), qPrintable(m->windowTitle()));
 
         // Dialogs made later read the same texts; the password manager its per-form ones too.
         PasswordManager* passwords = program_->frmPassword;
@@ -217,7 +219,8 @@ private slots:
         QCOMPARE(ui(m).btnExit->text(), QStringLiteral("Exit"));
 
         languageItem(lcid)->trigger();
-        QCOMPARE(m->windowTitle(), QStringLiteral("VX3 [") + code + u']');
+        QCOMPARE(m->windowTitle().section(QStringLiteral(" - "), 0, 0),
+                 QStringLiteral("VX3 [") + code + u']');
         checkMainWindowTexts(code);
         const LanguageEntry row = *LanguageTable::find(lcid);
         QCOMPARE(m->font().family(), row.FontName);
@@ -414,9 +417,12 @@ private slots:
     void titleShowsTheFileAndUnsavedEdits() {
         QVERIFY(startLoggedIn());
         MainWindow* m = program_->mainForm.get();
-        QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
+        // The program, the site and the controller in view, then the file.
+        const QString base = QStringLiteral("VX3 - ") + QDir(program_->mainForm->ProgramFolder).dirName() +
+                             QStringLiteral(" - COM1");
+        QCOMPARE(m->windowTitle(), base);
         QTest::mouseClick(ui(m).cbRL1Inverted, Qt::LeftButton);
-        QCOMPARE(m->windowTitle(), QStringLiteral("VX3 *"));
+        QCOMPARE(m->windowTitle(), base + QStringLiteral(" *"));
         QString offered;
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [m, poll, &offered, this] {
@@ -437,9 +443,9 @@ private slots:
         poll->start(5);
         QTest::mouseClick(ui(m).btnSave, Qt::LeftButton);
         QCOMPARE(offered, QStringLiteral("untitled"));
-        QCOMPARE(m->windowTitle(), QStringLiteral("VX3 - site.CYV"));
+        QCOMPARE(m->windowTitle(), base + QStringLiteral(" - site.CYV"));
         QTest::mouseClick(ui(m).btnNew, Qt::LeftButton);
-        QCOMPARE(m->windowTitle(), QStringLiteral("VX3"));
+        QCOMPARE(m->windowTitle(), base);
         QTest::mouseClick(ui(m).btnSave, Qt::LeftButton); // cancelled
         QCOMPARE(offered, QStringLiteral("site.CYV"));
     }

@@ -96,7 +96,7 @@ private slots:
             names << QStringLiteral("%1|COM%2|%3|%4").arg(c.name).arg(c.port).arg(c.imageFile, c.backups);
         QCOMPARE(names,
                  (QStringList{
-                     QStringLiteral("Main entrance|COM2||Backups/"),
+                     QStringLiteral("Main entrance|COM2|COM2.CYV|Backups/"),
                      QStringLiteral("Tür Nord|COM4|Tür Nord.CYV|Backups/Tür Nord/"),
                      QStringLiteral("../../etc/passwd|COM6|______etc_passwd.CYV|Backups/______etc_passwd/"),
                      QStringLiteral("Tür:Nord|COM7|Tür_Nord.CYV|Backups/Tür_Nord/"),

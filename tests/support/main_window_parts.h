@@ -7,6 +7,7 @@
 #include "error_list_dialog.h"
 #include "port_dialog.h"
 #include "restore_backup_dialog.h"
+#include "site_view.h"
 #include "tapdstatuslight.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
@@ -26,6 +27,7 @@
 #include "tstatusbar.h"
 #include "ttabsheet.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
@@ -151,7 +153,18 @@ struct MainWindowParts {
     X(CompareWindow, frmCompare, "frmCompare")                                                               \
     X(ErrorListDialog, frmErrorList, "frmErrorList")                                                         \
     X(ErrorListDialog, frmImportPreview, "frmImportPreview")                                                 \
-    X(RestoreBackupDialog, frmRestoreBackup, "frmRestoreBackup")
+    X(RestoreBackupDialog, frmRestoreBackup, "frmRestoreBackup")                                             \
+    X(QComboBox, ControllerSelector, "ControllerSelector")                                                   \
+    X(TMenuItem, Site1, "Site1")                                                                             \
+    X(TMenuItem, SiteView1, "SiteView1")                                                                     \
+    X(TMenuItem, ReadAll1, "ReadAll1")                                                                       \
+    X(TMenuItem, VerifyAll1, "VerifyAll1")                                                                   \
+    X(TMenuItem, SyncAll1, "SyncAll1")                                                                       \
+    X(TMenuItem, SyncController1, "SyncController1")                                                         \
+    X(TMenuItem, AddController1, "AddController1")                                                           \
+    X(TMenuItem, RenameController1, "RenameController1")                                                     \
+    X(TMenuItem, RemoveController1, "RemoveController1")                                                     \
+    X(SiteView, frmSiteView, "frmSiteView")
 
 #define VX3_PART_MEMBER(Type, member, name) Type* member = nullptr;
     VX3_MAIN_WINDOW_PARTS(VX3_PART_MEMBER)

@@ -676,6 +676,35 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("Verified"), // 624
         QStringLiteral("Time"), // 625
         QStringLiteral("Repeats"), // 626
+        QStringLiteral("Site %s"), // 627
+        QStringLiteral("Last read"), // 628
+        QStringLiteral("Unsaved changes"), // 629
+        QStringLiteral("Line quality"), // 630
+        QStringLiteral("Progress"), // 631
+        QStringLiteral("ready"), // 632
+        QStringLiteral("working"), // 633
+        QStringLiteral("in view"), // 634
+        QStringLiteral("in view, link started"), // 635
+        QStringLiteral("never"), // 636
+        QStringLiteral("Read all"), // 637
+        QStringLiteral("Verify all"), // 638
+        QStringLiteral("Sync all"), // 639
+        QStringLiteral("Sync"), // 640
+        QStringLiteral("Stop all"), // 641
+        QStringLiteral("Add..."), // 642
+        QStringLiteral("Rename..."), // 643
+        QStringLiteral("Remove"), // 644
+        QStringLiteral("Add a controller"), // 645
+        QStringLiteral("Rename controller %s"), // 646
+        QStringLiteral("Name:"), // 647
+        QStringLiteral("Port:"), // 648
+        QStringLiteral("Remove the controller %s from the site? Its image file and backups stay on disk."), // 649
+        QStringLiteral("A transfer is running: stop it before choosing another controller."), // 650
+        QStringLiteral("A transfer is running in the window: stop it before working on all controllers."), // 651
+        QStringLiteral("The controllers are still at work: wait for them or stop them first."), // 652
+        QStringLiteral("%s: %s of %s controllers done"), // 653
+        QStringLiteral("Controller in view: %s on %s"), // 654
+        QStringLiteral("The site's controllers cannot be shown: %s"), // 655
     };
     return texts;
 }
