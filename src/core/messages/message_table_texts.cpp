@@ -705,6 +705,27 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("%s: %s of %s controllers done"), // 653
         QStringLiteral("Controller in view: %s on %s"), // 654
         QStringLiteral("The site's controllers cannot be shown: %s"), // 655
+        QStringLiteral("the column \"%s\" should be \"%s\""), // 656
+        QStringLiteral("no controller of this site is named %s"), // 657
+        QStringLiteral("a person needs a description or a user code"), // 658
+        QStringLiteral("%s is listed twice: also on line %s"), // 659
+        QStringLiteral("%s: no free slot for %s"), // 660
+        QStringLiteral("%s: added %s, changed %s, removed %s, unchanged %s, not in the list %s"), // 661
+        QStringLiteral("%s slot %s: %s added"), // 662
+        QStringLiteral("%s slot %s: %s changed"), // 663
+        QStringLiteral("%s slot %s: %s removed"), // 664
+        QStringLiteral("%s slot %s: %s unchanged"), // 665
+        QStringLiteral("%s slot %s: %s not in the list, kept"), // 666
+        QStringLiteral("People list %s applied to %s: added %s, changed %s, removed %s"), // 667
+        QStringLiteral("People list exported to %s: %s people"), // 668
+        QStringLiteral("The people list was not applied: %s errors, listed below. Nothing was changed."), // 669
+        QStringLiteral("Import people list"), // 670
+        QStringLiteral("Remove people who are not in the list"), // 671
+        QStringLiteral("Apply"), // 672
+        QStringLiteral("imports the site's people list (a preview; --accept applies it) or exports it"), // 673
+        QStringLiteral("people import applies the list it previews"), // 674
+        QStringLiteral("people import removes those the list does not name"), // 675
+        QStringLiteral("Preview only: nothing was changed. Give --accept to apply it."), // 676
     };
     return texts;
 }
