@@ -85,13 +85,14 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
                              rewrite = option("rewrite-differences"),
                              deviceWait = option("device-wait", "SECONDS"),
                              acceptWarnings = option("accept-warnings"),
-                             controller = option("controller", "NAME");
+                             controller = option("controller", "NAME"), accept = option("accept"),
+                             removeMissing = option("remove-missing");
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     QCommandLineParser parser;
     // "-h" and "--help" alike; no bundled single letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({login, port, folder, passwordStdin, fast, json, help, version, verify, backups,
-                       rewrite, deviceWait, acceptWarnings, controller});
+                       rewrite, deviceWait, acceptWarnings, controller, accept, removeMissing});
     if (!parser.parse(arguments_)) {
         // The parser's own words are English only: say what went wrong in ours.
         const QStringList& a = arguments_;
@@ -154,6 +155,8 @@ std::optional<ExitCode> CliCommands::parse(Options& o) {
     o.version = parser.isSet(version);
     o.words = parser.positionalArguments();
     o.controller = parser.value(controller);
+    o.accept = parser.isSet(accept);
+    o.removeMissing = parser.isSet(removeMissing);
     if (!o.controller.isEmpty() && parser.isSet(port) && !o.help) {
         say(text(Msg::ControllerOptionNoPort));
         return ExitCode::BadUse;
@@ -176,6 +179,8 @@ void CliCommands::help() {
     row(QString::fromLatin1(ControllersSyntax), text(Msg::ControllersCommandHelp));
     row(QString::fromLatin1(VerifySyntax), text(Msg::VerifyCommandHelp));
     row(QString::fromLatin1(SyncSyntax), text(Msg::SyncCommandHelp));
+    row(QString::fromLatin1(PeopleSyntax), text(Msg::PeopleCommandHelp));
+    row(QString::fromLatin1(RevokeSyntax), text(Msg::RevokeCommandHelp));
     lines << QString() << text(Msg::OptionsHeading);
     for (int i = 0; i < int(std::size(optionSyntax)); ++i)
         row(QString::fromLatin1(optionSyntax[i]), text(Msg::FirstOptionHelp + i));
@@ -185,6 +190,8 @@ void CliCommands::help() {
     row(QStringLiteral("--device-wait SECONDS"), text(Msg::DeviceWaitOptionHelp));
     row(QStringLiteral("--accept-warnings"), text(Msg::AcceptWarningsHelp));
     row(QStringLiteral("--controller NAME|all"), text(Msg::ControllerOptionHelp));
+    row(QStringLiteral("--accept"), text(Msg::AcceptOptionHelp));
+    row(QStringLiteral("--remove-missing"), text(Msg::RemoveMissingOptionHelp));
     lines << QString() << text(Msg::ExitCodesHeading);
     for (int code = 0; code <= int(ExitCode::VerifyFailed); ++code)
         row(QString::number(code), text(Msg::FirstExitCodeHelp + code));
@@ -249,6 +256,10 @@ ExitCode CliCommands::run() {
             return logCommand();
         if (command == QLatin1String("controllers"))
             return controllers();
+        if (command == QLatin1String("people"))
+            return people();
+        if (command == QLatin1String("revoke"))
+            return revoke();
         return loginsList();
     } catch (const AppError& e) {
         say(e.text());
@@ -390,7 +401,10 @@ std::optional<ExitCode> CliCommands::usage() {
                  {"controllers list", 2, ControllersSyntax},
                  {"controllers add", 4, ControllersSyntax},
                  {"controllers rename", 4, ControllersSyntax},
-                 {"controllers remove", 3, ControllersSyntax}};
+                 {"controllers remove", 3, ControllersSyntax},
+                 {"people import", 3, PeopleSyntax},
+                 {"people export", 3, PeopleSyntax},
+                 {"revoke", 2, RevokeSyntax}};
     const QStringList& w = options_.words;
     // On the site's named controllers each has its own file: the command alone.
     static const char* const onControllers[] = {"upload", "download", "compare", "verify", "sync"};

@@ -61,6 +61,8 @@ private:
         int deviceWait = 60;             // seconds a transfer waits for a device that went away
         bool acceptWarnings = false;     // import-csv imports a file with warnings
         QString controller;              // a controller of the site by name, or "all"
+        bool accept = false;             // people import applies what it previews
+        bool removeMissing = false;      // people import removes those the list does not name
         QStringList words;               // the command and its arguments
     };
 
@@ -94,6 +96,12 @@ private:
     std::optional<Site> openSite(ExitCode& failure);
     // The command on the controllers --controller names, all at once.
     ExitCode siteRun(ControllerJob::Kind kind);
+    ControllerJob::Setup jobSetup(const Site& site);
+    // Runs the jobs side by side; each one's result said, printed (--json: a
+    // line each) and logged; the worst exit code.
+    ExitCode runJobs(ControllerJob::Kind kind, std::vector<std::unique_ptr<ControllerJob>> jobs);
+    ExitCode people();
+    ExitCode revoke();
     std::optional<ExitCode> startLink(ControllerTask& task);
     ExitCode linkFailure(int outcome);
     void keepBackup(const ControllerImage& read, const QString& port);

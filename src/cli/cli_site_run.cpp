@@ -44,6 +44,13 @@ int severity(ExitCode code) {
     }
 }
 
+QVariantList slotsOf(const ControllerJob& job) {
+    QVariantList list;
+    for (const int slot : job.slotNumbers())
+        list << slot;
+    return list;
+}
+
 } // namespace
 
 std::optional<Site> CliCommands::openSite(ExitCode& failure) {
@@ -82,27 +89,34 @@ ExitCode CliCommands::siteRun(ControllerJob::Kind kind) {
         c = *site->find(c.name);
     }
 
-    const ControllerJob::Setup setup{
+    std::vector<std::unique_ptr<ControllerJob>> jobs;
+    for (const SiteController& c : chosen)
+        jobs.push_back(std::make_unique<ControllerJob>(jobSetup(*site), kind, c));
+    return runJobs(kind, std::move(jobs));
+}
+
+ControllerJob::Setup CliCommands::jobSetup(const Site& site) {
+    return ControllerJob::Setup{
         .task = taskContext(),
         .files = *site_->files,
-        .configFolder = site->configFolder(),
+        .configFolder = site.configFolder(),
         .login = options_.login.toUpper(),
         .backupsKept = options_.backups ? options_.backups : site_->options.backupsKept,
         .fast = options_.fast,
         .verifyAfterWriting = options_.verify,
         .deviceWaitSeconds = options_.deviceWait,
     };
-    std::vector<std::unique_ptr<ControllerJob>> jobs;
-    for (const SiteController& c : chosen) {
-        auto job = std::make_unique<ControllerJob>(setup, kind, c);
-        const QString name = c.name;
+}
+
+ExitCode CliCommands::runJobs(ControllerJob::Kind kind, std::vector<std::unique_ptr<ControllerJob>> jobs) {
+    for (const auto& job : jobs) {
+        const QString name = job->controller().name;
         // Several at once: a line each, named, in place of one progress bar.
         QObject::connect(job.get(), &ControllerJob::labelChanged, job.get(),
                          [this, name](const QString& label) { say(name + QStringLiteral(": ") + label); });
         QObject::connect(job.get(), &ControllerJob::problem, job.get(), [this, name](const QString& problem) {
             say(name + QStringLiteral(": ") + problem);
         });
-        jobs.push_back(std::move(job));
     }
     SiteRun run(std::move(jobs));
     QObject::connect(&run, &SiteRun::jobDone, &run, [this](int, const ControllerJob::Result& result) {
@@ -165,6 +179,7 @@ ExitCode CliCommands::siteRun(ControllerJob::Kind kind) {
                 {QStringLiteral("repeats"), r.repeats},
                 {QStringLiteral("written_again"), r.rounds},
                 {QStringLiteral("users"), r.users},
+                {QStringLiteral("slots"), QJsonArray::fromVariantList(slotsOf(job))},
                 {QStringLiteral("differences"), CliJson::differences(r.differences)},
                 {QStringLiteral("backup"), r.backup.isEmpty() ? QJsonValue() : QJsonValue(r.backup)},
                 {QStringLiteral("backups_removed"), QJsonArray::fromStringList(r.backupsRemoved)},

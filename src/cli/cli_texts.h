@@ -19,6 +19,8 @@ const char* const commandSyntax[] = {
 const char* const ControllersSyntax = "controllers list | add NAME PORT | rename OLD NEW | remove NAME";
 const char* const VerifySyntax = "--controller NAME|all verify";
 const char* const SyncSyntax = "--controller NAME|all sync";
+const char* const PeopleSyntax = "people import FILE.csv | people export FILE.csv";
+const char* const RevokeSyntax = "revoke CODE-OR-DESCRIPTION";
 const char* const optionSyntax[] = {"--login NAME", "--password-stdin", "--port N", "--fast",
                                     "--json",       "--folder DIR",     "--help",   "--version"};
 

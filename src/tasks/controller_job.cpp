@@ -138,6 +138,18 @@ void ControllerJob::start() {
         step_ = Step::ComparingRead;
         task_->beginReadBack(read_);
         break;
+    case Kind::Slots: {
+        std::vector<ImageDifference> named;
+        for (const int slot : slots_)
+            named.push_back({slot, {}, {}, {}});
+        result_.slotsWritten = int(slots_.size());
+        if (named.empty()) {
+            end(Outcome::Done);
+            return;
+        }
+        writeAgain(named);
+        break;
+    }
     }
 }
 

@@ -26,6 +26,7 @@ public:
         Write,  // its image to the controller; verified when set, what differs written again
         Verify, // the controller read and compared with its image
         Sync,   // read, compared, only what differs written, verified, written again
+        Slots,  // only the slots given written, verified, written again (a revoke)
     };
     enum class Outcome { Done, Stopped, NoAnswer, DeviceGone, Differs, PortUnavailable, BadFile, Failed };
 
@@ -62,6 +63,10 @@ public:
     ControllerJob(Setup setup, Kind kind, SiteController controller,
                   std::optional<ControllerImage> image = std::nullopt);
     ~ControllerJob() override;
+
+    // The slots (1..500) a Slots job writes.
+    void setSlots(std::vector<int> slotNumbers) { slots_ = std::move(slotNumbers); }
+    const std::vector<int>& slotNumbers() const { return slots_; }
 
     void start();
     // Stops the transfer that runs; the job ends Stopped.
@@ -108,6 +113,7 @@ private:
     ControllerImage read_;  // the controller read for a compare
     std::unique_ptr<ControllerTask> task_;
     bool haveImage_ = false;
+    std::vector<int> slots_; // a Slots job's
     Step step_ = Step::None;
     bool finished_ = false;
     bool stopping_ = false;

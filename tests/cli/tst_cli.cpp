@@ -1257,6 +1257,92 @@ private slots:
             shown.out.contains(QStringLiteral("Controller Main entrance: done, 5 slots written, verified")),
             qPrintable(shown.out));
 
+        // The site's people: exported, a newcomer added for two of the doors, previewed, applied, synced.
+        r = asSystemIn(
+            folder, {QStringLiteral("people"), QStringLiteral("export"), path(QStringLiteral("people.csv"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QByteArray csv = fileBytes(path(QStringLiteral("people.csv")));
+        QVERIFY2(
+            csv.startsWith("description,user code,Main entrance: door 1,Main entrance: door 2,Garage: door 1,"
+                           "Garage: door 2,Back door: door 1,Back door: door 2\r\n"),
+            csv.constData());
+        QVERIFY2(csv.contains("\r\n,1234,1,1,1,1,1,1\r\n"), csv.constData());
+        csv += "Night guard,4321,1,0,0,1,0,0\r\n";
+        QFile edited(path(QStringLiteral("people2.csv")));
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write(csv);
+        edited.close();
+        const QByteArray before = fileBytes(files[0]);
+        r = asSystemIn(folder, {QStringLiteral("people"), QStringLiteral("import"),
+                                path(QStringLiteral("people2.csv"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("Main entrance slot 5: Night guard (4321) added")),
+                 qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("Garage slot 5: Night guard (4321) added")));
+        QVERIFY(r.out.contains(QStringLiteral("Back door: added 0, changed 0, removed 0")));
+        QVERIFY(r.err.contains(QStringLiteral("Preview only")));
+        QCOMPARE(fileBytes(files[0]), before); // nothing changed yet
+        r = asSystemIn(folder,
+                       {QStringLiteral("--json"), QStringLiteral("--accept"), QStringLiteral("people"),
+                        QStringLiteral("import"), path(QStringLiteral("people2.csv"))});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("applied")).toBool());
+        const auto nightGuard = [](const ControllerImage& image) {
+            const auto row = image.row(4);
+            return UnpackDigits(row.subspan(ControllerImage::UserCode, ControllerImage::UserCodeWidth)) ==
+                       QLatin1String("4321") &&
+                   row[ControllerImage::UserValid] == ControllerImage::ValidMarker;
+        };
+        const auto imageOf = [&](const QString& file) {
+            ConfigFile reader(folder);
+            ControllerImage image;
+            QByteArray stream;
+            RecordingPresenter presenter;
+            MessageTable messages;
+            if (reader.ReadConfigFile(file, QString(), stream, presenter, messages) == ConfigFile::FormatWord)
+                ConfigFile::ExtractImage(stream, image);
+            return image;
+        };
+        QVERIFY(nightGuard(imageOf(files[0])));
+        QCOMPARE(int(imageOf(files[1]).row(4)[ControllerImage::DoorRights]), 0x02);
+        QVERIFY(!nightGuard(imageOf(files[2])));
+        r = asSystemIn(folder,
+                       {QStringLiteral("--fast"), QStringLiteral("--json"), QStringLiteral("--controller"),
+                        QStringLiteral("all"), QStringLiteral("sync")});
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        QCOMPARE(objects(r).value(names[0]).value(QStringLiteral("slots_written")).toInt(), 1);
+        QCOMPARE(objects(r).value(names[2]).value(QStringLiteral("slots_written")).toInt(), 0);
+        QCOMPARE(sims[0].memory[size_t(ControllerImage::UserRecordAddress(5))], ControllerImage::ValidMarker);
+
+        // Revoked everywhere: only slot 5 goes out, to the two controllers that hold it, and is read back.
+        for (auto& sim : sims)
+            sim.counters = {};
+        r = asSystemIn(folder, {QStringLiteral("--fast"), QStringLiteral("--json"), QStringLiteral("revoke"),
+                                QStringLiteral("4321")});
+        QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+        const auto revoked = objects(r);
+        QCOMPARE(revoked.size(), 2);
+        for (const QString& name : {names[0], names[1]}) {
+            const QJsonObject o = revoked.value(name);
+            QCOMPARE(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("done"));
+            QCOMPARE(o.value(QStringLiteral("slots")).toArray(), QJsonArray{5});
+            QVERIFY(o.value(QStringLiteral("verified")).toBool());
+        }
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(sims[i].memory[size_t(ControllerImage::UserRecordAddress(5))] !=
+                    ControllerImage::ValidMarker);
+            QVERIFY2(sims[i].counters.writes <= 2, qPrintable(QString::number(sims[i].counters.writes)));
+            QVERIFY(!nightGuard(imageOf(files[i])));
+        }
+        QCOMPARE(sims[2].counters.writes, 0);
+        const Run logged = asSystemIn(folder, {QStringLiteral("log"), QStringLiteral("show")});
+        QVERIFY2(logged.out.contains(QStringLiteral("Revoked Night guard (4321): Garage slot 5 cleared")),
+                 qPrintable(logged.out));
+        r = asSystemIn(folder, {QStringLiteral("revoke"), QStringLiteral("Night guard")});
+        QCOMPARE(r.code, 8);
+        QVERIFY2(r.err.contains(QStringLiteral("Nobody with the user code or description Night guard")),
+                 qPrintable(r.err));
+
         // A fourth controller whose device is missing: the others are done, the exit code is its.
         QCOMPARE(asSystemIn(folder, {QStringLiteral("controllers"), QStringLiteral("add"),
                                      QStringLiteral("Nowhere"), QStringLiteral("8")})

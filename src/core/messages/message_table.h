@@ -19,7 +19,7 @@ private:
 // The numbered, translatable texts every run-time message comes from.
 class MessageTable {
 public:
-    static constexpr int BuiltinCount = 677;
+    static constexpr int BuiltinCount = 693;
 
     MessageTable();
 

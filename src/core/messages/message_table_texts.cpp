@@ -726,6 +726,22 @@ const QStringList& MessageTable::builtinTexts() {
         QStringLiteral("people import applies the list it previews"), // 674
         QStringLiteral("people import removes those the list does not name"), // 675
         QStringLiteral("Preview only: nothing was changed. Give --accept to apply it."), // 676
+        QStringLiteral("Nobody with the user code or description %s is on any controller of this site."), // 677
+        QStringLiteral("Revoked %s: %s slot %s cleared"), // 678
+        QStringLiteral("Revoke %s everywhere? These slots are cleared, written to each controller alone and verified:"), // 679
+        QStringLiteral("Revoke everywhere"), // 680
+        QStringLiteral("User code or description of the person:"), // 681
+        QStringLiteral("Revocation receipt: %s"), // 682
+        QStringLiteral("%s slot %s: %s"), // 683
+        QStringLiteral("clears a person's slots on every controller, writes only those and verifies"), // 684
+        QStringLiteral("Print receipt..."), // 685
+        QStringLiteral("%s revoked: %s of %s controllers written and verified"), // 686
+        QStringLiteral("Site report: people and doors"), // 687
+        QStringLiteral("Print the customer's copy, with the user codes hidden? No prints the installer's copy with the codes."), // 688
+        QStringLiteral("Customer's copy: user codes hidden"), // 689
+        QStringLiteral("Installer's copy"), // 690
+        QStringLiteral("****"), // 691
+        QStringLiteral("Site report printed: %s people on %s controllers"), // 692
     };
     return texts;
 }
