@@ -48,16 +48,11 @@ int PeopleList::Plan::count(SlotPlan::Kind kind) const {
         std::count_if(entries.begin(), entries.end(), [kind](const SlotPlan& s) { return s.kind == kind; }));
 }
 
-QByteArray PeopleList::write(const QStringList& controllers, const std::vector<ControllerImage>& images,
-                             const AnsiCodec& codec) {
+std::vector<PeopleList::Person> PeopleList::gather(const std::vector<ControllerImage>& images,
+                                                   const AnsiCodec& codec) {
     // One person for each code, or for each description without a code.
-    struct Row {
-        QString description;
-        QString code;
-        std::vector<Doors> doors;
-    };
-    std::map<QString, Row> people; // by a key that sorts by description
-    QHash<QString, QString> keyOf; // identity -> key
+    std::map<QString, Person> people; // by a key that sorts by description
+    QHash<QString, QString> keyOf;    // identity -> key
     for (size_t c = 0; c < images.size(); ++c) {
         const ControllerImage& image = images[c];
         for (int row = 0; row < CI::UserCount; ++row) {
@@ -70,7 +65,7 @@ QByteArray PeopleList::write(const QStringList& controllers, const std::vector<C
             if (key.isEmpty()) {
                 key = description.toLower() + u'\x01' + identity;
                 keyOf.insert(identity, key);
-                people[key] = Row{description, code, std::vector<Doors>(images.size())};
+                people[key] = Person{0, description, code, std::vector<Doors>(images.size())};
             }
             Doors& d = people[key].doors[c];
             const Doors here = doorsOf(image, row);
@@ -78,12 +73,20 @@ QByteArray PeopleList::write(const QStringList& controllers, const std::vector<C
             d.door2 = d.door2 || here.door2;
         }
     }
+    std::vector<Person> out;
+    for (auto& [key, p] : people)
+        out.push_back(std::move(p));
+    return out;
+}
+
+QByteArray PeopleList::write(const QStringList& controllers, const std::vector<ControllerImage>& images,
+                             const AnsiCodec& codec) {
     QStringList header{QStringLiteral("description"), QStringLiteral("user code")};
     for (const QString& c : controllers)
         header << CsvText::quoted(doorColumn(c, 1)) << CsvText::quoted(doorColumn(c, 2));
     QStringList lines{header.join(u',')};
     const auto bit = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    for (const auto& [key, p] : people) {
+    for (const Person& p : gather(images, codec)) {
         QStringList fields{CsvText::quoted(p.description), p.code};
         for (const Doors& d : p.doors)
             fields << bit(d.door1) << bit(d.door2);

@@ -39,8 +39,10 @@ public:
         std::vector<Error> errors;
     };
 
-    // Everyone in `images` (one per controller, in the order of `controllers`):
-    // slots with a user code or a description, one row a person.
+    // Everyone in `images` (one per controller): slots with a user code or a
+    // description, one a person, in the order of their descriptions.
+    static std::vector<Person> gather(const std::vector<ControllerImage>& images, const AnsiCodec& codec);
+    // The same as a file, with a door column pair for each of `controllers`.
     static QByteArray write(const QStringList& controllers, const std::vector<ControllerImage>& images,
                             const AnsiCodec& codec);
     // Reads and checks a file against the site's controller names.

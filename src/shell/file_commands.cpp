@@ -99,32 +99,39 @@ std::optional<QString> FileCommands::readForCompare(QWidget* parent, ControllerI
     return chooseAndRead(parent, QString(), image, {}, title);
 }
 
-std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent,
-                                                            const std::function<bool(int)>& include) {
+std::optional<QString> FileCommands::chooseCsv(QWidget* parent, bool save) {
     QFileDialog* dialog =
-        freshFileDialog(saveDialog_, parent, QStringLiteral("SaveDialog"), FileDialogMode::Save);
-    dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter)});
+        save ? freshFileDialog(saveDialog_, parent, QStringLiteral("SaveDialog"), FileDialogMode::Save)
+             : freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
+    if (save) {
+        dialog->setDefaultSuffix(QStringLiteral("csv"));
+        dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter)});
+    } else {
+        dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter), QStringLiteral("All Files (*)")});
+    }
     prepareInitialFolder(dialog);
     dialog->selectFile(QString());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
-    const QString line = disk().exportUsers(fileName, image_, include);
-    return Done{fileName, line};
+    return QDir::toNativeSeparators(dialog->selectedFiles().first());
+}
+
+std::optional<FileCommands::Done> FileCommands::exportUsers(QWidget* parent,
+                                                            const std::function<bool(int)>& include) {
+    const auto fileName = chooseCsv(parent, true);
+    if (!fileName)
+        return std::nullopt;
+    const QString line = disk().exportUsers(*fileName, image_, include);
+    return Done{*fileName, line};
 }
 
 std::optional<FileCommands::Done>
 FileCommands::importUsers(QWidget* parent, const std::function<void(const QStringList&)>& refused,
                           const std::function<bool(const UsersCsv::Result&)>& confirm) {
-    QFileDialog* dialog =
-        freshFileDialog(openDialog_, parent, QStringLiteral("OpenDialog"), FileDialogMode::Open);
-    dialog->setNameFilters({messages_.MessageText(Msg::CsvFilter), QStringLiteral("All Files (*)")});
-    prepareInitialFolder(dialog);
-    dialog->selectFile(QString());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const auto chosen = chooseCsv(parent, false);
+    if (!chosen)
         return std::nullopt;
-    const QString fileName = QDir::toNativeSeparators(dialog->selectedFiles().first());
+    const QString fileName = *chosen;
     const UsersCsv::Result checked = disk().readUsers(fileName, image_);
     if (!checked.errors.empty()) {
         QStringList errors;

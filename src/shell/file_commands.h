@@ -48,6 +48,8 @@ public:
     std::optional<Done> save(QWidget* parent, const QString& offered,
                              const std::function<bool()>& pageToImage);
 
+    // Asks for a CSV file to write (`save`) or to read; nothing when none was chosen.
+    std::optional<QString> chooseCsv(QWidget* parent, bool save);
     // The used user slots to a CSV file. Throws FileError when it cannot be written.
     std::optional<Done> exportUsers(QWidget* parent, const std::function<bool(int)>& include = {});
     // Users from a CSV file into the image, all or none: a file with errors

@@ -29,6 +29,7 @@
 #include "new_command.h"
 #include "operator_commands.h"
 #include "password_manager.h"
+#include "people_commands.h"
 #include "permissions.h"
 #include "port_dialog.h"
 #include "program_paths.h"
@@ -344,6 +345,18 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
             .rights = [this] { return WindowRights::of(permissions_); },
         },
         *cmbController);
+    people_ = std::make_unique<PeopleCommands>(PeopleCommands::Context{
+        .messages = messages_,
+        .presenter = presenter_,
+        .dialogParent = this,
+        .site = *site_,
+        .files = [this]() -> FileCommands& { return files(); },
+        .appendLog = appendLog_,
+        .setStatus = [this](const QString& text) { setStatusText(text); },
+        .mayReplaceImage = [this] { return mayReplaceImage(); },
+        .runPrintDialog = [this](QPrinter& printer) { return runPrintDialog(printer); },
+        .loginName = [this] { return loginName ? loginName() : pnlLoggedIn->caption(); },
+    });
     btnNewClick();
     watchEdits();
 }
@@ -558,6 +571,10 @@ void MainWindow::applyRights() {
         item->setUsable(r.link && r.load);
     for (TMenuItem* item : {AddController1, RenameController1, RemoveController1})
         item->setUsable(r.communications);
+    ImportPeople1->setUsable(r.load && r.save);
+    ExportPeople1->setUsable(r.save);
+    RevokeEverywhere1->setUsable(r.link && r.load && r.save);
+    PrintSiteReport1->setUsable(r.printReport);
 }
 
 void MainWindow::applyMarkers() {

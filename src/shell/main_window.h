@@ -35,6 +35,7 @@ class EditHistory;
 class ErrorListDialog;
 class RestoreBackupDialog;
 class SiteCommands;
+class PeopleCommands;
 class QComboBox;
 class ComponentState;
 class DeviceTableDelegate;
@@ -311,6 +312,10 @@ private:
     TMenuItem* AddController1;
     TMenuItem* RenameController1;
     TMenuItem* RemoveController1;
+    TMenuItem* ImportPeople1;
+    TMenuItem* ExportPeople1;
+    TMenuItem* RevokeEverywhere1;
+    TMenuItem* PrintSiteReport1;
     TMenuItem* Help1;
     TMenuItem* About1;
 
@@ -417,6 +422,7 @@ private:
     std::unique_ptr<OperatorCommands> operators_;
     // The site's named controllers; after the file commands, whose backups it sets.
     std::unique_ptr<SiteCommands> site_;
+    std::unique_ptr<PeopleCommands> people_; // after the site, which it works on
     // The port table entry the link works on, as Setup's dialog would set it.
     void usePortSettings(const LinkPort::Settings& chosen, int source);
 

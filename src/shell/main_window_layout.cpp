@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "compare_two_files_command.h"
+#include "people_commands.h"
 #include "site_commands.h"
 
 #include "ansi_codec.h"
@@ -295,6 +296,25 @@ void MainWindow::buildMenu() {
         Site1->addItem(QStringLiteral("RenameController1"), QStringLiteral("Re&name Controller..."));
     RemoveController1 =
         Site1->addItem(QStringLiteral("RemoveController1"), QStringLiteral("Re&move Controller..."));
+    Site1->addSeparator(QStringLiteral("N6"));
+    ImportPeople1 = Site1->addItem(QStringLiteral("ImportPeople1"), QStringLiteral("&Import People List..."));
+    ExportPeople1 = Site1->addItem(QStringLiteral("ExportPeople1"), QStringLiteral("&Export People List..."));
+    RevokeEverywhere1 =
+        Site1->addItem(QStringLiteral("RevokeEverywhere1"), QStringLiteral("Revoke &Everywhere..."));
+    PrintSiteReport1 =
+        Site1->addItem(QStringLiteral("PrintSiteReport1"), QStringLiteral("&Print Site Report..."));
+    const auto peopleItem = [this](TMenuItem* item, void (PeopleCommands::*command)()) {
+        connect(item, &QAction::triggered, this, [this, command] {
+            guarded([this, command] {
+                finishCellEdit();
+                (people_.get()->*command)();
+            });
+        });
+    };
+    peopleItem(ImportPeople1, &PeopleCommands::importList);
+    peopleItem(ExportPeople1, &PeopleCommands::exportList);
+    peopleItem(RevokeEverywhere1, &PeopleCommands::revoke);
+    peopleItem(PrintSiteReport1, &PeopleCommands::printSiteReport);
     const auto siteItem = [this](TMenuItem* item, void (SiteCommands::*command)()) {
         connect(item, &QAction::triggered, this, [this, command] {
             guarded([this, command] {

@@ -120,7 +120,8 @@ const char* const CaptionOnly[] = {
     "lblFind",
     // The site's controllers.
     "Site1", "SiteView1", "ReadAll1", "VerifyAll1", "SyncAll1", "SyncController1", "AddController1",
-    "RenameController1", "RemoveController1"};
+    "RenameController1", "RemoveController1", "ImportPeople1", "ExportPeople1", "RevokeEverywhere1",
+    "PrintSiteReport1"};
 const char* const HintOnly[] = {
     "edtAlarmTimer", "edtDOT_RL1",   "edtDOT_RL2", "edtDOTL_RL1", "edtHINTFile", "edtHintHidePause",
     "edtINIFile",    "edtInstaller", "edtMaster",  "Exit1",       "pnlLoggedIn", "edtFind"};

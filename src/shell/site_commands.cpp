@@ -332,17 +332,11 @@ void SiteCommands::stopAll() {
 }
 
 void SiteCommands::run(ControllerJob::Kind kind, const std::vector<SiteController>& controllers) {
-    if (running()) {
-        said(c_.messages.MessageText(Msg::SiteRunBusy));
-        return;
-    }
     const WindowRights rights = c_.rights();
     if (!rights.link || !(kind == ControllerJob::Kind::Read ? rights.save : rights.load))
         return;
-    if (c_.transferRunning()) {
-        said(c_.messages.MessageText(Msg::TransferRunsSiteLater));
+    if (!mayStart())
         return;
-    }
     const bool inViewToo =
         std::any_of(controllers.begin(), controllers.end(),
                     [this](const SiteController& c) { return key(c.name) == key(inView_); });
@@ -355,18 +349,37 @@ void SiteCommands::run(ControllerJob::Kind kind, const std::vector<SiteControlle
         if (!shown)
             return;
     }
-    // Each job opens its controller's port; the window's link gives its own back.
-    if (c_.linkStarted())
-        c_.stopLink();
-    c_.releasePort();
-
     std::vector<SiteController> chosen;
     for (const SiteController& c : controllers) {
         site_->giveImageFile(c.name);
         chosen.push_back(*site_->find(c.name));
     }
+    std::vector<std::unique_ptr<ControllerJob>> jobs;
+    for (const SiteController& c : chosen)
+        jobs.push_back(std::make_unique<ControllerJob>(jobSetup(), kind, c,
+                                                       key(c.name) == key(inView_) ? shown : std::nullopt));
+    const Msg::Id what = kind == ControllerJob::Kind::Read     ? Msg::ReadAllButton
+                         : kind == ControllerJob::Kind::Verify ? Msg::VerifyAllButton
+                         : controllers.size() == 1             ? Msg::SyncOneButton
+                                                               : Msg::SyncAllButton;
+    startJobs(kind, std::move(jobs), c_.messages.MessageText(what));
+}
+
+bool SiteCommands::mayStart() {
+    if (running()) {
+        said(c_.messages.MessageText(Msg::SiteRunBusy));
+        return false;
+    }
+    if (c_.transferRunning()) {
+        said(c_.messages.MessageText(Msg::TransferRunsSiteLater));
+        return false;
+    }
+    return true;
+}
+
+ControllerJob::Setup SiteCommands::jobSetup() {
     const TransferOptions options = c_.options();
-    const ControllerJob::Setup setup{
+    return ControllerJob::Setup{
         .task =
             ControllerTask::Context{
                 .messages = c_.messages,
@@ -391,11 +404,16 @@ void SiteCommands::run(ControllerJob::Kind kind, const std::vector<SiteControlle
         .verifyAfterWriting = options.verifyAfterWriting,
         .deviceWaitSeconds = 60,
     };
-    std::vector<std::unique_ptr<ControllerJob>> jobs;
-    for (const SiteController& c : chosen) {
-        const bool isInView = key(c.name) == key(inView_);
-        auto job = std::make_unique<ControllerJob>(setup, kind, c, isInView ? shown : std::nullopt);
-        const QString name = key(c.name);
+}
+
+void SiteCommands::startJobs(ControllerJob::Kind kind, std::vector<std::unique_ptr<ControllerJob>> jobs,
+                             const QString& what) {
+    // Each job opens its controller's port; the window's link gives its own back.
+    if (c_.linkStarted())
+        c_.stopLink();
+    c_.releasePort();
+    for (const auto& job : jobs) {
+        const QString name = key(job->controller().name);
         connect(job.get(), &ControllerJob::progressChanged, this, [this, name](int percent) {
             progress_.insert(name, percent);
             if (!view_ || !site_)
@@ -408,13 +426,8 @@ void SiteCommands::run(ControllerJob::Kind kind, const std::vector<SiteControlle
                 [this](const QString& text) { c_.setStatus(text); });
         progress_.insert(name, 0);
         results_.remove(name);
-        jobs.push_back(std::move(job));
     }
     run_ = std::make_unique<SiteRun>(std::move(jobs));
-    const Msg::Id what = kind == ControllerJob::Kind::Read     ? Msg::ReadAllButton
-                         : kind == ControllerJob::Kind::Verify ? Msg::VerifyAllButton
-                         : controllers.size() == 1             ? Msg::SyncOneButton
-                                                               : Msg::SyncAllButton;
     connect(run_.get(), &SiteRun::jobDone, this,
             [this, kind](int index, const ControllerJob::Result& result) {
                 const ControllerJob& job = *run_->jobs()[size_t(index)];
@@ -425,15 +438,15 @@ void SiteCommands::run(ControllerJob::Kind kind, const std::vector<SiteControlle
                     c_.showRead(QDir::toNativeSeparators(job.imagePath()));
                 refreshView();
             });
-    connect(run_.get(), &SiteRun::allDone, this, [this, what] {
+    connect(run_.get(), &SiteRun::allDone, this, [this, what, kind] {
         int done = 0;
         for (const ControllerJob::Result& r : run_->results())
             done += r.outcome == ControllerJob::Outcome::Done ? 1 : 0;
         c_.takePortBack();
         c_.setStatus(c_.messages.MessageText(
-            Msg::SiteRunSummary,
-            {c_.messages.MessageText(what), QString::number(done), QString::number(run_->jobs().size())}));
+            Msg::SiteRunSummary, {what, QString::number(done), QString::number(run_->jobs().size())}));
         refreshView();
+        emit runFinished(kind, run_->results());
     });
     showView();
     run_->start();
@@ -516,4 +529,25 @@ void SiteCommands::refreshView() {
                     .read = rights.link && rights.save,
                     .verifyOrSync = rights.link && rights.load,
                     .change = rights.communications});
+}
+
+std::vector<SitePeople::Controller> SiteCommands::peopleSources() {
+    std::vector<SitePeople::Controller> out;
+    if (!site_)
+        return out;
+    for (const SiteController& given : site_->controllers()) {
+        site_->giveImageFile(given.name); // the list goes into each controller's own file
+        const SiteController& c = *site_->find(given.name);
+        out.push_back({c, site_->configFolder() + c.imageFile, std::nullopt});
+    }
+    return out;
+}
+
+void SiteCommands::reloadInView() {
+    const SiteController* c = inView();
+    if (!c || c->imageFile.isEmpty())
+        return;
+    const QString file = site_->configFolder() + c->imageFile;
+    if (QFileInfo::exists(file))
+        c_.loadFile(QDir::toNativeSeparators(file));
 }

@@ -5,6 +5,7 @@
 #include "image_comparison.h"
 #include "log_text.h"
 #include "site.h"
+#include "site_people.h"
 #include "site_view.h"
 #include "transfer_options.h"
 
@@ -91,12 +92,30 @@ public:
     void stop(const QString& name);
     void stopAll();
 
+    // Whether a run may start now; what stands in the way is said.
+    bool mayStart();
+    // What each job of a run from the window works with.
+    ControllerJob::Setup jobSetup();
+    // Runs the jobs side by side with the site view showing them; `what` names
+    // the run in the status bar.
+    void startJobs(ControllerJob::Kind kind, std::vector<std::unique_ptr<ControllerJob>> jobs,
+                   const QString& what);
+    // Each controller with its image file, for the people list.
+    std::vector<SitePeople::Controller> peopleSources();
+    // The controller in view's file, changed on disk, into the window.
+    void reloadInView();
+
     bool running() const;
     const Site* site() const { return site_ ? &*site_ : nullptr; }
     const SiteController* inView() const;
     // "site-nord - Main entrance", for the title; empty before the site is open.
     QString title() const;
     SiteView* view() const { return view_; }
+signals:
+    // A run has ended; each job's result.
+    void runFinished(ControllerJob::Kind kind, const std::vector<ControllerJob::Result>& results);
+
+public:
     // A controller's last result, by name; nothing before its first run.
     std::optional<ControllerJob::Result> resultOf(const QString& name) const;
 

@@ -321,6 +321,10 @@ class TestCommandSurface : public QObject, protected ProgramFixture {
              {"RemoveController1"},
              {23},
              "asks Error: A site keeps at least one controller: COM1 cannot be removed."},
+            {"MainForm", {"ImportPeople1"}, {17, 18}, "opens OpenDialog"},
+            {"MainForm", {"ExportPeople1"}, {18}, "opens SaveDialog"},
+            {"MainForm", {"RevokeEverywhere1"}, {1, 17, 18}, "opens frmRevoke"},
+            {"MainForm", {"PrintSiteReport1"}, {18, 20}, "opens QPrintDialog"},
             {"MainForm", {"Help1"}, {}, ""},
             {"MainForm", {"About1"}, {}, "opens frmAbout"},
             // The main window's buttons.

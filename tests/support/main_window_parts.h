@@ -164,6 +164,10 @@ struct MainWindowParts {
     X(TMenuItem, AddController1, "AddController1")                                                           \
     X(TMenuItem, RenameController1, "RenameController1")                                                     \
     X(TMenuItem, RemoveController1, "RemoveController1")                                                     \
+    X(TMenuItem, ImportPeople1, "ImportPeople1")                                                             \
+    X(TMenuItem, ExportPeople1, "ExportPeople1")                                                             \
+    X(TMenuItem, RevokeEverywhere1, "RevokeEverywhere1")                                                     \
+    X(TMenuItem, PrintSiteReport1, "PrintSiteReport1")                                                       \
     X(SiteView, frmSiteView, "frmSiteView")
 
 #define VX3_PART_MEMBER(Type, member, name) Type* member = nullptr;

@@ -5,13 +5,19 @@
 #include "../support/main_window_parts.h"
 #include "../support/recording_presenter.h"
 #include "config_file.h"
+#include "people_preview_dialog.h"
+#include "report_options_dialog.h"
 #include "site_view.h"
 #include "task_fixture.h"
 #include "users_table_model.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QTableWidget>
 
 class TestTaskControllers : public QObject, public TaskFixture {
@@ -97,6 +103,21 @@ class TestTaskControllers : public QObject, public TaskFixture {
             if (cell(r, SiteView::OutcomeColumn).isEmpty())
                 return false;
         return true;
+    }
+
+    // The printer writes a PDF; its text as pdftotext reads it.
+    static void printTo(const QString& pdf, std::function<bool(QPrinter&)>& runPrintDialog) {
+        runPrintDialog = [pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+    }
+    static QString pdfText(const QString& pdf) {
+        QProcess toText;
+        toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        toText.waitForFinished(20000);
+        return QString::fromUtf8(toText.readAllStandardOutput()).simplified();
     }
 
     ControllerImage readImage(const QString& file) const {
@@ -254,6 +275,109 @@ private slots:
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
             return l.contains(QStringLiteral("Controller Garage: done, settings written, verified"));
         }));
+    }
+
+    // One people list for the site: exported, a newcomer added, previewed per
+    // controller and applied; synced; then revoked everywhere with a receipt;
+    // last the site report (codes hidden in the customer's copy) and the
+    // controller's own report with its own heading.
+    void peopleListRevokeAndReports() {
+        plugInExtra(2, 22);
+        QVERIFY(startAs());
+        MainWindow* m = main();
+        addController(QStringLiteral("Garage"), 2);
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ReadAll1));
+        QVERIFY(waitFor([this] { return allFinished(2); }, 60000));
+        view()->close();
+
+        answerFileDialog(path(QStringLiteral("people.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ExportPeople1));
+        QByteArray csv = fileBytes(QStringLiteral("people.csv"));
+        QVERIFY2(csv.startsWith(
+                     "description,user code,COM1: door 1,COM1: door 2,Garage: door 1,Garage: door 2\r\n"),
+                 csv.constData());
+        csv += "Night guard,4321,1,0,0,1\r\n";
+        writeFile(QStringLiteral("people2.csv"), csv);
+
+        QString previewed;
+        whenShown<PeoplePreviewDialog>([&previewed](PeoplePreviewDialog* d) {
+            previewed = d->PreviewList->toPlainText();
+            click(d->btnApply);
+        });
+        answerFileDialog(path(QStringLiteral("people2.csv")));
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).ImportPeople1));
+        QVERIFY2(previewed.contains(QStringLiteral("COM1 slot 5: Night guard (4321) added")),
+                 qPrintable(previewed));
+        QVERIFY(previewed.contains(QStringLiteral("Garage slot 5: Night guard (4321) added")));
+        QVERIFY(previewed.contains(QStringLiteral("COM1 slot 1: 1234 unchanged")));
+        QVERIFY2(status().startsWith(QStringLiteral("COM1: added 1, changed 0, removed 0")),
+                 qPrintable(status()));
+        // The controller in view shows it; both files hold it.
+        QCOMPARE(m->usersModel()->descriptionText(4), QStringLiteral("Night guard"));
+        QCOMPARE(
+            int(readImage(path(QStringLiteral("Config/Garage.CYV"))).row(4)[ControllerImage::DoorRights]),
+            0x02);
+
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).SyncAll1));
+        QVERIFY(waitFor([this] { return allFinished(2); }, 60000));
+        ControllerSimulator* sims[2] = {sim_.get(), extra_[0].sim.get()};
+        for (ControllerSimulator* sim : sims)
+            QCOMPARE(sim->memory[size_t(ControllerImage::UserRecordAddress(5))],
+                     ControllerImage::ValidMarker);
+
+        // Revoked everywhere: asked for, the slots shown, confirmed; a receipt printed.
+        const QString receipt = path(QStringLiteral("receipt.pdf"));
+        printTo(receipt, m->runPrintDialog);
+        whenShown<QInputDialog>([](QInputDialog* d) {
+            QTest::keyClicks(d->findChild<QLineEdit*>(), QStringLiteral("4321"));
+            click(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        });
+        QString asked;
+        answerBox(Answer::Yes, &asked);
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).RevokeEverywhere1));
+        QVERIFY2(asked.contains(QStringLiteral("Revoke 4321 everywhere?")), qPrintable(asked));
+        QVERIFY(waitFor([this] { return allFinished(2) && status().contains(QStringLiteral("revoked")); },
+                        60000));
+        QCOMPARE(status(), QStringLiteral("4321 revoked: 2 of 2 controllers written and verified"));
+        for (ControllerSimulator* sim : sims)
+            QVERIFY(sim->memory[size_t(ControllerImage::UserRecordAddress(5))] !=
+                    ControllerImage::ValidMarker);
+        QVERIFY(m->usersModel()->descriptionText(4).isEmpty());
+        QVERIFY(hasLine(logLines(), QStringLiteral("Revoked Night guard (4321): Garage slot 5 cleared")));
+        const QString receiptText = pdfText(receipt);
+        QVERIFY2(receiptText.contains(QStringLiteral("Revocation receipt: 4321")), qPrintable(receiptText));
+        QVERIFY(receiptText.contains(QStringLiteral("Garage 5 Night guard (4321) done")));
+
+        // The site report: the customer's copy hides the codes, the installer's shows them.
+        const QString customer = path(QStringLiteral("site-customer.pdf"));
+        printTo(customer, m->runPrintDialog);
+        answerBox(Answer::Yes);
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).PrintSiteReport1));
+        const QString shown = pdfText(customer);
+        QVERIFY2(shown.contains(QStringLiteral("Customer's copy: user codes hidden")), qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("****")) && !shown.contains(QStringLiteral("909090")));
+        QVERIFY(shown.contains(QStringLiteral("Garage")));
+        const QString installer = path(QStringLiteral("site-installer.pdf"));
+        printTo(installer, m->runPrintDialog);
+        answerBox(Answer::No);
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).PrintSiteReport1));
+        QVERIFY(pdfText(installer).contains(QStringLiteral("909090")));
+        QVERIFY(hasLine(logLines(), QStringLiteral("Site report printed: 5 people on 2 controllers")));
+
+        // Garage's own report: its heading names Garage's last read, on COM2.
+        pickNext();
+        QVERIFY(waitFor([this] { return selector()->currentText() == QLatin1String("Garage"); }));
+        const QString own = path(QStringLiteral("garage.pdf"));
+        printTo(own, m->runPrintDialog);
+        whenShown<ReportOptionsDialog>([](ReportOptionsDialog* d) {
+            if (d->edtSiteName->text().isEmpty())
+                QTest::keyClicks(d->edtSiteName, QStringLiteral("Harbour"));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QVERIFY(chooseFromMenu(m->menuBar(), ui(m).PrintReport1));
+        const QString garage = pdfText(own);
+        QVERIFY2(garage.contains(QStringLiteral("Controller last read: COM2 (")),
+                 qPrintable(garage.left(400)));
     }
 };
 
