@@ -113,6 +113,17 @@ void ControllerJob::start() {
         }
         haveImage_ = true;
     }
+    if (kind_ == Kind::Read && QFileInfo::exists(imagePath())) {
+        // The descriptions are the PC's own: a read keeps those its file has.
+        try {
+            ControllerImage before;
+            if (s_.files.read(QDir::toNativeSeparators(imagePath()), before) ==
+                ConfigurationFiles::ReadResult::Read)
+                descriptions_ = before;
+        } catch (const AppError&) {
+            // A file that cannot be read has no descriptions to keep; the read replaces it.
+        }
+    }
     if (stopping_) {
         end(Outcome::Stopped);
         return;
@@ -164,6 +175,8 @@ void ControllerJob::afterRead(ControllerTask::Outcome outcome) {
         end(of(outcome));
         return;
     }
+    if (descriptions_)
+        image_.takeDescriptionsOf(*descriptions_);
     // The read stands once it is whole; a backup that cannot be written is said beside it.
     const QString port = task_->portDescription();
     const ConfigurationFiles::Kept kept =

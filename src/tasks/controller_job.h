@@ -109,8 +109,9 @@ private:
     Setup s_;
     Kind kind_;
     SiteController controller_;
-    ControllerImage image_; // declared before the task, which keeps a reference to it
-    ControllerImage read_;  // the controller read for a compare
+    ControllerImage image_;                       // declared before the task, which keeps a reference to it
+    ControllerImage read_;                        // the controller read for a compare
+    std::optional<ControllerImage> descriptions_; // a read's file before it, for its descriptions
     std::unique_ptr<ControllerTask> task_;
     bool haveImage_ = false;
     std::vector<int> slots_; // a Slots job's

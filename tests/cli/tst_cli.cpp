@@ -4,6 +4,7 @@
 #include "../link/fake_link.h"
 #include "../support/event_wait.h"
 #include "../support/recording_presenter.h"
+#include "ansi_codec.h"
 #include "backup_index.h"
 #include "compound_file.h"
 #include "config_file.h"
@@ -1313,6 +1314,11 @@ private slots:
         QCOMPARE(objects(r).value(names[0]).value(QStringLiteral("slots_written")).toInt(), 1);
         QCOMPARE(objects(r).value(names[2]).value(QStringLiteral("slots_written")).toInt(), 0);
         QCOMPARE(sims[0].memory[size_t(ControllerImage::UserRecordAddress(5))], ControllerImage::ValidMarker);
+        // A read into the controller's file keeps the descriptions, which only the PC holds.
+        r = asSystemIn(folder, {QStringLiteral("--fast"), QStringLiteral("--controller"), names[0],
+                                QStringLiteral("upload")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(DescriptionText(imageOf(files[0]).row(4), AnsiCodec::site()), QStringLiteral("Night guard"));
 
         // Revoked everywhere: only slot 5 goes out, to the two controllers that hold it, and is read back.
         for (auto& sim : sims)
