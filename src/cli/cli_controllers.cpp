@@ -12,28 +12,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-namespace {
-
-Msg::Id wordsOf(Site::Refusal refusal) {
-    switch (refusal) {
-    case Site::Refusal::NameEmpty:
-        return Msg::ControllerNameEmpty;
-    case Site::Refusal::NameUnfit:
-        return Msg::ControllerNameUnfit;
-    case Site::Refusal::NameTaken:
-        return Msg::ControllerNameTaken;
-    case Site::Refusal::NoSuchController:
-        return Msg::NoSuchController;
-    case Site::Refusal::PortOutOfRange:
-        return Msg::ControllerPortRange;
-    case Site::Refusal::LastController:
-        return Msg::LastControllerStays;
-    }
-    return Msg::ControllerNameEmpty;
-}
-
-} // namespace
-
 ExitCode CliCommands::controllers() {
     const QString verb = options_.words.value(1);
     if (verb != QLatin1String("list"))
@@ -71,7 +49,7 @@ ExitCode CliCommands::controllers() {
             site_->appendLog(site_->messages.logText(Msg::ControllerRemoved, {name.trimmed()}));
     }
     if (refused) {
-        say(text(wordsOf(*refused), {subject.trimmed()}));
+        say(text(Site::wordsOf(*refused), {subject.trimmed()}));
         return ExitCode::BadUse;
     }
     QJsonArray list;

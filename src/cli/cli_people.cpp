@@ -15,17 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-std::vector<SitePeople::Controller> controllersOf(const Site& site) {
-    std::vector<SitePeople::Controller> out;
-    for (const SiteController& c : site.controllers())
-        out.push_back({c, site.configFolder() + c.imageFile, std::nullopt});
-    return out;
-}
-
-} // namespace
-
 ExitCode CliCommands::people() {
     const bool importing = options_.words.value(1) == QLatin1String("import");
     if (const auto no =
@@ -36,9 +25,7 @@ ExitCode CliCommands::people() {
     std::optional<Site> site = openSite(failure);
     if (!site)
         return failure;
-    for (const SiteController& c : site->controllers())
-        site->giveImageFile(c.name); // each needs a file the list can go into
-    const std::vector<SitePeople::Controller> controllers = controllersOf(*site);
+    const std::vector<SitePeople::Controller> controllers = SitePeople::of(*site);
     const SitePeople people(*site_->files, site_->messages,
                             [this](const LogText& line) { site_->appendLog(line); });
     const QString csv = QDir::toNativeSeparators(path(options_.words[2]));
@@ -102,9 +89,7 @@ ExitCode CliCommands::revoke() {
     std::optional<Site> site = openSite(failure);
     if (!site)
         return failure;
-    for (const SiteController& c : site->controllers())
-        site->giveImageFile(c.name);
-    const std::vector<SitePeople::Controller> controllers = controllersOf(*site);
+    const std::vector<SitePeople::Controller> controllers = SitePeople::of(*site);
     const SitePeople people(*site_->files, site_->messages,
                             [this](const LogText& line) { site_->appendLog(line); });
     const QString wanted = options_.words[1];

@@ -300,7 +300,7 @@ void MainWindow::buildMenu() {
     ImportPeople1 = Site1->addItem(QStringLiteral("ImportPeople1"), QStringLiteral("&Import People List..."));
     ExportPeople1 = Site1->addItem(QStringLiteral("ExportPeople1"), QStringLiteral("&Export People List..."));
     RevokeEverywhere1 =
-        Site1->addItem(QStringLiteral("RevokeEverywhere1"), QStringLiteral("Revoke &Everywhere..."));
+        Site1->addItem(QStringLiteral("RevokeEverywhere1"), QStringLiteral("Revo&ke Everywhere..."));
     PrintSiteReport1 =
         Site1->addItem(QStringLiteral("PrintSiteReport1"), QStringLiteral("&Print Site Report..."));
     const auto peopleItem = [this](TMenuItem* item, void (PeopleCommands::*command)()) {

@@ -106,6 +106,8 @@ void PeopleCommands::revoke() {
     ask.setObjectName(QStringLiteral("frmRevoke"));
     ask.setWindowTitle(c_.messages.MessageText(Msg::RevokeTitle));
     ask.setLabelText(c_.messages.MessageText(Msg::RevokeAsk));
+    ask.setOkButtonText(c_.messages.MessageText(Msg::OkWord));
+    ask.setCancelButtonText(c_.messages.MessageText(Msg::CancelWord));
     if (ask.exec() != QDialog::Accepted)
         return;
     const QString wanted = ask.textValue().trimmed();

@@ -18,31 +18,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
 QString key(const QString& name) {
     return name.toLower();
-}
-
-Msg::Id wordsOf(Site::Refusal refusal) {
-    switch (refusal) {
-    case Site::Refusal::NameEmpty:
-        return Msg::ControllerNameEmpty;
-    case Site::Refusal::NameUnfit:
-        return Msg::ControllerNameUnfit;
-    case Site::Refusal::NameTaken:
-        return Msg::ControllerNameTaken;
-    case Site::Refusal::NoSuchController:
-        return Msg::NoSuchController;
-    case Site::Refusal::PortOutOfRange:
-        return Msg::ControllerPortRange;
-    case Site::Refusal::LastController:
-        return Msg::LastControllerStays;
-    }
-    return Msg::ControllerNameEmpty;
 }
 
 } // namespace
@@ -192,6 +176,8 @@ std::optional<QString> SiteCommands::askName(const QString& title, const QString
         form->addRow(c_.messages.MessageText(Msg::ControllerPortLabel), ports);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(c_.messages.MessageText(Msg::OkWord));
+    buttons->button(QDialogButtonBox::Cancel)->setText(c_.messages.MessageText(Msg::CancelWord));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -217,7 +203,7 @@ void SiteCommands::addController() {
             break;
         // Asked again with what was typed: nothing typed is lost.
         said(c_.messages.MessageText(
-            wordsOf(*refused),
+            Site::wordsOf(*refused),
             {*refused == Site::Refusal::PortOutOfRange ? QString::number(port) : name.trimmed()}));
     }
     c_.appendLog(c_.messages.logText(Msg::ControllerAdded, {name.trimmed(), Site::portName(port)}));
@@ -242,7 +228,7 @@ void SiteCommands::renameController(const QString& name) {
         const auto refused = site_->rename(old, typed);
         if (!refused)
             break;
-        said(c_.messages.MessageText(wordsOf(*refused), {typed.trimmed()}));
+        said(c_.messages.MessageText(Site::wordsOf(*refused), {typed.trimmed()}));
     }
     if (key(old) == key(inView_))
         inView_ = typed.trimmed();
@@ -273,7 +259,7 @@ void SiteCommands::removeController(const QString& name) {
     if (wasInView && !c_.mayReplaceImage())
         return;
     if (const auto refused = site_->remove(gone.name)) {
-        said(c_.messages.MessageText(wordsOf(*refused), {gone.name}));
+        said(c_.messages.MessageText(Site::wordsOf(*refused), {gone.name}));
         return;
     }
     results_.remove(key(gone.name));
@@ -443,8 +429,9 @@ void SiteCommands::startJobs(ControllerJob::Kind kind, std::vector<std::unique_p
         for (const ControllerJob::Result& r : run_->results())
             done += r.outcome == ControllerJob::Outcome::Done ? 1 : 0;
         c_.takePortBack();
-        c_.setStatus(c_.messages.MessageText(
-            Msg::SiteRunSummary, {what, QString::number(done), QString::number(run_->jobs().size())}));
+        summary_ = c_.messages.MessageText(
+            Msg::SiteRunSummary, {what, QString::number(done), QString::number(run_->jobs().size())});
+        c_.setStatus(summary_);
         refreshView();
         emit runFinished(kind, run_->results());
     });
@@ -511,11 +498,16 @@ void SiteCommands::refreshView() {
             else if (!r->differences.empty())
                 row.outcome += QStringLiteral(": ") +
                                m.MessageText(Msg::DifferencesLeft, {QString::number(r->differences.size())});
-            row.slotsWritten =
-                QString::number(r->slotsWritten) +
-                (r->settingsWritten ? QStringLiteral(" + ") + m.MessageText(Msg::SettingsWrittenWord)
-                                    : QString());
-            row.verified = m.MessageText(r->verified ? Msg::YesWord : Msg::NoWord);
+            // A read writes nothing and verifies nothing; a verify writes nothing.
+            const bool writes =
+                r->kind != ControllerJob::Kind::Read && r->kind != ControllerJob::Kind::Verify;
+            if (writes)
+                row.slotsWritten =
+                    QString::number(r->slotsWritten) +
+                    (r->settingsWritten ? QStringLiteral(" + ") + m.MessageText(Msg::SettingsWrittenWord)
+                                        : QString());
+            if (r->kind != ControllerJob::Kind::Read)
+                row.verified = m.MessageText(r->verified ? Msg::YesWord : Msg::NoWord);
             row.time = m.MessageText(Msg::SecondsTaken, {QString::number(r->seconds, 'f', 1)});
             row.repeats = QString::number(r->repeats);
         }
@@ -524,6 +516,7 @@ void SiteCommands::refreshView() {
         rows.push_back(row);
     }
     const WindowRights rights = c_.rights();
+    view_->lblSummary->setText(running() ? QString() : summary_);
     view_->setRows(m.MessageText(Msg::SiteViewTitle, {QDir(c_.programFolder()).dirName()}), rows,
                    {.running = running(),
                     .read = rights.link && rights.save,
@@ -532,15 +525,7 @@ void SiteCommands::refreshView() {
 }
 
 std::vector<SitePeople::Controller> SiteCommands::peopleSources() {
-    std::vector<SitePeople::Controller> out;
-    if (!site_)
-        return out;
-    for (const SiteController& given : site_->controllers()) {
-        site_->giveImageFile(given.name); // the list goes into each controller's own file
-        const SiteController& c = *site_->find(given.name);
-        out.push_back({c, site_->configFolder() + c.imageFile, std::nullopt});
-    }
-    return out;
+    return site_ ? SitePeople::of(*site_) : std::vector<SitePeople::Controller>();
 }
 
 void SiteCommands::reloadInView() {

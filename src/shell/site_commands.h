@@ -139,4 +139,5 @@ private:
     QHash<QString, ControllerJob::Result> results_; // by name in lower case
     QHash<QString, int> progress_;                  // by name in lower case, while at work
     QPointer<SiteView> view_;
+    QString summary_; // what the last run came to
 };

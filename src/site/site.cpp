@@ -175,3 +175,21 @@ void Site::save() const {
     }
     ini.save();
 }
+
+Msg::Id Site::wordsOf(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::NameEmpty:
+        return Msg::ControllerNameEmpty;
+    case Refusal::NameUnfit:
+        return Msg::ControllerNameUnfit;
+    case Refusal::NameTaken:
+        return Msg::ControllerNameTaken;
+    case Refusal::NoSuchController:
+        return Msg::NoSuchController;
+    case Refusal::PortOutOfRange:
+        return Msg::ControllerPortRange;
+    case Refusal::LastController:
+        return Msg::LastControllerStays;
+    }
+    return Msg::ControllerNameEmpty;
+}

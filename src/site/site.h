@@ -1,5 +1,6 @@
 #pragma once
 
+#include "message_ids.h"
 #include "site_controller.h"
 
 #include <QString>
@@ -39,6 +40,9 @@ public:
     // A controller without an image file of its own (the one of a folder of
     // today) gets one, named after it, when it first needs it; written at once.
     void giveImageFile(const QString& name);
+
+    // The words that say a refusal, its subject in %s.
+    static Msg::Id wordsOf(Refusal refusal);
 
     // The default controller's name for a port: "COM1".
     static QString portName(int port) { return QStringLiteral("COM%1").arg(port); }

@@ -19,6 +19,7 @@ ControllerJob::ControllerJob(Setup setup, Kind kind, SiteController controller,
         haveImage_ = true;
     }
     result_.controller = controller_.name;
+    result_.kind = kind_;
     result_.file = QDir::toNativeSeparators(imagePath());
     task_ = std::make_unique<ControllerTask>(s_.task, image_);
     task_->setDeviceWaitSeconds(s_.deviceWaitSeconds);

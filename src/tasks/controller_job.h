@@ -43,6 +43,7 @@ public:
 
     struct Result {
         QString controller;
+        Kind kind = Kind::Read;
         Outcome outcome = Outcome::Failed;
         QString file; // the controller's image file
         double seconds = 0;

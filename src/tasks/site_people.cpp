@@ -5,12 +5,23 @@
 #include "configuration_files.h"
 #include "message_ids.h"
 #include "message_table.h"
+#include "site.h"
 #include "users_filter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+std::vector<SitePeople::Controller> SitePeople::of(Site& site) {
+    std::vector<Controller> out;
+    for (const SiteController& given : site.controllers()) {
+        site.giveImageFile(given.name); // the list goes into each controller's own file
+        const SiteController& c = *site.find(given.name);
+        out.push_back({c, site.configFolder() + c.imageFile, std::nullopt});
+    }
+    return out;
+}
 
 SitePeople::SitePeople(const ConfigurationFiles& files, const MessageTable& messages,
                        std::function<void(const LogText&)> appendLog)

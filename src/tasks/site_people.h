@@ -11,6 +11,7 @@
 #include <vector>
 
 class ConfigurationFiles;
+class Site;
 class MessageTable;
 
 // The people of a whole site: each controller's image gathered (the window's
@@ -24,6 +25,10 @@ public:
         QString file;                         // its image file, absolute; may not exist yet
         std::optional<ControllerImage> shown; // the window's image of the controller in view
     };
+
+    // Every controller of `site` with its image file; one that had none is given one.
+    // Throws FileError when the site's list cannot be written.
+    static std::vector<Controller> of(Site& site);
 
     SitePeople(const ConfigurationFiles& files, const MessageTable& messages,
                std::function<void(const LogText&)> appendLog);

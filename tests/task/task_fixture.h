@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinter>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -304,6 +305,15 @@ protected:
                 }
         });
         poll->start(5);
+    }
+
+    // The printer writes a PDF, as a print dialog set to print to that file would.
+    static void printTo(const QString& pdf, std::function<bool(QPrinter&)>& runPrintDialog) {
+        runPrintDialog = [pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
     }
 
     // Start, and wait until the link runs.

@@ -105,14 +105,7 @@ class TestTaskControllers : public QObject, public TaskFixture {
         return true;
     }
 
-    // The printer writes a PDF; its text as pdftotext reads it.
-    static void printTo(const QString& pdf, std::function<bool(QPrinter&)>& runPrintDialog) {
-        runPrintDialog = [pdf](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        };
-    }
+    // A printout's text as pdftotext reads it.
     static QString pdfText(const QString& pdf) {
         QProcess toText;
         toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -44,14 +44,7 @@ class TestTaskReport : public QObject, public TaskFixture {
         QVERIFY(chooseFromMenu(main()->menuBar(), ui(main()).ImportUsers1));
     }
 
-    // The printer writes a PDF; each page's text as pdftotext reads it.
-    void printTo(const QString& pdf, std::function<bool(QPrinter&)>& runPrintDialog) {
-        runPrintDialog = [pdf](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        };
-    }
+    // Each page's text as pdftotext reads it.
     static QStringList pages(const QString& pdf) {
         QProcess toText;
         toText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
