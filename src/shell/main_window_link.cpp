@@ -2,6 +2,8 @@
 // transfer buttons' clicks, and the port the Source dialog chooses.
 #include "main_window.h"
 
+#include "site_commands.h"
+
 #include "backup_keeper.h"
 #include "compare_controller_command.h"
 #include "default_command.h"
@@ -159,6 +161,12 @@ void MainWindow::markUnsavedChanges() {
 
 void MainWindow::btnStartClick() {
     guarded([this] {
+        // The controllers' own links have the ports while they work.
+        if (site_ && site_->running()) {
+            presenter_.ShowMessageBox(messages_.MessageText(Msg::SiteRunBusy),
+                                      messages_.MessageText(Msg::ErrorCaption), MessagePresenter::StyleOk);
+            return;
+        }
         if (const auto failure = engine_->start())
             presenter_.ShowMessageBox(*failure, messages_.MessageText(Msg::ErrorCaption),
                                       MessagePresenter::StyleOk);

@@ -129,6 +129,11 @@ void SiteCommands::choose(int index) {
     const auto back = [this] { fillSelector(); };
     if (key(chosen.name) == key(inView_))
         return;
+    if (running()) { // a switch moves the window's link onto a port a job has
+        said(c_.messages.MessageText(Msg::SiteRunBusy));
+        back();
+        return;
+    }
     if (c_.transferRunning()) {
         said(c_.messages.MessageText(Msg::TransferRunsChooseLater));
         back();

@@ -249,7 +249,13 @@ private slots:
         sims[2]->faults.loseFirstWriteAt = ControllerImage::UserRecordAddress(77);
 
         click(view()->btnSyncAll);
-        QVERIFY(waitFor([this] { return !view()->btnSyncAll->isEnabled(); }, 5000) || allFinished(3));
+        // While they work, the window neither switches controllers nor starts its own link on their ports.
+        QString refused;
+        answerBox(Answer::Ok, &refused);
+        pickNext();
+        QCOMPARE(refused,
+                 QStringLiteral("The controllers are still at work: wait for them or stop them first."));
+        QCOMPARE(selector()->currentText(), QStringLiteral("COM1"));
         QVERIFY(waitFor([this] { return allFinished(3); }, 60000));
         const QString written[3] = {QStringLiteral("5"), QStringLiteral("0 + settings written"),
                                     QStringLiteral("2")};
