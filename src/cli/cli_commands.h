@@ -8,6 +8,7 @@
 #include "controller_task.h"
 #include "exit_code.h"
 #include "site.h"
+#include "site_people.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -102,6 +103,8 @@ private:
     ExitCode runJobs(ControllerJob::Kind kind, std::vector<std::unique_ptr<ControllerJob>> jobs);
     ExitCode people();
     ExitCode revoke();
+    // The site's people, worked on with this site's files and log.
+    SitePeople sitePeople();
     std::optional<ExitCode> startLink(ControllerTask& task);
     ExitCode linkFailure(int outcome);
     void keepBackup(const ControllerImage& read, const QString& port);

@@ -15,6 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+SitePeople CliCommands::sitePeople() {
+    return SitePeople(*site_->files, site_->messages,
+                      [this](const LogText& line) { site_->appendLog(line); });
+}
+
 ExitCode CliCommands::people() {
     const bool importing = options_.words.value(1) == QLatin1String("import");
     if (const auto no =
@@ -26,8 +31,7 @@ ExitCode CliCommands::people() {
     if (!site)
         return failure;
     const std::vector<SitePeople::Controller> controllers = SitePeople::of(*site);
-    const SitePeople people(*site_->files, site_->messages,
-                            [this](const LogText& line) { site_->appendLog(line); });
+    const SitePeople people = sitePeople();
     const QString csv = QDir::toNativeSeparators(path(options_.words[2]));
     try {
         if (!importing) {
@@ -90,8 +94,7 @@ ExitCode CliCommands::revoke() {
     if (!site)
         return failure;
     const std::vector<SitePeople::Controller> controllers = SitePeople::of(*site);
-    const SitePeople people(*site_->files, site_->messages,
-                            [this](const LogText& line) { site_->appendLog(line); });
+    const SitePeople people = sitePeople();
     const QString wanted = options_.words[1];
     std::vector<SitePeople::Revoked> revoked;
     try {

@@ -285,78 +285,7 @@ MainWindow::MainWindow(const Services& services, QWidget* parent)
         .rowsShown = [this] { return users_->rowsShown(); },
         .presenter = presenter_,
     });
-    site_ = std::make_unique<SiteCommands>(
-        SiteCommands::Context{
-            .messages = messages_,
-            .presenter = presenter_,
-            .dialogParent = this,
-            .linkStore = linkStore_,
-            .appendLog = appendLog_,
-            .programFolder = [this] { return ProgramFolder; },
-            .files = [this]() -> FileCommands& { return files(); },
-            .linkPort = [this] { return linkSettings().portNumber; },
-            .usePort =
-                [this](int port) {
-                    LinkPort::Settings chosen = comPort_.settings();
-                    chosen.portNumber = port;
-                    usePortSettings(chosen, LinkSettings::Direct);
-                },
-            .linkStarted = [this] { return engine_->running(); },
-            .transferRunning =
-                [this] {
-                    return engine_->running() && engine_->activity() != TransferEngine::Activity::Idle;
-                },
-            .stopLink = [this] { btnStopClick(); },
-            .releasePort = [this] { links_->close(); },
-            .takePortBack = [this] { openLinkPort(); },
-            .lineQuality = [this] { return engine_->lineQuality(); },
-            .mayReplaceImage = [this] { return mayReplaceImage(); },
-            .unsaved = [this] { return unsavedChanges; },
-            .loadFile =
-                [this](const QString& file) {
-                    users_->table()->setCurrentIndex(usersModel_->index(0, 1));
-                    const auto loaded = files().loadNamed(file);
-                    if (loaded)
-                        takeLoadedFile(loaded->fileName, loaded->line);
-                    return loaded.has_value();
-                },
-            .freshImage =
-                [this](const QString& file) {
-                    btnNewClick();
-                    lastFile_ = file; // what Save offers: this controller's own file
-                },
-            .imageInView = [this]() -> std::optional<ControllerImage> {
-                finishCellEdit();
-                if (!PageToImage())
-                    return std::nullopt;
-                return image_;
-            },
-            .showRead =
-                [this](const QString& file) {
-                    const auto loaded = files().loadNamed(file);
-                    if (loaded)
-                        takeLoadedFile(loaded->fileName, loaded->line);
-                },
-            .titleChanged = [this] { refreshTitle(); },
-            .setStatus = [this](const QString& text) { setStatusText(text); },
-            .options = [this] { return transferOptions; },
-            .words = [this] { return comparisonWords(); },
-            .login = [this] { return loginName ? loginName() : pnlLoggedIn->caption(); },
-            .rights = [this] { return WindowRights::of(permissions_); },
-        },
-        *cmbController);
-    people_ = std::make_unique<PeopleCommands>(PeopleCommands::Context{
-        .messages = messages_,
-        .presenter = presenter_,
-        .dialogParent = this,
-        .site = *site_,
-        .files = [this]() -> FileCommands& { return files(); },
-        .appendLog = appendLog_,
-        .setStatus = [this](const QString& text) { setStatusText(text); },
-        .mayReplaceImage = [this] { return mayReplaceImage(); },
-        .runPrintDialog = [this](QPrinter& printer) { return runPrintDialog(printer); },
-        .loginName = [this] { return loginName ? loginName() : pnlLoggedIn->caption(); },
-    });
+    makeSiteCommands();
     btnNewClick();
     watchEdits();
 }

@@ -423,6 +423,8 @@ private:
     // The site's named controllers; after the file commands, whose backups it sets.
     std::unique_ptr<SiteCommands> site_;
     std::unique_ptr<PeopleCommands> people_; // after the site, which it works on
+    // The site's and the people's commands, told what they need of the window.
+    void makeSiteCommands();
     // The port table entry the link works on, as Setup's dialog would set it.
     void usePortSettings(const LinkPort::Settings& chosen, int source);
 
