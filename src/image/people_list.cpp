@@ -254,8 +254,9 @@ PeopleList::Plan PeopleList::plan(const Parsed& list, int controller, const Cont
                                 DescriptionText(image.row(row), codec), codeOf(image, row)};
 
     // Applied to the copy: codes, descriptions and doors; devices stay as they are.
-    for (const auto& [slot, s] : entries) {
-        auto r = plan.image.row(slot - 1);
+    for (const auto& entry : entries) {
+        const SlotPlan& s = entry.second; // a plain name: lambdas take it
+        auto r = plan.image.row(entry.first - 1);
         if (s.kind == SlotPlan::Removed) {
             std::fill(r.begin(), r.end(), uint8_t{0});
             std::fill_n(r.begin() + CI::UserCode, CI::UserCodeWidth, CI::NoDigit);
